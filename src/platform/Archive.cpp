@@ -1,0 +1,174 @@
+#include "platform/Archive.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+ArchiveError::ArchiveError(Cause cause, const QString& fileName, const QString& detail)
+    : std::runtime_error(QString("%1: %2").arg(fileName, detail).toStdString()), m_cause(cause),
+      m_fileName(fileName), m_detail(detail)
+{
+}
+
+QString ArchiveError::message() const
+{
+    const QString name = m_fileName.isEmpty() ? QStringLiteral("an unnamed file") : m_fileName;
+    switch (m_cause) {
+    case EndOfFile:
+        return QString("An attempt was made to read past the end of %1.").arg(name);
+    case BadFormat:
+        return m_detail.isEmpty() ? QString("%1 has an unexpected format.").arg(name)
+                                  : QString("%1 has an unexpected format: %2").arg(name, m_detail);
+    case FileNotFound:
+        return QString("%1 was not found.").arg(name);
+    case AccessDenied:
+        return QString("%1 could not be accessed.").arg(name);
+    case WriteFailed:
+        return QString("An error occurred while writing %1.").arg(name);
+    case Generic:
+        break;
+    }
+    return QString("An unexpected error occurred while accessing %1.").arg(name);
+}
+
+Archive::Archive(QIODevice* device, Mode mode, const QString& fileName)
+    : m_device(device), m_mode(mode), m_fileName(fileName), m_buffer(kBufferSize, '\0')
+{
+}
+
+Archive::~Archive() = default;
+
+bool Archive::fill()
+{
+    m_pos = 0;
+    m_len = m_device->read(m_buffer.data(), kBufferSize);
+    if (m_len < 0)
+        m_len = 0;
+    return m_len > 0;
+}
+
+qint64 Archive::readSome(void* data, qint64 n)
+{
+    auto* out = static_cast<char*>(data);
+    qint64 got = 0;
+    while (got < n) {
+        if (m_pos == m_len && !fill())
+            break;
+        const qint64 chunk = std::min(n - got, m_len - m_pos);
+        std::memcpy(out + got, m_buffer.constData() + m_pos, size_t(chunk));
+        m_pos += chunk;
+        got += chunk;
+    }
+    return got;
+}
+
+void Archive::read(void* data, qint64 n)
+{
+    if (readSome(data, n) != n)
+        throw ArchiveError(ArchiveError::EndOfFile, m_fileName, QStringLiteral("file is truncated"));
+}
+
+void Archive::skip(quint64 n)
+{
+    char scratch[kBufferSize];
+    while (n > 0) {
+        const qint64 chunk = qint64(std::min<quint64>(n, sizeof scratch));
+        read(scratch, chunk);
+        n -= quint64(chunk);
+    }
+}
+
+bool Archive::atEnd()
+{
+    return m_pos == m_len && !fill();
+}
+
+void Archive::write(const void* data, qint64 n)
+{
+    const auto* in = static_cast<const char*>(data);
+    while (n > 0) {
+        if (m_len == kBufferSize)
+            flush();
+        const qint64 chunk = std::min(n, kBufferSize - m_len);
+        std::memcpy(m_buffer.data() + m_len, in, size_t(chunk));
+        m_len += chunk;
+        in += chunk;
+        n -= chunk;
+    }
+}
+
+void Archive::flush()
+{
+    if (m_mode != Store || m_len == 0)
+        return;
+    if (m_device->write(m_buffer.constData(), m_len) != m_len)
+        throw ArchiveError(ArchiveError::WriteFailed, m_fileName, m_device->errorString());
+    m_len = 0;
+}
+
+quint16 Archive::readBigU16()
+{
+    unsigned char b[2];
+    read(b, 2);
+    return quint16((b[0] << 8) | b[1]);
+}
+
+quint32 Archive::readBigU32()
+{
+    unsigned char b[4];
+    read(b, 4);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+}
+
+void Archive::writeBigU16(quint16 value)
+{
+    const unsigned char b[2] = {static_cast<unsigned char>(value >> 8),
+                                static_cast<unsigned char>(value)};
+    write(b, 2);
+}
+
+void Archive::writeBigU32(quint32 value)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(value >> 24),
+                                static_cast<unsigned char>(value >> 16),
+                                static_cast<unsigned char>(value >> 8),
+                                static_cast<unsigned char>(value)};
+    write(b, 4);
+}
+
+namespace {
+
+ArchiveError openError(const QString& path, const QFileDevice& file)
+{
+    const auto cause = file.error() == QFileDevice::PermissionsError ? ArchiveError::AccessDenied
+                       : QFileInfo::exists(path)                     ? ArchiveError::Generic
+                                                                     : ArchiveError::FileNotFound;
+    return ArchiveError(cause, path, file.errorString());
+}
+
+} // namespace
+
+void Archive::loadFile(const QString& path, const std::function<void(Archive&)>& body)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw openError(path, file);
+    Archive ar(&file, Load, path);
+    body(ar);
+}
+
+void Archive::storeFile(const QString& path, const std::function<void(Archive&)>& body)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw openError(path, file);
+    Archive ar(&file, Store, path);
+    body(ar); // on a throw the QSaveFile is discarded and the old file stays
+    ar.flush();
+    if (!file.commit())
+        throw ArchiveError(ArchiveError::WriteFailed, path, file.errorString());
+}

@@ -1,0 +1,54 @@
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString desktopFolder()
+{
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    QDir().mkpath(desktop);
+    return desktop;
+}
+
+QString defaultDataFolder()
+{
+    return withTrailingSlash(desktopFolder()) + QStringLiteral("Zantrel/");
+}
+
+QString joinPath(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    QString left = a;
+    while (left.size() > 1 && left.endsWith(QLatin1Char('/')))
+        left.chop(1);
+    QString right = b;
+    while (right.startsWith(QLatin1Char('/')))
+        right.remove(0, 1);
+    if (left == QLatin1String("/"))
+        return left + right;
+    return left + QLatin1Char('/') + right;
+}
+
+QString withTrailingSlash(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString GetPathDirectory(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString GetPathFileTitle(const QString& path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The application's settings profile: integers and strings filed under
+// section/key, each reader passing its own default at the point of use.
+// Backed by QSettings("Zantrel", "Vextor") in the native format, i.e. the
+// file ~/.config/Zantrel/Vextor.conf; tests point it at a temporary folder.
+
+#include <QString>
+
+namespace Profile {
+
+int getInt(const QString& section, const QString& key, int defaultValue);
+QString getString(const QString& section, const QString& key, const QString& defaultValue);
+void writeInt(const QString& section, const QString& key, int value);
+void writeString(const QString& section, const QString& key, const QString& value);
+
+// An integer of a sibling program of the suite (same organisation, other
+// application name), read only.
+int getSiblingInt(const QString& application, const QString& section, const QString& key,
+                  int defaultValue);
+
+// Flushes pending writes to disk.
+void sync();
+
+// Moves the profile (and the sibling programs' profiles) into another folder;
+// used by tests and benchmarks so they never touch the user's settings.
+void setStorageFolder(const QString& folder);
+
+} // namespace Profile

@@ -1,0 +1,183 @@
+#include "TestSupport.h"
+
+#include "platform/Archive.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/TextCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSettings>
+
+#include <clocale>
+
+TEST(Profile, EachReaderKeepsItsOwnDefaultUntilAValueIsWritten)
+{
+    EXPECT_EQ(Profile::getInt("Optimize", "Angle3", 2), 2);
+    EXPECT_EQ(Profile::getInt("Optimize", "Angle3", 7), 7);
+    EXPECT_EQ(Profile::getString("Path_to_Data", "Path", "x"), "x");
+
+    Profile::writeInt("Optimize", "Angle3", -5);
+    Profile::writeString("Path_to_Data", "Path", "/data/Zantrel/");
+    EXPECT_EQ(Profile::getInt("Optimize", "Angle3", 2), -5);
+    EXPECT_EQ(Profile::getString("Path_to_Data", "Path", "x"), "/data/Zantrel/");
+    // Sections and keys are told apart exactly.
+    EXPECT_EQ(Profile::getInt("Optimize", "angle3", 9), 9);
+    EXPECT_EQ(Profile::getInt("optimize", "Angle3", 9), 9);
+}
+
+TEST(Profile, ValuesSurviveASyncAndAreStoredInTheNativeFile)
+{
+    Profile::writeInt("TOLVANDoc", "Laser", 0);
+    Profile::sync();
+    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Zantrel", "Vextor");
+    EXPECT_TRUE(raw.fileName().endsWith("Zantrel/Vextor.conf")) << raw.fileName().toStdString();
+    EXPECT_EQ(raw.value("TOLVANDoc/Laser").toInt(), 0);
+    EXPECT_EQ(Profile::getInt("TOLVANDoc", "Laser", 1), 0);
+}
+
+TEST(Profile, GarbageInTheFileReadsAsTheDefaultAndSiblingProgramsAreSeparate)
+{
+    Profile::writeString("Optimize", "MaxAngRep", "twelve");
+    EXPECT_EQ(Profile::getInt("Optimize", "MaxAngRep", 12), 12);
+
+    EXPECT_EQ(Profile::getSiblingInt("Pendrix", "Design", "Index", 1), 1);
+    {
+        QSettings other(QSettings::NativeFormat, QSettings::UserScope, "Zantrel", "Pendrix");
+        other.setValue("Design/Index", 4);
+    }
+    EXPECT_EQ(Profile::getSiblingInt("Pendrix", "Design", "Index", 1), 4);
+    EXPECT_EQ(Profile::getInt("Design", "Index", 1), 1);
+}
+
+TEST(Archive, NumbersAreLittleEndianUnlessABigEndianWordIsAsked)
+{
+    QByteArray bytes;
+    {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        Archive ar(&buf, Archive::Store);
+        ar << qint32(0x01020304) << quint16(0xA0B0) << 1.5;
+        ar.writeBigU16(0x1234);
+        ar.writeBigU32(0xCAFEBABE);
+        ar.flush();
+    }
+    ASSERT_EQ(bytes.size(), 4 + 2 + 8 + 2 + 4);
+    EXPECT_EQ(bytes.left(6), QByteArray::fromHex("04030201b0a0"));
+    EXPECT_EQ(bytes.mid(14), QByteArray::fromHex("1234cafebabe"));
+
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    Archive ar(&buf, Archive::Load);
+    qint32 i = 0;
+    quint16 w = 0;
+    double d = 0;
+    ar >> i >> w >> d;
+    EXPECT_EQ(i, 0x01020304);
+    EXPECT_EQ(w, 0xA0B0);
+    EXPECT_EQ(d, 1.5);
+    EXPECT_EQ(ar.readBigI16(), 0x1234);
+    EXPECT_EQ(ar.readBigU32(), 0xCAFEBABEu);
+    EXPECT_TRUE(ar.atEnd());
+    EXPECT_THROW(ar >> i, ArchiveError);
+}
+
+TEST(Archive, ReadsAndWritesAcrossManyBuffers)
+{
+    QByteArray bytes;
+    const int n = 3 * Archive::kBufferSize + 17;
+    {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        Archive ar(&buf, Archive::Store);
+        for (int k = 0; k < n; ++k)
+            ar << quint8(k * 7);
+        ar.flush();
+    }
+    ASSERT_EQ(bytes.size(), n);
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    Archive ar(&buf, Archive::Load);
+    ar.skip(5);
+    QByteArray rest(n - 5, '\0');
+    ar.read(rest.data(), rest.size());
+    EXPECT_EQ(rest, bytes.mid(5));
+    char c;
+    EXPECT_EQ(ar.readSome(&c, 1), 0);
+}
+
+TEST_F(DataFolderTest, AFailedStoreLeavesTheOldFileAndAMissingFileIsReported)
+{
+    const QString path = data.file("keep.bin");
+    Archive::storeFile(path, [](Archive& ar) { ar << qint32(42); });
+    EXPECT_THROW(Archive::storeFile(path,
+                                    [](Archive& ar) {
+                                        ar << qint32(7);
+                                        throw ArchiveError(ArchiveError::Generic, ar.fileName());
+                                    }),
+                 ArchiveError);
+    qint32 v = 0;
+    Archive::loadFile(path, [&](Archive& ar) { ar >> v; });
+    EXPECT_EQ(v, 42);
+
+    try {
+        Archive::loadFile(data.file("missing.bin"), [](Archive&) {});
+        FAIL() << "no error for a missing file";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.cause(), ArchiveError::FileNotFound);
+        EXPECT_TRUE(e.message().contains("missing.bin"));
+    }
+    EXPECT_THROW(Archive::storeFile(data.file("no/such/folder/x.bin"), [](Archive&) {}),
+                 ArchiveError);
+}
+
+TEST(Paths, DirectoryAndTitleSplitAPathTheStandardWay)
+{
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* title;
+    } cases[] = {
+        {"/home/a/shows/show.pic", "/home/a/shows/", "show"},
+        {"/home/a/shows/", "/home/a/shows/", ""},
+        {"show.tar.pic", "", "show.tar"},
+        {"/data/.hidden", "/data/", ""},
+        {"/noext", "/", "noext"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPathDirectory(c.path), c.dir) << c.path;
+        EXPECT_EQ(GetPathFileTitle(c.path), c.title) << c.path;
+    }
+    EXPECT_EQ(joinPath("/a/", "/b"), "/a/b");
+    EXPECT_EQ(joinPath("/a", "b"), "/a/b");
+    EXPECT_EQ(withTrailingSlash("/a"), "/a/");
+    EXPECT_TRUE(defaultDataFolder().endsWith("/Zantrel/"));
+}
+
+TEST(TextCodec, Windows1252HasItsOwnUpperHalf)
+{
+    const char bytes[] = {'A', char(0x80), char(0x9F), char(0xE9), char(0x81)};
+    const QString s = decodeWindows1252(bytes, 5);
+    EXPECT_EQ(s, QString::fromUtf8("A\u20AC\u0178\u00E9\u0081"));
+    EXPECT_EQ(encodeWindows1252(s), QByteArray(bytes, 5));
+    EXPECT_EQ(encodeWindows1252(QString::fromUtf8("\u4E00")), "?");
+}
+
+TEST(Numbers, TheCLocaleHoldsWhateverTheUserLocaleIs)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // may be missing; the helpers must not care
+    EXPECT_EQ(formatDouble(0.25), "0.25");
+    EXPECT_EQ(formatDouble(1234567.5, 'f', 1), "1234567.5");
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(parseDouble(" 2.5 ", &ok), 2.5);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(parseDouble("2,5", &ok), 0.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(parseInt("-17", &ok), -17);
+    EXPECT_TRUE(ok);
+    std::setlocale(LC_ALL, saved.c_str());
+}
