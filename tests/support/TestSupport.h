@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // A temporary data folder, with a trailing "/", and "Path_to_Data"/"Path"

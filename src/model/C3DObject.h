@@ -1,0 +1,154 @@
+#pragma once
+// A picture: up to 10000 points numbered from 1, held inline so that a
+// picture is a plain value (about 480 KB) that copies with one assignment.
+// Record 0 is a spare that is never a point; records above the count keep
+// what they last held. Each picture also carries its own corner-repeat table
+// for the corner optimisation.
+
+#include "model/C3DPoint.h"
+
+class Archive;
+class QString;
+
+class C3DObject {
+public:
+    static constexpr int kMaxPoints = 10000;
+    static constexpr int kAngleBands = 9;
+
+    C3DObject();
+    C3DObject(const C3DObject&) = default;
+    C3DObject& operator=(const C3DObject&) = default;
+    virtual ~C3DObject() = default;
+
+    // Count and list operations.
+    int GetPointCount() const { return m_nCount; }
+    void SetPointCount(int n);
+    void AppendPoint(C3DPoint p);
+    void InsertPoint(int i, C3DPoint p);
+    void DeletePoint(int i);
+    void SetPoint(int i, C3DPoint p);
+    void GetPoint(int i, C3DPoint& p) const;
+    int GetLastPoint(C3DPoint& p) const;
+    void Append(const C3DObject& other);
+
+    // Field accessors by 1-based index. Getters read the last point for an
+    // index above the count and the spare record in an empty picture; setters
+    // write any record up to 10000 and clamp attributes to their maxima.
+    double GetX(int i) const { return rec(i).X; }
+    double GetY(int i) const { return rec(i).Y; }
+    double GetZ(int i) const { return rec(i).Z; }
+    int GetColor(int i) const { return rec(i).Color; }
+    unsigned char GetR(int i) const { return rec(i).R; }
+    unsigned char GetG(int i) const { return rec(i).G; }
+    unsigned char GetB(int i) const { return rec(i).B; }
+    bool IsBlank(int i) const { return rec(i).Blank; }
+    bool GetFlag(int i) const { return rec(i).Flag; }
+    int GetRepeats(int i) const { return rec(i).Repeats; }
+    int GetPart(int i) const { return rec(i).Part; }
+    bool IsActive(int i) const { return rec(i).Active; }
+    int GetRGB(int i) const;
+
+    void SetX(int i, double v);
+    void SetY(int i, double v);
+    void SetZ(int i, double v);
+    void SetColor(int i, int v);
+    void SetR(int i, unsigned char v);
+    void SetG(int i, unsigned char v);
+    void SetB(int i, unsigned char v);
+    void SetBlank(int i, bool v);
+    void SetFlag(int i, bool v);
+    void SetRepeats(int i, int v);
+    void SetPart(int i, int v);
+    void SetActive(int i, bool v);
+    void SetPointRGB(int i, unsigned char r, unsigned char g, unsigned char b);
+
+    // The current point (edited by the active-point window and tool).
+    double GetCurX() const { return cur().X; }
+    double GetCurY() const { return cur().Y; }
+    double GetCurZ() const { return cur().Z; }
+    unsigned char GetCurR() const { return cur().R; }
+    unsigned char GetCurG() const { return cur().G; }
+    unsigned char GetCurB() const { return cur().B; }
+    int GetCurColor() const { return cur().Color; }
+    bool GetCurBlank() const { return cur().Blank; }
+    bool GetCurFlag() const { return cur().Flag; }
+    int GetCurRepeats() const { return cur().Repeats; }
+    int GetCurPart() const { return cur().Part; }
+    bool GetCurActive() const { return cur().Active; }
+    void SetCurX(double v) { cur().X = v; }
+    void SetCurY(double v) { cur().Y = v; }
+    void SetCurZ(double v) { cur().Z = v; }
+    void SetCurR(unsigned char v) { cur().R = v; }
+    void SetCurG(unsigned char v) { cur().G = v; }
+    void SetCurB(unsigned char v) { cur().B = v; }
+    void SetCurColor(int v) { cur().Color = clampColor(v); }
+    void SetCurBlank(bool v) { cur().Blank = v; }
+    void SetCurFlag(bool v) { cur().Flag = v; }
+    void SetCurRepeats(int v) { cur().Repeats = clampRepeats(v); }
+    void SetCurPart(int v) { cur().Part = clampPart(v); }
+    void SetCurActive(bool v) { cur().Active = v; }
+    // Below 1 wraps to the last point, above the count to the first.
+    void SetCurrentPoint(int i);
+
+    // Selection.
+    void SetAllActive(bool active);
+    void InvertActive();
+    bool HasActive() const;
+
+    double PointDistance(C3DPoint a, C3DPoint b) const { return a.Distance3D(b); }
+    int FindNearestPoint(C3DPoint p) const;
+    void SnapToNearestPoint(double maxDistance, C3DPoint& p) const;
+
+    // Replace the selection by the next / previous blank-delimited segment.
+    void SelectNextSegment();
+    void SelectPreviousSegment();
+
+    // Geometry of the active points. Planes: 0 front (u = x, v = y), 1 top
+    // (u = x, v = z), 2 side (u = z, v = y); other planes change nothing.
+    void MoveActive(int plane, double du, double dv);
+    void RotateActive(int plane, double angle, double cu, double cv);
+    void ScaleActive(double sx, double sy, double sz, double cx, double cy, double cz);
+    void ScaleActivePlane(int plane, double su, double sv, double cu, double cv);
+    void GetActiveBounds(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                         double& maxZ) const;
+    void GetActiveExtent(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                         double& maxZ) const;
+    void GetActiveCenter(int plane, double& cu, double& cv) const;
+    void CenterActive();
+    void Maximize();
+    void WrapCone(double f);
+    void WrapCylinder(double r);
+    void WrapHalfCylinder(double r);
+    void WrapSphere(double r);
+    void Flip();
+    void Flop();
+    static double Clamp01(double v);
+
+    void RemoveDoublePoints();
+    void ReverseOrder();
+
+    // Corner optimisation.
+    void Optimize();
+    void LoadOptimizeTable();
+    void SaveOptimizeTable() const;
+
+    int m_nCount = 0;
+    int m_nCurrent = 1;
+    int m_nSegment = 1;
+    C3DPoint m_points[kMaxPoints + 1];
+    int m_nAngle[kAngleBands] = {};
+
+    static int clampColor(int v) { return v > 63 ? 63 : v; }
+    static int clampRepeats(int v) { return v > 15 ? 15 : v; }
+    static int clampPart(int v) { return v > 7 ? 7 : v; }
+
+private:
+    // Record read by the indexed getters: min(i, 10000, count), never below
+    // the spare record 0.
+    const C3DPoint& rec(int i) const;
+    // Record written by the indexed setters, or null for an index outside
+    // 0..10000 (such writes are dropped).
+    C3DPoint* recForWrite(int i);
+    C3DPoint& cur();
+    const C3DPoint& cur() const;
+};

@@ -1,0 +1,15 @@
+#include "model/Globals.h"
+
+#include "model/ProfileKeys.h"
+
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+C3DPoint g_cursorPoint;
+C3DPoint g_axisLock;
+QString g_strDataPath;
+
+QString dataPathFromProfile()
+{
+    return withTrailingSlash(Profile::getString(keys::kPathToData, keys::kPath, defaultDataFolder()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Process-wide editor state shared by the views, the tools and the commands.
+
+#include "model/C3DPoint.h"
+
+#include <QString>
+
+// Last cursor position in picture coordinates and the current drawing colour.
+extern C3DPoint g_cursorPoint;
+// Coordinates at which locked axes are held, and the three lock switches.
+extern C3DPoint g_axisLock;
+// The data folder with a trailing "/"; set at start-up from the profile.
+extern QString g_strDataPath;
+
+// "Path_to_Data"/"Path" from the profile (default: the desktop folder +
+// "/Zantrel/"), always with a trailing "/".
+QString dataPathFromProfile();

@@ -1,0 +1,176 @@
+#include "ModelTestUtil.h"
+#include "TestSupport.h"
+
+#include <cmath>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+void expectAt(const C3DObject& o, int i, double x, double y, double z, double tol = 1e-9)
+{
+    EXPECT_NEAR(o.GetX(i), x, tol) << "point " << i;
+    EXPECT_NEAR(o.GetY(i), y, tol) << "point " << i;
+    EXPECT_NEAR(o.GetZ(i), z, tol) << "point " << i;
+}
+
+} // namespace
+
+TEST(Geometry, MoveAndRotateActOnlyOnActivePointsInTheirPlane)
+{
+    auto o = picture({{0.5, 0.25, 0.5, false, true}, {0.1, 0.1, 0.1}});
+    o->RotateActive(2, 90, 0.5, 0.25); // side plane: centre z = 0.5, y = 0.25
+    expectAt(*o, 1, 0.5, 0.25, 0.5);
+    expectAt(*o, 2, 0.1, 0.1, 0.1, 0);
+
+    struct Case {
+        int plane;
+        double x, y, z;
+    } cases[] = {{0, 0.6, 0.7, 0.5}, {1, 0.6, 0.5, 0.7}, {2, 0.5, 0.7, 0.6}, {3, 0.5, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        auto m = picture({{0.5, 0.5, 0.5, false, true}});
+        m->MoveActive(c.plane, 0.1, 0.2);
+        expectAt(*m, 1, c.x, c.y, c.z);
+    }
+
+    // Quarter turns in each plane about the centre of the cube.
+    auto r = picture({{0.75, 0.5, 0.5, false, true}});
+    r->RotateActive(0, 90, 0.5, 0.5);
+    expectAt(*r, 1, 0.5, 0.75, 0.5, 1e-6);
+    auto t = picture({{0.75, 0.5, 0.5, false, true}});
+    t->RotateActive(1, 90, 0.5, 0.5);
+    expectAt(*t, 1, 0.5, 0.5, 0.75, 1e-6);
+}
+
+TEST(Geometry, ScalingAboutACentre)
+{
+    auto o = picture({{0.6, 0.7, 0.8, false, true}});
+    o->ScaleActive(2, 3, 0.5, 0.5, 0.5, 0.5);
+    expectAt(*o, 1, 0.7, 1.1, 0.65);
+    auto p = picture({{0.6, 0.7, 0.8, false, true}});
+    p->ScaleActivePlane(2, 2, 3, 0.5, 0.5); // u = z, v = y
+    expectAt(*p, 1, 0.6, 1.1, 1.1);
+}
+
+TEST(Geometry, BoundsExtentAndCentre)
+{
+    auto o = picture({{0.2, 0.3, 0.9, false, true},
+                      {0.4, 0.1, 0.6, false, true},
+                      {0.0, 0.0, 0.0, false, false}});
+    double cu = 0, cv = 0;
+    const double want[3][2] = {{0.3, 0.2}, {0.3, 0.75}, {0.75, 0.2}};
+    for (int plane = 0; plane < 3; ++plane) {
+        o->GetActiveCenter(plane, cu, cv);
+        EXPECT_NEAR(cu, want[plane][0], 1e-12) << plane;
+        EXPECT_NEAR(cv, want[plane][1], 1e-12) << plane;
+    }
+
+    auto none = picture({{0.2, 0.3, 0.9}});
+    double b[6] = {7, 7, 7, 7, 7, 7};
+    none->GetActiveBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_THAT(b, ElementsAre(7, 7, 7, 7, 7, 7));
+    none->GetActiveExtent(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_THAT(b, ElementsAre(2, 2, 2, -2, -2, -2));
+}
+
+TEST(Geometry, CentreAndMaximise)
+{
+    auto flat = picture({{0.4, 0.45, 0.3, false, true}, {0.6, 0.55, 0.3, false, true}});
+    flat->Maximize();
+    expectAt(*flat, 1, 0.0, 0.25, 0.5);
+    expectAt(*flat, 2, 1.0, 0.75, 0.5);
+
+    auto single = picture({{0.1, 0.9, 0.2, false, true}});
+    single->Maximize();
+    expectAt(*single, 1, 0.5, 0.5, 0.5);
+
+    // Two points a rounding error apart must not be blown up to the cube.
+    auto tiny = picture({{0.3, 0.3, 0.3, false, true}, {0.3 + 1e-15, 0.3, 0.3, false, true}});
+    tiny->Maximize();
+    for (int i = 1; i <= 2; ++i)
+        expectAt(*tiny, i, 0.5, 0.5, 0.5, 1e-6);
+
+    auto off = picture({{0.1, 0.1, 0.1, false, true}, {0.3, 0.2, 0.1, false, true}});
+    off->CenterActive();
+    expectAt(*off, 1, 0.4, 0.45, 0.5);
+    expectAt(*off, 2, 0.6, 0.55, 0.5);
+}
+
+TEST(Geometry, Wraps)
+{
+    auto cyl = picture({{0.0, 0.3, 0.9, false, true}, {0.25, 0.3, 0.9, false, true}});
+    cyl->WrapCylinder(0.5);
+    expectAt(*cyl, 1, 1.0, 0.3, 0.5, 1e-4);
+    expectAt(*cyl, 2, 0.5, 0.3, 1.0, 1e-4);
+
+    auto cone = picture({{0.3, 0.0, 0.9, false, true}, {0.7, 0.0, 0.1, false, true}});
+    cone->WrapCone(0.5);
+    expectAt(*cone, 1, 0.5, 0.0, 0.5);
+    expectAt(*cone, 2, 0.5, 0.0, 0.5);
+
+    auto half = picture({{0.5, 0.3, 0.9, false, true}});
+    half->WrapHalfCylinder(0.5);
+    expectAt(*half, 1, 0.5, 0.3, 1.0, 1e-4);
+
+    // On the sphere the radius shrinks toward the poles; beyond them the point
+    // lands on the axis instead of becoming "not a number".
+    auto sphere = picture({{0.0, 0.5, 0.0, false, true}, {0.0, 1.5, 0.0, false, true}});
+    sphere->WrapSphere(0.5);
+    expectAt(*sphere, 1, 1.0, 0.5, 0.5, 1e-4);
+    expectAt(*sphere, 2, 0.5, 1.5, 0.5);
+}
+
+TEST(Geometry, FlipAndFlopMirrorTheSelection)
+{
+    auto o = picture({{0.2, 0.3, 0.4, false, true}, {0.2, 0.3, 0.4}});
+    o->Flip();
+    o->Flop();
+    expectAt(*o, 1, 0.8, 0.7, 0.4);
+    expectAt(*o, 2, 0.2, 0.3, 0.4);
+    EXPECT_EQ(C3DObject::Clamp01(-0.2), 0);
+    EXPECT_EQ(C3DObject::Clamp01(1.3), 1);
+    EXPECT_EQ(C3DObject::Clamp01(0.4), 0.4);
+}
+
+TEST(Geometry, RemoveDoublePointsInThreePasses)
+{
+    // Coinciding lit points collapse; the last pair is never looked at.
+    auto o = picture({{0.1, 0.1, 0.1}, {0.1, 0.1, 0.1}, {0.5, 0.5, 0.5}, {0.9, 0.9, 0.9},
+                      {0.9, 0.9, 0.9}});
+    o->RemoveDoublePoints();
+    EXPECT_EQ(o->GetPointCount(), 4);
+    expectAt(*o, 3, 0.9, 0.9, 0.9, 0);
+    expectAt(*o, 4, 0.9, 0.9, 0.9, 0);
+
+    // Of three blanked points in a row only the last stays; near points go.
+    auto b = picture({{0.1, 0.1, 0.1, true}, {0.3, 0.1, 0.1, true}, {0.5, 0.1, 0.1, true},
+                      {0.505, 0.1, 0.1}, {0.8, 0.8, 0.8}, {0.9, 0.9, 0.9}});
+    b->RemoveDoublePoints();
+    ASSERT_EQ(b->GetPointCount(), 3);
+    expectAt(*b, 1, 0.5, 0.1, 0.1, 0);
+    EXPECT_TRUE(b->IsBlank(1));
+    expectAt(*b, 2, 0.8, 0.8, 0.8, 0);
+}
+
+TEST(Geometry, ReverseOrderTurnsTheSegmentOfTheFirstActivePoint)
+{
+    auto o = blankedAt(9, {4, 8});
+    o->SetActive(6, true);
+    o->ReverseOrder();
+    EXPECT_THAT(activeIndices(*o), ElementsAre(4, 5, 6, 7));
+    EXPECT_DOUBLE_EQ(o->GetX(4), 0.07);
+    EXPECT_TRUE(o->IsBlank(4));
+    EXPECT_DOUBLE_EQ(o->GetX(7), 0.04);
+    EXPECT_FALSE(o->IsBlank(7));
+    EXPECT_DOUBLE_EQ(o->GetX(5), 0.06);
+
+    // Without a selection the last segment is reversed.
+    auto last = blankedAt(5, {3});
+    last->ReverseOrder();
+    EXPECT_THAT(activeIndices(*last), ElementsAre(3, 4, 5));
+    EXPECT_DOUBLE_EQ(last->GetX(3), 0.05);
+
+    auto empty = newPicture();
+    empty->ReverseOrder();
+    EXPECT_EQ(empty->GetPointCount(), 0);
+}
