@@ -34,15 +34,6 @@ void CBsplineParams::EditBsplineParams(int order, int points, double step)
     sanitize();
 }
 
-int CBsplineParams::BsplineKnot(int j) const
-{
-    if (j < k)
-        return 0;
-    if (j < n)
-        return j - k + 1;
-    return n - k + 2;
-}
-
 // Cox-de Boor, evaluated bottom-up: row r holds N(i + m, r, u) for m = 0..k-r.
 // Every value is computed with the same operations as the recursive
 // definition, so the results are identical, at k^2 instead of 2^k cost.
@@ -134,10 +125,19 @@ void CBsplineParams::BsplineCurve(C3DObject& control, C3DObject& out)
     else
         Points = pointsFor(span, dt);
     sampleCurve(control, out);
+    // The values of the last curve built are kept for the next session.
     if (Points > 0) {
-        Profile::writeInt(keys::kBspline, QStringLiteral("k"), k);
-        Profile::writeInt(keys::kBspline, QStringLiteral("Points"), Points);
+        if (m_deferProfileWrite)
+            m_profileWritePending = true;
+        else
+            storeInProfile();
     }
+}
+
+void CBsplineParams::storeInProfile() const
+{
+    Profile::writeInt(keys::kBspline, QStringLiteral("k"), k);
+    Profile::writeInt(keys::kBspline, QStringLiteral("Points"), Points);
 }
 
 void CBsplineParams::BsplineCurveByLength(C3DObject& control, C3DObject& out)
@@ -156,6 +156,8 @@ void CBsplineParams::BsplineActiveRuns(const C3DObject& source, C3DObject& out)
     WaitCursor wait;
     out.SetPointCount(0);
     auto run = std::make_unique<C3DObject>(); // one scratch picture for every run
+    m_deferProfileWrite = true;
+    m_profileWritePending = false;
     C3DPoint p;
     const int count = source.GetPointCount();
     for (int i = 1; i <= count;) {
@@ -172,6 +174,9 @@ void CBsplineParams::BsplineActiveRuns(const C3DObject& source, C3DObject& out)
         }
     }
     out.AppendPoint(p);
+    m_deferProfileWrite = false;
+    if (m_profileWritePending)
+        storeInProfile();
 }
 
 double clampInterpolateDistance(double distance)

@@ -19,7 +19,7 @@ public:
     double dt = kDefaultStep;
     int n = 0;         // control points of the run being built
 
-    int BsplineKnot(int j) const;
+    int BsplineKnot(int j) const { return j < k ? 0 : j < n ? j - k + 1 : n - k + 2; }
     double BsplineBasis(int i, int k, double u) const;
 
     void BsplineCurve(C3DObject& control, C3DObject& out);
@@ -32,6 +32,11 @@ public:
 private:
     void sanitize();
     void sampleCurve(C3DObject& control, C3DObject& out);
+    void storeInProfile() const;
+
+    // While rebuilding many runs the profile is written once at the end.
+    bool m_deferProfileWrite = false;
+    bool m_profileWritePending = false;
 };
 
 // Distance in 1/4096 of the cube's edge, limited to 1..4096.

@@ -226,22 +226,35 @@ double C3DObject::Clamp01(double v)
 void C3DObject::RemoveDoublePoints()
 {
     // Each pass looks at the pairs (i, i + 1) up to, but not including, the
-    // pair that ends at the last point; after a deletion the same i is looked
-    // at again.
-    auto pass = [this](auto shouldDelete) {
-        for (int i = 1; i < m_nCount - 1;) {
-            const int victim = shouldDelete(m_points[i], m_points[i + 1]);
-            if (victim)
-                DeletePoint(victim == 1 ? i : i + 1);
-            else
-                ++i;
+    // pair that ends at the last point, and after a deletion looks at the same
+    // i again. Done as one compaction per pass: w is the last kept point, r
+    // the next candidate, and the pair (w, r) is looked at while r is not the
+    // last point. Deleting shifts records down, so the freed records above the
+    // new count end up holding the last point, as repeated deletions leave them.
+    enum Victim { Keep, DropFirst, DropSecond };
+    auto pass = [this](auto judge) {
+        const int n = m_nCount;
+        if (n < 3)
+            return;
+        int w = 1;
+        for (int r = 2; r < n; ++r) {
+            switch (judge(m_points[w], m_points[r])) {
+            case DropFirst: m_points[w] = m_points[r]; break;
+            case DropSecond: break;
+            case Keep: m_points[++w] = m_points[r]; break;
+            }
         }
+        m_points[++w] = m_points[n];
+        std::fill(m_points + w + 1, m_points + n + 1, m_points[n]);
+        m_nCount = w;
     };
     pass([](const C3DPoint& a, const C3DPoint& b) {
-        return a.Distance3D(b) == 0 && a.Blank == b.Blank ? 2 : 0;
+        return a.Distance3D(b) == 0 && a.Blank == b.Blank ? DropSecond : Keep;
     });
-    pass([](const C3DPoint& a, const C3DPoint& b) { return a.Blank && b.Blank ? 1 : 0; });
-    pass([](const C3DPoint& a, const C3DPoint& b) { return a.Distance3D(b) < 0.01 ? 2 : 0; });
+    pass([](const C3DPoint& a, const C3DPoint& b) { return a.Blank && b.Blank ? DropFirst : Keep; });
+    pass([](const C3DPoint& a, const C3DPoint& b) {
+        return a.Distance3D(b) < 0.01 ? DropSecond : Keep;
+    });
 }
 
 void C3DObject::ReverseOrder()

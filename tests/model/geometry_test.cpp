@@ -174,3 +174,41 @@ TEST(Geometry, ReverseOrderTurnsTheSegmentOfTheFirstActivePoint)
     empty->ReverseOrder();
     EXPECT_EQ(empty->GetPointCount(), 0);
 }
+
+TEST(Geometry, RemoveDoublePointsMatchesDeletingOnePairAtATime)
+{
+    // The passes as plain deletions, one pair at a time.
+    auto reference = [](C3DObject& o) {
+        auto pass = [&o](auto drop) {
+            for (int i = 1; i < o.GetPointCount() - 1;) {
+                const int v = drop(o.m_points[i], o.m_points[i + 1]);
+                if (v)
+                    o.DeletePoint(i + v - 1);
+                else
+                    ++i;
+            }
+        };
+        pass([](const C3DPoint& a, const C3DPoint& b) {
+            return a.Distance3D(b) == 0 && a.Blank == b.Blank ? 2 : 0;
+        });
+        pass([](const C3DPoint& a, const C3DPoint& b) { return a.Blank && b.Blank ? 1 : 0; });
+        pass([](const C3DPoint& a, const C3DPoint& b) { return a.Distance3D(b) < 0.01 ? 2 : 0; });
+    };
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 20; ++round) {
+        auto a = newPicture();
+        const int n = int(next() % 60);
+        for (int i = 0; i < n; ++i) {
+            C3DPoint p(0.1 * (next() % 4), 0.005 * (next() % 3), 0.5);
+            p.Blank = next() % 3 == 0;
+            p.Color = i;
+            a->AppendPoint(p);
+        }
+        auto b = std::make_unique<C3DObject>(*a);
+        a->RemoveDoublePoints();
+        reference(*b);
+        ASSERT_EQ(a->GetPointCount(), b->GetPointCount()) << round;
+        EXPECT_EQ(0, memcmp(a->m_points, b->m_points, sizeof a->m_points)) << round;
+    }
+}
