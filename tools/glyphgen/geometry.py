@@ -192,8 +192,9 @@ def check_outline(name, loop):
         raise GlyphError(f"{name}: repeated corner in outline")
     for i in range(n):
         a, b, c = loop[i - 1], loop[i], loop[(i + 1) % n]
-        if orient(a, b, c) == 0:
-            raise GlyphError(f"{name}: corner {i} {b} is collinear with its neighbours")
+        # a corner may lie on a straight run, but the outline may not turn back
+        if orient(a, b, c) == 0 and (b[0] - a[0]) * (c[0] - b[0]) + (b[1] - a[1]) * (c[1] - b[1]) <= 0:
+            raise GlyphError(f"{name}: outline turns back at corner {i} {b}")
 
 
 def check_piece(name, loops):
