@@ -127,6 +127,13 @@ public:
     void RemoveDoublePoints();
     void ReverseOrder();
 
+    // PIC file. Serialize stores or loads depending on the archive; loading
+    // reads into a temporary and replaces the picture only when the whole
+    // file was read. Errors are thrown as ArchiveError.
+    void Serialize(Archive& ar);
+    void LoadFile(const QString& path);
+    void SaveFile(const QString& path) const;
+
     // Corner optimisation.
     void Optimize();
     void LoadOptimizeTable();
@@ -151,4 +158,6 @@ private:
     C3DPoint* recForWrite(int i);
     C3DPoint& cur();
     const C3DPoint& cur() const;
+    void storePic(Archive& ar) const;
+    void loadPic(Archive& ar);
 };

@@ -1,0 +1,73 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageResponder& responder()
+{
+    static MessageResponder r;
+    return r;
+}
+
+} // namespace
+
+namespace MessageBox {
+
+void setResponder(MessageResponder r)
+{
+    responder() = std::move(r);
+}
+
+MessageAnswer show(const MessageRequest& request)
+{
+    if (responder())
+        return responder()(request);
+    QMessageBox box(request.parent);
+    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+    box.setText(request.text);
+    switch (request.icon) {
+    case MessageRequest::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageRequest::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageRequest::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageRequest::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (request.buttons) {
+    case MessageRequest::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageRequest::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageRequest::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MessageRequest::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+void error(const QString& text, QWidget* parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.icon = MessageRequest::Error;
+    r.parent = parent;
+    show(r);
+}
+
+bool askYesNo(const QString& text, QWidget* parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.icon = MessageRequest::Question;
+    r.buttons = MessageRequest::YesNo;
+    r.parent = parent;
+    return show(r) == MessageAnswer::Yes;
+}
+
+} // namespace MessageBox

@@ -1,0 +1,35 @@
+#pragma once
+// Message boxes behind one seam, so that tests can answer and record them.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct MessageRequest {
+    enum Icon { Information, Warning, Error, Question };
+    enum Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+    QString text;
+    QString title;
+    Icon icon = Information;
+    Buttons buttons = Ok;
+    QWidget* parent = nullptr;
+};
+
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+using MessageResponder = std::function<MessageAnswer(const MessageRequest&)>;
+
+namespace MessageBox {
+
+MessageAnswer show(const MessageRequest& request);
+// An error message with one OK button.
+void error(const QString& text, QWidget* parent = nullptr);
+// A Yes/No question; true for Yes.
+bool askYesNo(const QString& text, QWidget* parent = nullptr);
+
+// Replaces the real boxes (tests); an empty function restores them.
+void setResponder(MessageResponder responder);
+
+} // namespace MessageBox
