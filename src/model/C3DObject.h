@@ -7,7 +7,10 @@
 
 #include "model/C3DPoint.h"
 
+#include <cstdint>
+
 class Archive;
+class QPainter;
 class QString;
 
 class C3DObject {
@@ -133,6 +136,12 @@ public:
     void Serialize(Archive& ar);
     void LoadFile(const QString& path);
     void SaveFile(const QString& path) const;
+
+    // Transfers to and from a frame of the engine's frame memory, and a small
+    // drawing of the picture (the frame grid's thumbnails).
+    void ToEngine(int track, std::uint16_t frame) const;
+    void FromEngine(int track, std::uint16_t frame);
+    void DrawThumbnail(QPainter& dc, int left, int top, int width, int height) const;
 
     // Corner optimisation.
     void Optimize();

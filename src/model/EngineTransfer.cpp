@@ -1,0 +1,128 @@
+// Pictures, frames and animations to and from the engine's frame memory.
+
+#include "model/Animation.h"
+#include "model/C3DObject.h"
+
+#include "engine/PicCodec.h"
+#include "engine/halvern.h"
+#include "platform/Raster.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+void C3DObject::ToEngine(int track, std::uint16_t frame) const
+{
+    // Called after every edit: one engine call per point, no allocation.
+    for (int i = 1; i <= m_nCount; ++i) {
+        const C3DPoint& p = m_points[i];
+        displaysetpicstruct(track, std::uint16_t(i - 1), piccodec::engineWordFromCoord(p.X),
+                            piccodec::engineWordFromCoord(p.Y), piccodec::engineWordFromCoord(p.Z),
+                            std::uint8_t(p.Color), p.Blank, p.Flag, std::uint8_t(p.Repeats),
+                            std::uint8_t(p.Part), p.R, p.G, p.B);
+    }
+    displaysetpic(track, frame, std::uint16_t(m_nCount));
+}
+
+void C3DObject::FromEngine(int track, std::uint16_t frame)
+{
+    displaygetpic(track, frame);
+    std::uint16_t count = 0;
+    displaygetpiccnt(track, &count);
+    SetPointCount(std::min<int>(count, kMaxPoints));
+    for (int i = 1; i <= m_nCount; ++i) {
+        std::int16_t x = 0, y = 0, z = 0;
+        std::uint8_t color = 0, blank = 0, flag = 0, repeats = 0, part = 0, r = 0, g = 0, b = 0;
+        displaygetpicstruct(track, std::uint16_t(i - 1), &x, &y, &z, &color, &blank, &flag,
+                            &repeats, &part, &r, &g, &b);
+        SetX(i, piccodec::coordFromEngineWord(x));
+        SetY(i, piccodec::coordFromEngineWord(y));
+        SetZ(i, piccodec::coordFromEngineWord(z));
+        SetColor(i, color);
+        SetBlank(i, blank != 0);
+        SetFlag(i, flag != 0);
+        SetRepeats(i, repeats);
+        SetPart(i, part);
+        SetR(i, r);
+        SetG(i, g);
+        SetB(i, b);
+        SetActive(i, false);
+    }
+}
+
+void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int height) const
+{
+    const QRect rect(left, top, width, height);
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.fillRect(rect, m_nCount > 0 ? QColor(Qt::black) : QColor(127, 127, 127));
+    drawEtchedEdge(dc, rect);
+    QPoint pos;
+    for (int i = 1; i <= m_nCount; ++i) {
+        const C3DPoint& p = m_points[i];
+        const QPoint at(truncToPixel(p.X * (width - 1) + left), truncToPixel(p.Y * (height - 1) + top));
+        if (p.Blank || i == 1) {
+            pos = at;
+            continue;
+        }
+        dc.setPen(QPen(QColor(p.R, p.G, p.B), 1));
+        dc.drawLine(pos, at);
+        dc.drawPoint(at);
+        pos = at;
+    }
+    dc.restore();
+}
+
+void CPicture::ToEngine(int track, std::uint16_t frame) const
+{
+    const int count = std::clamp(m_nCount, 0, int(m_points.size()));
+    for (int k = 0; k < count; ++k) {
+        const PicPoint& p = m_points[std::size_t(k)];
+        DisplaySetPicPoint(track, std::uint16_t(k), p.x, p.y, p.z, p.attr[0], p.attr[1], p.attr[2],
+                           p.attr[3], p.attr[4]);
+    }
+    displaysetpic(track, frame, std::uint16_t(count));
+}
+
+void CPicture::FromEngine(int track, std::uint16_t frame)
+{
+    Clear();
+    const std::uint16_t count = std::uint16_t(displaygetpic(track, frame));
+    if (count == 0)
+        return;
+    m_points.resize(count);
+    for (int k = 0; k < count; ++k) {
+        PicPoint& p = m_points[std::size_t(k)];
+        DisplayGetPicPoint(track, std::uint16_t(k), &p.x, &p.y, &p.z, &p.attr[0], &p.attr[1],
+                           &p.attr[2], &p.attr[3], &p.attr[4]);
+    }
+    m_nCount = count;
+}
+
+void CAnimation::FromEngine(int track, int from, int to)
+{
+    Clear();
+    if (from > to)
+        std::swap(from, to);
+    // At most every 16-bit frame once, whatever range a caller passes.
+    m_nCount = int(std::min<long long>(static_cast<long long>(to) - from + 1, 65536));
+    m_pictures.resize(std::size_t(m_nCount));
+    for (int k = 0; k < m_nCount; ++k)
+        m_pictures[std::size_t(k)].FromEngine(track, std::uint16_t(from + k));
+}
+
+void CAnimation::ToEngine(int track, int first)
+{
+    LoadDialog();
+    const int count = std::clamp(m_nCount, 0, int(m_pictures.size()));
+    for (int k = 0; k < count; ++k)
+        m_pictures[std::size_t(k)].ToEngine(track, std::uint16_t(first + k));
+}
+
+void CAnimation::Export(int track, int first, int last, bool flag)
+{
+    if (flag)
+        return;
+    FromEngine(track, first, last);
+    SaveDialog();
+}

@@ -1,0 +1,168 @@
+#include "ModelTestUtil.h"
+#include "TestSupport.h"
+
+#include "model/Animation.h"
+#include "model/Globals.h"
+
+#include "engine/halvern.h"
+#include "engine/halvern_trace.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <QImage>
+#include <QPainter>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class Transfer : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        halvern_reset_for_tests();
+        DisplayInit();
+        g_strDataPath = data.path();
+    }
+    void TearDown() override
+    {
+        FileDialog::setResponder({});
+        MessageBox::setResponder({});
+        halvern_reset_for_tests();
+    }
+};
+
+} // namespace
+
+TEST_F(Transfer, PictureToEngineConvertsCoordinatesAndAttributes)
+{
+    auto o = picture({{0.5, 0.0, 1.0}, {1.2, -0.1, 0.25}});
+    o->SetColor(1, 63);
+    o->SetBlank(1, true);
+    o->SetRepeats(1, 15);
+    o->SetPart(1, 7);
+    o->SetPointRGB(1, 1, 2, 3);
+    o->SetFlag(2, false);
+    halvern_trace_enable(true);
+    o->ToEngine(1, 1);
+    EXPECT_THAT(halvernTraceLines(),
+                ElementsAre("displaysetpicstruct(1, 0, 0, -32768, 32767, 63, 1, 1, 15, 7, 1, 2, 3)",
+                            "displaysetpicstruct(1, 1, 32767, -32768, -16384, 0, 0, 0, 0, 0, 255, "
+                            "255, 255)",
+                            "displaysetpic(1, 1, 2)"));
+    halvern_trace_enable(false);
+
+    auto back = newPicture();
+    back->m_nCurrent = 2;
+    back->m_nAngle[3] = 9;
+    back->FromEngine(1, 1);
+    ASSERT_EQ(back->GetPointCount(), 2);
+    EXPECT_EQ(back->GetX(1), 0.5 * 0 + 32768 / 65535.0);
+    EXPECT_EQ(back->GetY(1), 0.0);
+    EXPECT_EQ(back->GetZ(1), 1.0);
+    EXPECT_EQ(back->GetColor(1), 63);
+    EXPECT_TRUE(back->IsBlank(1));
+    EXPECT_EQ(back->GetRepeats(1), 15);
+    EXPECT_EQ(back->GetPart(1), 7);
+    EXPECT_EQ(back->GetRGB(1), 1 + 2 * 256 + 3 * 65536);
+    EXPECT_FALSE(back->GetFlag(2));
+    EXPECT_FALSE(back->IsActive(1));
+    EXPECT_EQ(back->m_nCurrent, 2);
+    EXPECT_EQ(back->m_nAngle[3], 9);
+}
+
+TEST_F(Transfer, WordsSurviveEngineRoundTrips)
+{
+    auto o = newPicture();
+    for (int w = -32768; w <= 32767; w += 7)
+        o->AppendPoint(C3DPoint((w + 32768) / 65535.0, 0.5, 0.5));
+    o->ToEngine(1, 9);
+    auto back = newPicture();
+    back->FromEngine(1, 9);
+    ASSERT_EQ(back->GetPointCount(), o->GetPointCount());
+    back->ToEngine(1, 10);
+    CPicture a, b;
+    a.FromEngine(1, 9);
+    b.FromEngine(1, 10);
+    ASSERT_EQ(a.m_nCount, b.m_nCount);
+    for (int k = 0; k < a.m_nCount; ++k)
+        ASSERT_EQ(a.m_points[std::size_t(k)].x, b.m_points[std::size_t(k)].x) << k;
+}
+
+TEST_F(Transfer, EmptyPicturesAndLargeValuesFromTheEngine)
+{
+    auto o = blankedAt(4, {});
+    auto empty = newPicture();
+    empty->ToEngine(1, 3);
+    o->FromEngine(1, 3);
+    EXPECT_EQ(o->GetPointCount(), 0);
+
+    // Raw engine points with values beyond the editor's ranges are limited.
+    DisplaySetPicPoint(1, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0); // colour 63, blank, flag, repeats 15, part 15
+    displaysetpic(1, 4, 1);
+    o->FromEngine(1, 4);
+    ASSERT_EQ(o->GetPointCount(), 1);
+    EXPECT_EQ(o->GetColor(1), 63);
+    EXPECT_EQ(o->GetRepeats(1), 15);
+    EXPECT_EQ(o->GetPart(1), 7);
+}
+
+TEST_F(Transfer, AnimationsMoveFramesUnchanged)
+{
+    for (int f = 3; f <= 7; ++f) {
+        auto o = blankedAt(f, {1});
+        o->ToEngine(1, std::uint16_t(f));
+    }
+    CAnimation a;
+    a.FromEngine(1, 7, 3);
+    ASSERT_EQ(a.m_nCount, 5);
+    EXPECT_EQ(a.m_pictures[0].m_nCount, 3);
+    EXPECT_EQ(a.m_pictures[4].m_nCount, 7);
+    EXPECT_TRUE(a.m_pictures[0].m_strName.isEmpty());
+
+    // Export saves through the dialog; ToEngine reads it back to other frames.
+    FileDialog::setResponder([this](const FileDialogRequest&) {
+        return QStringList{data.file("five.ANI")};
+    });
+    CAnimation out;
+    out.Export(1, 3, 7, false);
+    CAnimation in;
+    in.ToEngine(1, 100);
+    CPicture p;
+    p.FromEngine(1, 104);
+    EXPECT_EQ(p.m_nCount, 7);
+    EXPECT_EQ(p.m_points[2].x, a.m_pictures[4].m_points[2].x);
+
+    // A cancelled load writes no frame.
+    FileDialog::setResponder([](const FileDialogRequest&) { return QStringList(); });
+    CAnimation none;
+    halvern_trace_enable(true);
+    none.ToEngine(1, 200);
+    EXPECT_TRUE(halvernTraceLines().empty());
+}
+
+TEST_F(Transfer, ThumbnailDrawsLinesInThePointColours)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    {
+        QPainter dc(&img);
+        newPicture()->DrawThumbnail(dc, 0, 0, 40, 30);
+    }
+    EXPECT_EQ(img.pixel(20, 15), qRgb(127, 127, 127));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(128, 128, 128)); // the etched edge
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 255, 255));
+
+    // Point 1 and every blanked point only move the pen; a lit point after a
+    // blanked one draws from the blanked point's position.
+    auto o = picture({{0.1, 0.5, 0.5}, {0.9, 0.5, 0.5, true}, {0.9, 0.9, 0.5}});
+    o->SetPointRGB(3, 255, 0, 0);
+    img.fill(Qt::blue);
+    {
+        QPainter dc(&img);
+        o->DrawThumbnail(dc, 0, 0, 40, 30);
+    }
+    EXPECT_EQ(img.pixel(20, 14), qRgb(0, 0, 0)); // no line from point 1 to point 2
+    EXPECT_EQ(img.pixel(35, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(35, 26), qRgb(255, 0, 0)); // the end pixel is set too
+}
