@@ -1,0 +1,95 @@
+#include "engine/EngineState.h"
+
+#include "engine/DefaultPalette.h"
+#include "engine/halvern_host.h"
+
+#include <algorithm>
+
+namespace halvern {
+
+namespace {
+
+std::unique_ptr<EngineState>& instance() {
+    static std::unique_ptr<EngineState> state;
+    return state;
+}
+
+} // namespace
+
+EngineState::EngineState() {
+    for (int i = 0; i < kTrackCount; ++i) {
+        Track& t = tracks[std::size_t(i)];
+        t.colorBuffers.fill(defaultPalette());
+        t.outputPalette = defaultPalette();
+        // Scanner N is carried by physical output N.
+        const int mask = i + 1 <= 8 ? 1 << (i + 1) : 0;
+        t.pendingGlobal.scannerMask = mask;
+        t.global.scannerMask = mask;
+    }
+}
+
+bool EngineState::visualiserListening() const {
+    if (visualisationEnable != 0) return true;
+    return std::any_of(std::begin(vistrel), std::end(vistrel), [](bool on) { return on; });
+}
+
+EngineState& engine() {
+    auto& state = instance();
+    if (!state) state = std::make_unique<EngineState>();
+    return *state;
+}
+
+void resetEngine() {
+    instance() = std::make_unique<EngineState>();
+}
+
+Track* trackAt(int number) {
+    if (number < 1 || number > kTrackCount) return nullptr;
+    return &engine().tracks[std::size_t(number - 1)];
+}
+
+Point makePoint(std::int16_t x, std::int16_t y, std::int16_t z, int color, bool blank, bool flag,
+                int repeats, int part, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Point p;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.attr[0] =
+        std::uint8_t(std::clamp(color, 0, 63) | (blank ? kAttrBlank : 0) | (flag ? kAttrFlag : 0));
+    p.attr[1] = std::uint8_t(std::clamp(repeats, 0, 15) | (std::clamp(part, 0, 15) << 4));
+    p.attr[2] = r;
+    p.attr[3] = g;
+    p.attr[4] = b;
+    return p;
+}
+
+bool failFile(std::string message) {
+    engine().lastError = std::move(message);
+    return false;
+}
+
+void succeedFile() {
+    engine().lastError.clear();
+}
+
+} // namespace halvern
+
+using namespace halvern;
+
+extern "C" {
+
+const char* halvern_last_error(void) {
+    return engine().lastError.c_str();
+}
+
+void halvern_last_import_report(HalvernImportReport* report) {
+    if (!report) return;
+    const ImportReport& r = engine().lastImport;
+    report->framesStored = r.framesStored;
+    report->framesDropped = r.framesDropped;
+    report->palettes = r.palettes;
+    report->sectionsSkipped = r.sectionsSkipped;
+    report->truncated = r.truncated ? 1 : 0;
+}
+
+} // extern "C"

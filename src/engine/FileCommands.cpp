@@ -1,0 +1,198 @@
+// The file calls of the engine for catalogues, palettes and exchange files
+// (ILDA, and QRB and KVT where their content is ILDA or a catalogue).
+
+#include "engine/CatPalFormat.h"
+#include "engine/EngineState.h"
+#include "engine/FileIo.h"
+#include "engine/IldaFormat.h"
+#include "engine/Trace.h"
+#include "engine/halvern.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace halvern;
+
+namespace {
+
+using trace::Text;
+
+bool badTrack() {
+    return failFile("The output track does not exist.");
+}
+
+// Stores frames from `first` on; returns how many fitted below 65536.
+int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& report) {
+    int stored = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const int number = first + int(k);
+        if (number > 65535) {
+            report.framesDropped = int(frames.size() - k);
+            break;
+        }
+        if (frames[k].empty())
+            t.frames.erase(std::uint16_t(number));
+        else
+            t.frames[std::uint16_t(number)] = std::move(frames[k]);
+        ++stored;
+    }
+    report.framesStored = stored;
+    return stored;
+}
+
+std::string partialMessage(const ImportReport& r) {
+    std::string text;
+    if (r.truncated)
+        text += "The file ends inside a section; the " + std::to_string(r.framesStored) +
+                " complete frames before it were imported. ";
+    if (r.sectionsSkipped > 0)
+        text += std::to_string(r.sectionsSkipped) + " sections of an unknown format were skipped. ";
+    if (r.framesDropped > 0)
+        text += std::to_string(r.framesDropped) + " frames beyond frame 65535 were not stored. ";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+enum class Accept { Ilda, IldaOrCatalogue };
+
+// Returns the number of frames stored, or -1 when nothing could be read.
+int importFile(int track, const char* path, int first, Accept accept) {
+    EngineState& e = engine();
+    e.lastImport = {};
+    Track* t = trackAt(track);
+    if (!t) {
+        badTrack();
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error)) {
+        failFile(error);
+        return -1;
+    }
+    ImportReport report;
+    std::vector<Frame> frames;
+    const bool ilda = ilda::looksLikeIlda(bytes.data(), bytes.size()) ||
+                      (accept == Accept::Ilda && bytes.empty());
+    if (ilda) {
+        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size());
+        frames = std::move(parsed.frames);
+        report.palettes = parsed.palettes;
+        report.sectionsSkipped = parsed.sectionsSkipped;
+        report.truncated = parsed.truncated;
+    } else if (accept == Accept::IldaOrCatalogue &&
+               looksLikeCatalogue(bytes.data(), bytes.size())) {
+        std::map<std::uint16_t, Frame> catalogue;
+        if (!parseCatalogue(bytes.data(), bytes.size(), catalogue, error)) {
+            failFile(error);
+            return -1;
+        }
+        for (auto& [number, frame] : catalogue)
+            frames.push_back(std::move(frame));
+    } else {
+        failFile(accept == Accept::Ilda ? "The file is not an ILDA file."
+                                        : "The format of this file is not supported.");
+        return -1;
+    }
+    const int stored = storeFrames(*t, first, frames, report);
+    e.lastImport = report;
+    e.lastError = partialMessage(report);
+    return stored;
+}
+
+} // namespace
+
+extern "C" {
+
+bool loadcat(int track, const char* path) {
+    HALVERN_TRACE("loadcat", track, Text{path});
+    Track* t = trackAt(track);
+    if (!t) return badTrack();
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    std::map<std::uint16_t, Frame> frames;
+    if (!readWholeFile(path, bytes, error) ||
+        !parseCatalogue(bytes.data(), bytes.size(), frames, error))
+        return failFile(error);
+    t->frames.swap(frames);
+    succeedFile();
+    return true;
+}
+
+bool savecat(int track, const char* path) {
+    HALVERN_TRACE("savecat", track, Text{path});
+    const Track* t = trackAt(track);
+    if (!t) return badTrack();
+    std::string error;
+    if (!writeFileAtomic(path, writeCatalogue(t->frames), error)) return failFile(error);
+    succeedFile();
+    return true;
+}
+
+bool displayimportilda(int track, const char* path, uint16_t first) {
+    HALVERN_TRACE("displayimportilda", track, Text{path}, first);
+    return importFile(track, path, first, Accept::Ilda) >= 0;
+}
+
+int countdisplayimportilda(int track, const char* path, uint16_t first) {
+    HALVERN_TRACE("countdisplayimportilda", track, Text{path}, first);
+    return std::max(importFile(track, path, first, Accept::Ilda), 0);
+}
+
+bool displayimportqrb(int track, const char* path, uint16_t first) {
+    HALVERN_TRACE("displayimportqrb", track, Text{path}, first);
+    return importFile(track, path, first, Accept::IldaOrCatalogue) >= 0;
+}
+
+bool displayimportkvt(int track, const char* path, uint16_t first) {
+    HALVERN_TRACE("displayimportkvt", track, Text{path}, first);
+    return importFile(track, path, first, Accept::IldaOrCatalogue) >= 0;
+}
+
+bool displayexportilda(int track, const char* path, uint16_t from, uint16_t to) {
+    HALVERN_TRACE("displayexportilda", track, Text{path}, from, to);
+    const Track* t = trackAt(track);
+    if (!t) return badTrack();
+    if (from > to) std::swap(from, to);
+    std::vector<std::pair<std::uint16_t, const Frame*>> frames;
+    frames.reserve(std::size_t(to - from) + 1);
+    for (int n = from; n <= to; ++n) {
+        const auto it = t->frames.find(std::uint16_t(n));
+        frames.emplace_back(std::uint16_t(n), it == t->frames.end() ? nullptr : &it->second);
+    }
+    std::string error;
+    if (!writeFileAtomic(path, ilda::write(frames), error)) return failFile(error);
+    succeedFile();
+    return true;
+}
+
+bool displayloadpal(int track, uint8_t buffer, const char* path) {
+    HALVERN_TRACE("displayloadpal", track, buffer, Text{path});
+    Track* t = trackAt(track);
+    if (!t || buffer >= kColorBufferCount)
+        return failFile("The output track or colour buffer does not exist.");
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    Palette palette;
+    if (!readWholeFile(path, bytes, error) ||
+        !parsePalette(bytes.data(), bytes.size(), palette, error))
+        return failFile(error);
+    t->colorBuffers[buffer] = palette;
+    if (buffer == t->outputBuffer) t->outputPalette = palette;
+    succeedFile();
+    return true;
+}
+
+bool displaysavepal(int track, uint8_t buffer, const char* path) {
+    HALVERN_TRACE("displaysavepal", track, buffer, Text{path});
+    const Track* t = trackAt(track);
+    if (!t || buffer >= kColorBufferCount)
+        return failFile("The output track or colour buffer does not exist.");
+    std::string error;
+    if (!writeFileAtomic(path, writePalette(t->colorBuffers[buffer]), error))
+        return failFile(error);
+    succeedFile();
+    return true;
+}
+
+} // extern "C"

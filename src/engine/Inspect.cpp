@@ -1,0 +1,5 @@
+#include "engine/halvern_inspect.h"
+
+const halvern::EngineState& halvernState() {
+    return halvern::engine();
+}

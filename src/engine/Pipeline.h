@@ -1,0 +1,90 @@
+#pragma once
+// The output pipeline: turns what a track outputs into its preview buffer,
+// its visualiser buffer and its output point count. displayframe,
+// displayvisualupdate and displayupdate run it; nothing else changes the
+// buffers (displayinittrack empties them). The same state always gives the
+// same buffers.
+//
+// Source. Each sub-index 0..7 that has an output frame (displayframe)
+// contributes that frame's points, in sub-index order; a missing frame
+// contributes none. Each sub-index uses its own flags, blanking values,
+// transforms, pipeline value and world; the rest is the track's.
+//
+// Per point, in this order:
+// 1. Transforms 0..7 of the sub-index, applied in index order. Each is
+//      p' = post + S * R * (p + pre)
+//    with R = Rz(c - 180) * Ry(b - 180) * Rx(a - 180) (degrees, so 180 is no
+//    rotation: a about x first, then b about y, then c about z) and
+//    S = diag(sx, sy, sz).
+// 2. World z: z *= size z of the sub-index's world.
+// 3. Perspective: with a pipeline value v > 0, x and y are multiplied by
+//    v / (v - z) (the divisor is kept at v / 20 or more); v <= 0 is parallel.
+// 4. World x, y: scaled by size x, y, sheared (x += shear x * y, then
+//    y += shear y * x), rotated by the rotation in degrees about the centre,
+//    shifted by shift x, y.
+// 5. Global settings (committed by displayupdate): swap x and y, invert x,
+//    invert y, scale by size x, y, move by move x, y * 32768.
+// 6. Clipping to the field -32768..32767.
+// 7. Colour. Laser channel levels C0..C5: with the true-colour flag (0x0400)
+//    from the point's R, G, B, which give C0..C2 directly, or, while the
+//    scanner's true-colour table is enabled, the levels of the table entry
+//    nearest to R, G, B; without it, the levels of the point's colour index
+//    in the output palette. The outputs red, green, blue and intensity are the
+//    weighted sums of the levels (global channel weights, clamped to 0..1);
+//    a non-zero output is then mapped into its minimum..maximum. The shown
+//    colour is red, green, blue times the intensity output, the global
+//    intensity and the world intensity (each clamped to 0..1).
+// 8. Safety zones: a point inside zone 1 or zone 2 (x from the left, y from
+//    the top, fractions of the field) takes the larger intensity of the zones
+//    that hold it; a point outside both is dark.
+// 9. Depth cue (0x0004): brightness times 0.25 + 0.75 * (z + 32768) / 65535,
+//    z after step 2 (nearer is brighter).
+// 10. Hidden surface (0x0008): a point with the normal-vector flag cleared
+//    marks the surface that follows; it is dark, and when its direction from
+//    the point before it (after steps 1 and 2) points away from the viewer
+//    (negative z) every point up to the next such marker is dark.
+// 11. A point is lit when it is not blanked, not darkened above and its
+//    colour is not black. Soft colour (0x0001): a lit point after a lit point
+//    takes the mean of both colours. Soft blanking (0x0020): the first and
+//    last lit point of a run of lit points shine at half brightness.
+//
+// Stream. Each point is put out 1 + repeat map[repeats] times. With the
+// optimise flag (0x0200) and the sub-index's blanking values:
+// - where a lit run starts, its first point is first put out PreBlankingOFF
+//   times dark and then PreBlankingON times lit before its own outputs;
+// - where a lit run ends, its last point is put out PostBlankingON more times
+//   lit and then PostBlankingOFF times dark;
+// - a lit point between two lit points whose adjacent segments are both at
+//   least OptimizeVal4 thousandths of the field long dwells
+//   min(OptimizeVal1, trunc((a / 100) ^ (OptimizeVal2 / 20) * OptimizeVal3))
+//   more times, a being the angle by which the path turns there, in degrees,
+//   at most 100.
+// The preview buffer is this stream (at most 65535 points), with x16 = x +
+// 32768 and y16 = 32767 - y (so y grows upward), lit 0 or 1, and the colour
+// (0, 0, 0 when dark).
+//
+// Point rate. The output stream adds the scanner's moves to the preview
+// stream: between two consecutive points the beam moves at most MaxdistDrawn
+// (both lit) or MaxdistBlanked (otherwise) engine units per point, scaled by
+// 25 / (point rate * global point-rate factor), so a faster rate takes more,
+// shorter steps (the larger axis distance counts); the steps in between are
+// lit only when both ends are. After the last point, ToStartPoint dark points
+// lead back toward the first. GetInterpolatedPointCnt gives the length of
+// this stream (at most 65535). While the visualiser listens
+// (DisplayVisualisation or SetVistrel), the visualiser buffer holds this
+// stream (at most 65535 points) in engine coordinates with status 0x40 for
+// dark points; otherwise it is empty.
+//
+// Signal-only settings. Colour shift, inverted colours and intensity, analog
+// blanking, the scanner mapping and the pictures per second shape the signal
+// of the laser device, which is a null device here: they are kept but change
+// no buffer. The device counts the frames it is sent while the track has a
+// session, its output is on, the shutter is open and the beam is not parked.
+
+#include "engine/EngineState.h"
+
+namespace halvern {
+
+void renderTrack(Track& track);
+
+} // namespace halvern

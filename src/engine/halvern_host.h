@@ -1,0 +1,36 @@
+#pragma once
+// What the program hosting the engine may ask beyond the laser-output calls:
+// the reason of the last failed file operation, the outcome of the last
+// import, and the hooks of the hardware manager (a window of the host).
+
+#include "engine/halvern.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// English text for the user about the last file operation that failed or
+// imported only part of its file; empty after a complete success.
+HALVERN_API const char* halvern_last_error(void);
+
+typedef struct HalvernImportReport {
+    int framesStored;    // frames written into the frame memory
+    int framesDropped;   // complete frames beyond frame 65535, not stored
+    int palettes;        // palette sections read
+    int sectionsSkipped; // sections of an unknown format, skipped
+    int truncated;       // 1 when the file ended inside a section
+} HalvernImportReport;
+
+// The outcome of the last ILDA, QRB or KVT import (all zero before any).
+HALVERN_API void halvern_last_import_report(HalvernImportReport* report);
+
+// ShowHWManager(scanner) marks the manager of that scanner open (status 1)
+// and calls the handler; the host reports its closing with status 0. Without
+// a handler nothing can open, so the status stays 0.
+typedef void (*HalvernHwManagerHandler)(int scanner, void* user);
+HALVERN_API void halvern_set_hwmanager_handler(HalvernHwManagerHandler handler, void* user);
+HALVERN_API void halvern_set_hwmanager_status(int scanner, int status);
+
+#ifdef __cplusplus
+}
+#endif
