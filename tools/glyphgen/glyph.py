@@ -43,7 +43,8 @@ class Glyph:
             tris = triangulate(self.name, loops, cell)
             for t in emission_order(tris, cell):
                 out.append(tuple(pts[i] for i in t))
-        corners = outers + holes
+        # the summary lists outer outlines, then holes, each from the largest down
+        corners = sorted(outers, reverse=True) + sorted(holes, reverse=True)
         if corners != self.corners:
             raise GlyphError(f"{self.name}: outline corners {corners}, expected {self.corners}")
         if len(set(allpts)) != len(allpts):

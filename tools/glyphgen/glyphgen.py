@@ -13,10 +13,11 @@ tables into src/glyphs/.
 
 import argparse
 import os
+import struct
 import sys
 import zlib
-import struct
 
+sys.dont_write_bytecode = True  # keep the source tree clean when run from tests
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from geometry import f32, f32_literal  # noqa: E402
