@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -74,6 +75,11 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 void sync()
 {
     store()->sync();
+}
+
+QString folder()
+{
+    return QFileInfo(store()->fileName()).absolutePath();
 }
 
 void setStorageFolder(const QString& folder)

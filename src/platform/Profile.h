@@ -21,6 +21,10 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 // Flushes pending writes to disk.
 void sync();
 
+// The folder that holds the profile file (~/.config/Zantrel unless moved by
+// setStorageFolder); other files of the program's settings live beside it.
+QString folder();
+
 // Moves the profile (and the sibling programs' profiles) into another folder;
 // used by tests and benchmarks so they never touch the user's settings.
 void setStorageFolder(const QString& folder);
