@@ -5,7 +5,8 @@
 // `size`: the cell of the character at index k has its left edge at x plus k
 // times size (a running single-precision sum), its top edge at y and its
 // bottom edge at y - size, and every vertex lies at depth z. Characters
-// without a glyph leave their cell empty; nothing is read when length <= 0.
+// without a glyph leave their cell empty; nothing is read when length <= 0
+// or text is null.
 //
 // Call with a context current and outside glBegin/glEnd. The whole text is one
 // GL_TRIANGLES block. On return fog and polygon smoothing are disabled and the

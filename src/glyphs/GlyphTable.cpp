@@ -4,6 +4,7 @@
 
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphRecord GlyphTable[GlyphCount] = {
     {176, 0, 24, kSignTriangles + 0}, // 0: degree sign
     {43, 123, 10, kSignTriangles + 24}, // 1: plus sign

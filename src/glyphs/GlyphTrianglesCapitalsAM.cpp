@@ -2,6 +2,7 @@
 // Triangles of the capitals A to M, glyph after glyph in table order.
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphTriangle kCapitalAMTriangles[324] = {
     // A (code 65): 11 triangles
     {{{0.008782327f, 0.7723577f}, {0.25479525f, 0.6178862f}, {0.17311423f, 0.7723577f}}},

@@ -2,6 +2,7 @@
 // Triangles of the capitals N to Z, glyph after glyph in table order.
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphTriangle kCapitalNZTriangles[426] = {
     // N (code 78): 12 triangles
     {{{0.10560345f, 0.7723577f}, {0.25301725f, 0.54579943f}, {0.25301725f, 0.7723577f}}},

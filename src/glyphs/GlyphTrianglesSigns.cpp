@@ -2,6 +2,7 @@
 // Triangles of the signs and digits, glyph after glyph in table order.
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphTriangle kSignTriangles[624] = {
     // degree sign (code 176): 24 triangles
     {{{0.109470025f, 0.05521156f}, {0.11642051f, 0.03508772f}, {0.13727194f, 0.01754386f}}},

@@ -2,6 +2,7 @@
 // Triangles of the small letters a to m, glyph after glyph in table order.
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphTriangle kSmallAMTriangles[646] = {
     // a (code 97): 69 triangles
     {{{0.118103445f, 0.6271003f}, {0.12586206f, 0.5929539f}, {0.12413793f, 0.6574526f}}},

@@ -2,6 +2,7 @@
 // Triangles of the small letters n to z, glyph after glyph in table order.
 #include "glyphs/GlyphTrianglesData.h"
 
+// clang-format off
 const GlyphTriangle kSmallNZTriangles[455] = {
     // n (code 110): 35 triangles
     {{{0.14224137f, 0.22818428f}, {0.2801724f, 0.22818428f}, {0.2862069f, 0.31598917f}}},

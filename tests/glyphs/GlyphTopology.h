@@ -8,15 +8,15 @@
 #include <vector>
 
 struct GlyphShape {
-    std::vector<GlyphPoint> points;          // distinct (cx, cy) pairs, bit for bit
-    std::vector<std::vector<int>> tris;      // point indices per triangle
-    std::vector<int> pieceOfPoint;           // piece number of each point
-    std::vector<int> pieceOfTriangle;        // piece number of each triangle
+    std::vector<GlyphPoint> points;     // distinct (cx, cy) pairs, bit for bit
+    std::vector<std::vector<int>> tris; // point indices per triangle
+    std::vector<int> pieceOfPoint;      // piece number of each point
+    std::vector<int> pieceOfTriangle;   // piece number of each triangle
     int pieces = 0;
-    std::vector<std::vector<int>> outlines;  // boundary loops, in triangle edge direction
-    std::vector<double> outlineArea;         // signed: > 0 outer, < 0 hole
-    bool boundaryIsSimple = true;            // no point starts two boundary edges
-    bool edgesConsistent = true;             // no directed edge used twice
+    std::vector<std::vector<int>> outlines; // boundary loops, in triangle edge direction
+    std::vector<double> outlineArea;        // signed: > 0 outer, < 0 hole
+    bool boundaryIsSimple = true;           // no point starts two boundary edges
+    bool edgesConsistent = true;            // no directed edge used twice
 };
 
 GlyphShape analyseGlyph(const GlyphRecord& glyph);

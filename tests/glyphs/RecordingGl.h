@@ -9,9 +9,9 @@
 struct GlCall {
     enum Kind { Disable, Enable, Color4d, Begin, End, Vertex3f };
     Kind kind;
-    GLenum cap = 0;          // Disable, Enable, Begin
-    double color[4] = {};    // Color4d: red, green, blue, alpha
-    float vertex[3] = {};    // Vertex3f
+    GLenum cap = 0;       // Disable, Enable, Begin
+    double color[4] = {}; // Color4d: red, green, blue, alpha
+    float vertex[3] = {}; // Vertex3f
 };
 
 // The calls since the last clear.
