@@ -1,0 +1,230 @@
+#include "platform/PointMessageServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The leading hexadecimal digits of text[pos, pos + width).
+unsigned field(const QByteArray& text, int pos, int width) {
+    unsigned value = 0;
+    for (int i = pos; i < pos + width && i < text.size(); ++i) {
+        const int d = hexDigit(text[i]);
+        if (d < 0) break;
+        value = value * 16 + unsigned(d);
+    }
+    return value;
+}
+
+bool ownedFolder(const QString& path) {
+    struct stat st;
+    const QByteArray p = QFile::encodeName(path);
+    return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+// Bytes read from a connection at a time; Qt buffers no more than this.
+constexpr qint64 kReadChunk = 4096;
+
+} // namespace
+
+PointMessage parsePointMessage(const QByteArray& message) {
+    const qsizetype nul = message.indexOf('\0');
+    const QByteArray text = nul < 0 ? message : message.left(nul);
+    PointMessage p;
+    p.x = quint16(field(text, 8, 4));
+    p.y = quint16(field(text, 12, 4));
+    p.z = quint16(field(text, 16, 4));
+    p.red = quint8(field(text, 20, 2));
+    p.green = quint8(field(text, 22, 2));
+    p.blue = quint8(field(text, 24, 2));
+    p.color = quint8(field(text, 26, 2));
+    p.blank = quint8(field(text, 28, 2));
+    p.flag = quint8(field(text, 30, 2));
+    p.repeats = quint8(field(text, 32, 2));
+    p.part = quint8(field(text, 34, 2));
+    return p;
+}
+
+std::optional<uint> peerUserId(qintptr socketDescriptor) {
+    if (socketDescriptor < 0) return std::nullopt;
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
+        len != sizeof cred)
+        return std::nullopt;
+    return uint(cred.uid);
+}
+
+PointMessageServer::PointMessageServer(QObject* parent) : QObject(parent) {}
+
+PointMessageServer::~PointMessageServer() {
+    close();
+}
+
+QString PointMessageServer::defaultSocketName() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && ownedFolder(runtime))
+        return QDir(runtime).filePath(QStringLiteral("vextor-points"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("vextor-points-%1").arg(::geteuid()));
+}
+
+bool PointMessageServer::listen(const QString& name) {
+    close();
+    m_error.clear();
+    if (name.isEmpty()) {
+        m_error = tr("No socket name given.");
+        return false;
+    }
+    // Listening replaces whatever socket file is there, so first make sure
+    // no other program still serves on it; a file that nothing answers on was
+    // left behind by a program that is gone.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            m_error = tr("Another program already receives points on %1.").arg(name);
+            return false;
+        }
+    }
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxConnections);
+    const bool ok = m_server->listen(name);
+    if (!ok) {
+        m_error = m_server->errorString();
+        close();
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &PointMessageServer::acceptConnections);
+    return true;
+}
+
+void PointMessageServer::close() {
+    const QList<QLocalSocket*> sockets = m_pending.keys();
+    m_pending.clear();
+    for (QLocalSocket* s : sockets) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+}
+
+bool PointMessageServer::isListening() const {
+    return m_server && m_server->isListening();
+}
+
+QString PointMessageServer::fullServerName() const {
+    return isListening() ? m_server->fullServerName() : QString();
+}
+
+void PointMessageServer::acceptConnections() {
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!socket) break;
+        // The socket file is the user's alone, but check the sender anyway:
+        // only programs of the same user may send points.
+        const std::optional<uint> uid = peerUserId(socket->socketDescriptor());
+        if (!uid || *uid != uint(::geteuid()) || m_pending.size() >= MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(kReadChunk);
+        m_pending.insert(socket, QByteArray());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
+        // Data may have arrived before the connections above were made.
+        if (socket->bytesAvailable() > 0) readFrom(socket);
+    }
+}
+
+void PointMessageServer::readFrom(QLocalSocket* socket) {
+    QPointer<QLocalSocket> guard(socket);
+    while (guard && m_pending.contains(socket) && socket->bytesAvailable() > 0) {
+        const QByteArray chunk = socket->read(kReadChunk);
+        if (chunk.isEmpty()) break;
+        for (const char c : chunk) {
+            auto it = m_pending.find(socket);
+            if (it == m_pending.end()) return; // closed while a message was being handled
+            if (c == '\n' || c == '\0') {
+                QByteArray message = std::move(*it);
+                it->clear();
+                if (message.endsWith('\r')) message.chop(1);
+                if (!message.isEmpty()) emit pointMessage(message);
+                if (!guard) return;
+                continue;
+            }
+            if (it->size() >= MaxMessageLength) {
+                // Too long to be a point message: drop it and the sender.
+                m_pending.erase(it);
+                socket->disconnect(this);
+                socket->abort();
+                socket->deleteLater();
+                return;
+            }
+            it->append(c);
+        }
+    }
+}
+
+void PointMessageServer::finish(QLocalSocket* socket) {
+    readFrom(socket);
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end()) return;
+    // The end of the stream ends a last message without terminator.
+    QByteArray message = std::move(*it);
+    m_pending.erase(it);
+    socket->disconnect(this);
+    socket->deleteLater();
+    if (message.endsWith('\r')) message.chop(1);
+    if (!message.isEmpty()) emit pointMessage(message);
+}
+
+bool sendPointMessage(const QByteArray& text, const QString& socketName, int timeoutMs) {
+    const qsizetype nul = text.indexOf('\0');
+    const QByteArray message = nul < 0 ? text : text.left(nul);
+    if (message.isEmpty() || message.size() > PointMessageServer::MaxMessageLength ||
+        message.contains('\n'))
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    // Points go only to a server of this user.
+    const std::optional<uint> uid = peerUserId(socket.socketDescriptor());
+    if (!uid || *uid != uint(::geteuid())) {
+        socket.abort();
+        return false;
+    }
+    socket.write(message + '\n');
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(timeoutMs)) {
+            socket.abort();
+            return false;
+        }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    return true;
+}

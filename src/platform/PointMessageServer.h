@@ -1,0 +1,97 @@
+#pragma once
+// Points sent by other programs of the same user. A sender connects to a
+// local socket that only its owner can reach and writes 8-bit text messages,
+// each ended by a line feed or a NUL byte (at most MaxMessageLength bytes);
+// the server hands each message on as it arrives. The text describes one
+// point in fixed-width hexadecimal fields (see parsePointMessage).
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One point of a message, as the engine takes it: the coordinate words are
+// the engine's 16-bit two's-complement coordinates.
+struct PointMessage {
+    quint16 x = 0;
+    quint16 y = 0;
+    quint16 z = 0;
+    quint8 red = 0;
+    quint8 green = 0;
+    quint8 blue = 0;
+    quint8 color = 0;
+    quint8 blank = 0;
+    quint8 flag = 0;
+    quint8 repeats = 0;
+    quint8 part = 0;
+
+    bool operator==(const PointMessage&) const = default;
+};
+
+// Reads the fields of a point message. The text counts up to its first NUL;
+// characters 0 to 7 are not read; then x, y, z take four hexadecimal digits
+// each (characters 8 to 19) and red, green, blue, colour index, blank, flag,
+// repeats and part two each (characters 20 to 35); anything after 35 is
+// ignored. A field reads its leading hexadecimal digits (either case) and
+// stops at the first other character; a field without leading digits, or
+// past the end of a shorter text, reads 0.
+PointMessage parsePointMessage(const QByteArray& text);
+
+class PointMessageServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxMessageLength = 256;
+    // Connections served at once; further ones are closed at once.
+    static constexpr int MaxConnections = 16;
+
+    explicit PointMessageServer(QObject* parent = nullptr);
+    ~PointMessageServer() override;
+
+    // The user's socket: "vextor-points" in $XDG_RUNTIME_DIR when that is a
+    // folder of this user, otherwise "vextor-points-<uid>" in the temporary
+    // folder.
+    static QString defaultSocketName();
+
+    // Starts serving under name (a full path, or a bare name placed in the
+    // temporary folder). A socket file left behind by a program that is gone
+    // is replaced; a socket that another server still answers on is left
+    // alone and listen fails. On failure errorString() says why.
+    bool listen(const QString& name = defaultSocketName());
+    void close();
+    bool isListening() const;
+    // Full path of the socket while listening.
+    QString fullServerName() const;
+    QString errorString() const { return m_error; }
+
+signals:
+    // One message, without its terminator (a trailing carriage return is
+    // dropped too). Empty messages are not passed on.
+    void pointMessage(const QByteArray& text);
+
+private:
+    void acceptConnections();
+    void readFrom(QLocalSocket* socket);
+    void finish(QLocalSocket* socket);
+
+    QLocalServer* m_server = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_pending;
+    QString m_error;
+};
+
+// The user id of the process at the other end of a connected local socket
+// (the credentials the kernel recorded when it connected); nothing when the
+// descriptor is not a local socket.
+std::optional<uint> peerUserId(qintptr socketDescriptor);
+
+// Sends one message to the server under socketName and waits until it is
+// written. False when the text is empty, longer than MaxMessageLength or
+// holds a line feed, when nothing serves under that name, when the server
+// belongs to another user, or on timeout. The text is cut at a NUL byte.
+bool sendPointMessage(const QByteArray& text,
+                      const QString& socketName = PointMessageServer::defaultSocketName(),
+                      int timeoutMs = 3000);
