@@ -85,8 +85,8 @@ Affine2 globalMatrix(const GlobalSettings& g) {
     return compose(move, compose(size, compose(invert, m)));
 }
 
-// Laser channel levels to the shown colour (0..255 per component, unclamped
-// gain applied).
+// Laser channel levels to the shown colour (0..255 per component, gain
+// applied, not yet clamped).
 void shade(const GlobalSettings& g, const std::uint8_t* channel, double gain, double rgb[3]) {
     double out[4];
     for (int row = 0; row < 4; ++row) {
@@ -97,8 +97,10 @@ void shade(const GlobalSettings& g, const std::uint8_t* channel, double gain, do
         if (s > 0) s = clamp01(g.minimum[row] + s * (g.maximum[row] - g.minimum[row]));
         out[row] = s;
     }
+    // The intensity line switches the beam; only analog blanking dims with it.
+    const double line = g.analogBlanking ? out[kIntensity] : (out[kIntensity] > 0 ? 1.0 : 0.0);
     for (int k = 0; k < 3; ++k)
-        rgb[k] = out[k] * out[kIntensity] * gain * 255.0;
+        rgb[k] = out[k] * line * gain * 255.0;
 }
 
 int nearestTrueColor(const GlobalSettings& g, std::uint8_t r, std::uint8_t gr, std::uint8_t b) {

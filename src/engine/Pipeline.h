@@ -31,9 +31,11 @@
 //    nearest to R, G, B; without it, the levels of the point's colour index
 //    in the output palette. The outputs red, green, blue and intensity are the
 //    weighted sums of the levels (global channel weights, clamped to 0..1);
-//    a non-zero output is then mapped into its minimum..maximum. The shown
-//    colour is red, green, blue times the intensity output, the global
-//    intensity and the world intensity (each clamped to 0..1).
+//    a non-zero output is then mapped into its minimum..maximum. The
+//    intensity output is the beam's blanking line: with analog blanking it
+//    dims the beam by its level, otherwise any level above 0 lets the beam
+//    through. The shown colour is red, green, blue times that line, the
+//    global intensity and the world intensity (each clamped to 0..1).
 // 8. Safety zones: a point inside zone 1 or zone 2 (x from the left, y from
 //    the top, fractions of the field) takes the larger intensity of the zones
 //    that hold it; a point outside both is dark.
@@ -75,8 +77,8 @@
 // stream (at most 65535 points) in engine coordinates with status 0x40 for
 // dark points; otherwise it is empty.
 //
-// Signal-only settings. Colour shift, inverted colours and intensity, analog
-// blanking, the scanner mapping and the pictures per second shape the signal
+// Signal-only settings. Colour shift, inverted colours and intensity, the
+// scanner mapping and the pictures per second shape the signal
 // of the laser device, which is a null device here: they are kept but change
 // no buffer. The device counts the frames it is sent while the track has a
 // session, its output is on, the shutter is open and the beam is not parked.

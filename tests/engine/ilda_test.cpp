@@ -1,0 +1,226 @@
+// ILDA import and export: every format, palettes, mixed files and the faults
+// of real files.
+
+#include "EngineTestUtil.h"
+#include "IldaFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+struct Read {
+    int x, y, z, color, blank, flag, r, g, b;
+    bool operator==(const Read&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Read& p) {
+    return os << "{" << p.x << "," << p.y << "," << p.z << " c" << p.color << " bl" << p.blank
+              << " f" << p.flag << " " << p.r << "/" << p.g << "/" << p.b << "}";
+}
+
+std::vector<Read> frameOf(int track, int frame) {
+    const int n = displaygetpic(track, std::uint16_t(frame));
+    std::vector<Read> out;
+    for (int i = 0; i < n; ++i) {
+        std::int16_t x, y, z;
+        std::uint8_t c, bl, f, rep, part, r, g, b;
+        displaygetpicstruct(track, std::uint16_t(i), &x, &y, &z, &c, &bl, &f, &rep, &part, &r, &g,
+                            &b);
+        out.push_back({x, y, z, c, bl, f, r, g, b});
+    }
+    return out;
+}
+
+class IldaTest : public EngineTest {
+protected:
+    int import(const IldaFile& f, int first = 0, int track = 1) {
+        writeBytes(file("in.ild"), f.data);
+        return countdisplayimportilda(track, file("in.ild").c_str(), std::uint16_t(first));
+    }
+    HalvernImportReport report() {
+        HalvernImportReport r{};
+        halvern_last_import_report(&r);
+        return r;
+    }
+};
+
+TEST_F(IldaTest, EveryPointFormatImportsWithYMirrored) {
+    IldaFile f;
+    f.section(0, {{100, 200, -300, 0x00, 3}, {-32768, 32767, 5, 0x40, 70}});
+    f.section(1, {{1, -1, 0x80, 40}});
+    f.section(4, {{7, 8, 9, 0x80, 30, 20, 250}});
+    f.section(5, {{-5, -32768, 0xC0, 255, 0, 0}});
+    f.end();
+    EXPECT_EQ(import(f, 10), 4);
+
+    // 3D indexed: colour index and the default palette's colour; index 70 has
+    // no entry without a file palette: white, colour of the nearest entry (56).
+    EXPECT_THAT(frameOf(1, 10),
+                ::testing::ElementsAre(Read{100, -201, -300, 3, 0, 1, 255, 48, 0},
+                                       Read{-32768, -32768, 5, 56, 1, 1, 255, 255, 255}));
+    // 2D indexed: z = 0; the last-point bit is no blank bit.
+    EXPECT_THAT(frameOf(1, 11), ::testing::ElementsAre(Read{1, 0, 0, 40, 0, 1, 0, 0, 255}));
+    // True colour (stored B, G, R): its own colour, the nearest default entry.
+    EXPECT_THAT(frameOf(1, 12), ::testing::ElementsAre(Read{7, -9, 9, 63, 0, 1, 250, 20, 30}));
+    EXPECT_THAT(frameOf(1, 13), ::testing::ElementsAre(Read{-5, 32767, 0, 40, 1, 1, 0, 0, 255}));
+    EXPECT_EQ(report().framesStored, 4);
+    EXPECT_STREQ(halvern_last_error(), "");
+}
+
+TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow) {
+    std::vector<std::vector<int>> palette(256, {0, 0, 0});
+    palette[5] = {1, 2, 3};
+    palette[100] = {0, 250, 10};
+    IldaFile f;
+    f.section(1, {{0, 0, 0, 5}}); // before any palette: the default palette
+    f.section(2, palette, {.total = 3});
+    f.section(1, {{0, 0, 0, 5}, {0, 0, 0, 100}});
+    f.section(3, {{9, 9, 9}}); // a colour table under code 3 replaces it
+    f.section(0, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
+    EXPECT_EQ(import(f), 3); // no end header
+    EXPECT_EQ(frameOf(1, 0).at(0), (Read{0, -1, 0, 5, 0, 1, 255, 80, 0}));
+    EXPECT_THAT(frameOf(1, 1), ::testing::ElementsAre(Read{0, -1, 0, 5, 0, 1, 1, 2, 3},
+                                                      Read{0, -1, 0, 24, 0, 1, 0, 250, 10}));
+    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 9, 9, 9},
+                                                      Read{0, -1, 0, 1, 0, 1, 255, 16, 0}));
+    EXPECT_EQ(report().palettes, 2);
+}
+
+TEST_F(IldaTest, FaultsOfRealFiles) {
+    const std::vector<std::vector<int>> one = {{0, 0, 0, 0x80, 1}};
+    const std::vector<std::vector<int>> three = {
+        {0, 0, 0, 0x80, 1}, {1, 1, 1, 0x80, 1}, {2, 2, 2, 0x00, 1}};
+    IldaFile::Header fullNames{
+        .number = 9, .total = 7, .name = "ABCDEFGH", .company = "12345678", .projector = 255};
+    struct Case {
+        const char* what;
+        IldaFile file;
+        std::vector<int> frameSizes;
+        bool truncated = false;
+        int skipped = 0;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no end header", IldaFile().section(0, one).section(0, three), {1, 3}});
+    cases.push_back({"bytes after the end header",
+                     IldaFile().section(0, one).end().raw({1, 2, 3, 'I', 'L', 'D', 'A'}),
+                     {1}});
+    cases.push_back(
+        {"two end headers", IldaFile().section(0, one).end().end().section(0, one), {1}});
+    cases.push_back(
+        {"wrong totals, names without NUL, odd projector",
+         IldaFile().section(0, three, fullNames).section(2, {{1, 2, 3}}, fullNames).end(),
+         {3}});
+    cases.push_back({"last-point bits anywhere", IldaFile().section(0, three).end(), {3}});
+    cases.push_back({"empty file", IldaFile(), {}});
+    cases.push_back(
+        {"short garbage after the last section", IldaFile().section(0, one).raw({0, 0, 0}), {1}});
+    cases.push_back({"last section cut short",
+                     IldaFile().section(0, one).section(0, three, {.countOverride = 5}),
+                     {1, 0},
+                     true});
+    cases.push_back({"header cut short",
+                     IldaFile().section(0, one).raw({'I', 'L', 'D', 'A', 0, 0}),
+                     {1},
+                     true});
+    cases.push_back(
+        {"unknown format skipped",
+         IldaFile()
+             .section(0, one)
+             .raw({'I', 'L', 'D', 'A', 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0,   0,   0,   0,   3, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+             .section(5, {{0, 0, 0, 1, 2, 3}})
+             .end(),
+         {1, 1},
+         false,
+         1});
+    cases.push_back({"garbage between sections",
+                     IldaFile().section(0, one).raw({9, 9, 9, 9, 9}).section(0, three),
+                     {1, 3},
+                     false,
+                     1});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        halvern_reset_for_tests();
+        int stored = 0;
+        for (int n : c.frameSizes)
+            stored += n > 0 ? 1 : 0;
+        EXPECT_EQ(import(c.file, 100), stored);
+        for (std::size_t k = 0; k < c.frameSizes.size(); ++k)
+            EXPECT_EQ(displaygetpic(1, std::uint16_t(100 + k)), c.frameSizes[k]);
+        EXPECT_EQ(halvernState().tracks[0].frames.size(), std::size_t(stored));
+        const HalvernImportReport r = report();
+        EXPECT_EQ(r.truncated, c.truncated ? 1 : 0);
+        EXPECT_EQ(r.sectionsSkipped, c.skipped);
+        EXPECT_EQ(std::string(halvern_last_error()).empty(), !c.truncated && c.skipped == 0);
+    }
+}
+
+TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported) {
+    IldaFile f;
+    for (int k = 0; k < 3; ++k)
+        f.section(5, {{k, 0, 0, 1, 1, 1}});
+    EXPECT_EQ(import(f, 65534), 2);
+    EXPECT_EQ(report().framesDropped, 1);
+    EXPECT_NE(std::string(halvern_last_error()).find("65535"), std::string::npos);
+    EXPECT_EQ(displaygetpic(1, 65535), 1);
+}
+
+TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing) {
+    putFrame(1, 0, {{1, 2, 3}});
+    writeBytes(file("bad.ild"), {'N', 'O', 'T', ' ', 'I', 'L', 'D', 'A'});
+    EXPECT_FALSE(displayimportilda(1, file("bad.ild").c_str(), 0));
+    EXPECT_EQ(countdisplayimportilda(1, file("missing.ild").c_str(), 0), 0);
+    EXPECT_FALSE(displayimportilda(1, nullptr, 0));
+    EXPECT_FALSE(displayimportilda(1, "", 0));
+    EXPECT_FALSE(displayimportilda(0, file("bad.ild").c_str(), 0));
+    EXPECT_STRNE(halvern_last_error(), "");
+    EXPECT_EQ(frameOf(1, 0).size(), 1u);
+    EXPECT_EQ(halvernState().tracks[0].frames.size(), 1u);
+}
+
+TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints) {
+    putFrame(1, 3,
+             {{-32768, -32768, 32767, 5, false, 255, 80, 0},
+              {32767, 32767, -32768, 0, true, 0, 0, 255},
+              {0, -1, 0, 0, false, 0, 255, 255}});
+    putFrame(1, 5, {{7, 7, 7}});
+    ASSERT_TRUE(displayexportilda(1, file("out.ild").c_str(), 5, 3)); // either order
+
+    const std::vector<std::uint8_t> bytes = readBytes(file("out.ild"));
+    // Three frame sections (frame 4 is empty: one blanked point) and the end header.
+    ASSERT_EQ(bytes.size(), 4u * 32 + 5u * 10);
+    EXPECT_EQ(bytes[7], 4);
+    EXPECT_EQ((bytes[24] << 8) | bytes[25], 3);
+    EXPECT_EQ((bytes[28] << 8) | bytes[29], 3);
+    const std::uint8_t status[] = {bytes[32 + 6], bytes[32 + 16], bytes[32 + 26]};
+    EXPECT_THAT(status, ::testing::ElementsAre(0x00, 0x40, 0x80));
+    EXPECT_EQ(bytes[32 + 30 + 32 + 6], 0xC0); // the empty frame's point
+    EXPECT_EQ((bytes[bytes.size() - 8] << 8) | bytes[bytes.size() - 7], 0); // end header
+
+    EXPECT_EQ(countdisplayimportilda(2, file("out.ild").c_str(), 3), 3);
+    EXPECT_THAT(frameOf(2, 3),
+                ::testing::ElementsAre(Read{-32768, -32768, 32767, 5, 0, 1, 255, 80, 0},
+                                       Read{32767, 32767, -32768, 40, 1, 1, 0, 0, 255},
+                                       Read{0, -1, 0, 31, 0, 1, 0, 255, 255}));
+    EXPECT_THAT(frameOf(2, 4), ::testing::ElementsAre(Read{0, -1, 0, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(frameOf(2, 5).size(), 1u);
+}
+
+TEST_F(IldaTest, FailedExportLeavesNoFileBehind) {
+    putFrame(1, 0, {{1}});
+    std::filesystem::create_directory(file("folder"));
+    EXPECT_FALSE(displayexportilda(1, file("folder").c_str(), 0, 0));
+    EXPECT_FALSE(displayexportilda(1, file("no/such/folder/x.ild").c_str(), 0, 0));
+    EXPECT_FALSE(displayexportilda(30, file("x.ild").c_str(), 0, 0));
+    EXPECT_STRNE(halvern_last_error(), "");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e :
+         std::filesystem::directory_iterator(data.path().toStdString()))
+        ++entries;
+    EXPECT_EQ(entries, 1); // the folder alone
+}
+
+} // namespace

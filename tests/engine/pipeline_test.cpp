@@ -1,0 +1,362 @@
+// The output pipeline: from the output frame to the preview buffer, the
+// visualiser buffer and the output point count.
+
+#include "EngineTestUtil.h"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr std::uint16_t kTrueColor = 0x0400;
+constexpr std::uint16_t kOptimize = 0x0200;
+
+class PipelineTest : public EngineTest {
+protected:
+    // Outputs frame 1 of track 1 with the flags.
+    std::vector<Preview> show(const std::vector<TestPoint>& points,
+                              std::uint16_t flags = kTrueColor) {
+        putFrame(1, 1, points);
+        displayflags(1, 0, flags);
+        displayframe(1, 0, 1);
+        return previewOf(1);
+    }
+};
+
+Preview lit(int x, int y, int r = 255, int g = 255, int b = 255) {
+    return {x + 32768, 32767 - y, 1, r, g, b};
+}
+
+Preview dark(int x, int y) {
+    return {x + 32768, 32767 - y, 0, 0, 0, 0};
+}
+
+void neutralGlobal(int scanner, double sizeX = 1, double sizeY = 1, double moveX = 0,
+                   double moveY = 0, const std::uint8_t* repeatMap = nullptr, double zone1X2 = 1,
+                   double zone2X2 = 1, double zone2Intensity = 1) {
+    displayglobal(scanner, 0, 0, zone1X2, 1, 1, 0, 0, zone2X2, 1, zone2Intensity, moveX, moveY,
+                  sizeX, sizeY, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1,
+                  1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, repeatMap);
+}
+
+TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward) {
+    const auto p = show({{-32768, -32768}, {0, 0}, {32767, 32767, 0, 0, true}, {100, -200}});
+    EXPECT_THAT(p, ElementsAre(Preview{0, 65535, 1, 255, 255, 255},
+                               Preview{32768, 32767, 1, 255, 255, 255},
+                               Preview{65535, 0, 0, 0, 0, 0}, lit(100, -200)));
+    // Same state, same buffer.
+    displayvisualupdate(1);
+    EXPECT_EQ(previewOf(1), p);
+}
+
+TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag) {
+    EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}, {0, 0, 0, 16, false, 10, 20, 30}}),
+                ElementsAre(dark(0, 0), lit(0, 0, 10, 20, 30)));
+    // Without the true-colour flag the colour index picks the palette entry.
+    EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}}, 0), ElementsAre(lit(0, 0, 255, 255, 0)));
+}
+
+TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap) {
+    EXPECT_EQ(show({{0, 0, 0, 0, false, 255, 255, 255, 3}, {5, 5}}).size(), 5u);
+
+    std::uint8_t map[16] = {0, 1, 2, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    neutralGlobal(1, 1, 1, 0, 0, map);
+    displayvisualupdate(1);
+    EXPECT_EQ(previewOf(1).size(), 5u); // pending until displayupdate
+    displayupdate(1);
+    EXPECT_EQ(previewOf(1).size(), 2u);
+}
+
+TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns) {
+    // preOff 1, preOn 2 before a lit run; postOn 3, postOff 4 after it.
+    displaydynamicint(1, 0, 4, 3, 1, 2, 65535, 65535);
+    const std::vector<TestPoint> frame = {
+        {0, 0, 0, 0, true}, {10, 0}, {20, 0}, {30, 0, 0, 0, true}};
+    std::vector<Preview> expected = {dark(0, 0), dark(10, 0), lit(10, 0),
+                                     lit(10, 0), lit(10, 0),  lit(20, 0)};
+    for (int k = 0; k < 3; ++k)
+        expected.push_back(lit(20, 0));
+    for (int k = 0; k < 4; ++k)
+        expected.push_back(dark(20, 0));
+    expected.push_back(dark(30, 0));
+    EXPECT_EQ(show(frame, kTrueColor | kOptimize), expected);
+
+    EXPECT_THAT(show(frame, kTrueColor),
+                ElementsAre(dark(0, 0), lit(10, 0), lit(20, 0), dark(30, 0)));
+    // Blanking values of another sub-index do not apply.
+    displaydynamicint(1, 1, 0, 0, 0, 0, 65535, 65535);
+    EXPECT_EQ(show(frame, kTrueColor | kOptimize).size(), expected.size());
+}
+
+TEST_F(PipelineTest, OptimiseDwellsOnCorners) {
+    // Max 3 repeats, linear curve (exponent 20 / 20), scale 10, no length limit:
+    // a right angle asks 0.9 * 10 = 9 repeats, capped at 3; a straight point none.
+    displayopt2dval(1, 3, 20, 10, 0);
+    const std::vector<TestPoint> square = {
+        {0, 0}, {1000, 0}, {2000, 0}, {2000, 1000}, {2000, 2000}};
+    auto p = show(square, kTrueColor | kOptimize);
+    EXPECT_EQ(p.size(), 5u + 3u);
+    EXPECT_EQ(std::count(p.begin(), p.end(), lit(2000, 0)), 4);
+    EXPECT_EQ(std::count(p.begin(), p.end(), lit(1000, 0)), 1);
+
+    // Segments shorter than the length limit (thousandths of the field) make no corner.
+    displayopt2dval(1, 3, 20, 10, 16); // 16 / 1000 of the field is about 1049 units
+    EXPECT_EQ(show(square, kTrueColor | kOptimize).size(), 5u);
+    displayopt2dval(1, 3, 20, 10, 15);
+    EXPECT_EQ(show(square, kTrueColor | kOptimize).size(), 8u);
+}
+
+TEST_F(PipelineTest, TransformsRotateScaleAndTranslate) {
+    const std::vector<TestPoint> frame = {{1000, 0, 0}};
+    displayang(1, 0, 0, 180, 180, 270); // 90 degrees about z
+    EXPECT_THAT(show(frame), ElementsAre(lit(0, 1000)));
+
+    displayang(1, 0, 0, 180, 180, 180);
+    displaypre(1, 0, 0, 100, 0, 0);
+    displayscale(1, 0, 0, 2, 3, 1);
+    displaypost(1, 0, 0, 0, 50, 0);
+    EXPECT_THAT(show(frame), ElementsAre(lit(2200, 50)));
+
+    // A second transform index applies after the first.
+    displaypost(1, 0, 1, -200, 0, 0);
+    EXPECT_THAT(show(frame), ElementsAre(lit(2000, 50)));
+
+    // Neutral values again give the frame as it is; other sub-indexes are apart.
+    displayang(1, 0, 0, 180, 180, 180);
+    displaypre(1, 0, 0, 0, 0, 0);
+    displaypost(1, 0, 0, 0, 0, 0);
+    displaypost(1, 0, 1, 0, 0, 0);
+    displayscale(1, 0, 0, 1, 1, 1);
+    displaypre(1, 5, 0, 9999, 9999, 9999);
+    displaypre(1, 8, 0, 1, 1, 1); // out of range
+    displaypre(1, 0, 8, 1, 1, 1);
+    EXPECT_THAT(show(frame), ElementsAre(lit(1000, 0)));
+}
+
+TEST_F(PipelineTest, ResultsAreClippedToTheField) {
+    displayscale(1, 0, 0, 4, 4, 1);
+    EXPECT_THAT(show({{20000, -20000}}), ElementsAre(lit(32767, -32768)));
+}
+
+TEST_F(PipelineTest, PerspectiveGrowsNearPoints) {
+    displaypipeline(1, 0, 20000);
+    EXPECT_THAT(show({{1000, 1000, 0}, {1000, 1000, 10000}}),
+                ElementsAre(lit(1000, 1000), lit(2000, 2000)));
+}
+
+TEST_F(PipelineTest, TheSubIndexChoosesItsWorld) {
+    displayworldsetshiftsize(1, 2, 1000, -500, 0.5, 2, 0, 0, 1, 1, 0);
+    displayworldsetshiftsize(1, 32, 5, 5, 5, 5, 5, 5, 5, 5, 5); // out of range
+    const std::vector<TestPoint> frame = {{2000, 100}};
+    EXPECT_THAT(show(frame), ElementsAre(lit(2000, 100)));
+    displayworld(1, 0, 2);
+    EXPECT_THAT(show(frame), ElementsAre(lit(2000, -300)));
+
+    // Rotation by 90 degrees and half intensity.
+    displayworldsetshiftsize(1, 2, 0, 0, 1, 1, 0, 0, 1, 0.5, 90);
+    EXPECT_THAT(show(frame), ElementsAre(lit(-100, 2000, 128, 128, 128)));
+}
+
+TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate) {
+    const std::vector<TestPoint> frame = {{1000, 1000}};
+    show(frame);
+    neutralGlobal(1, 0.5, -0.25, 0.5, 0);
+    displayvisualupdate(1);
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(1000, 1000)));
+    displayupdate(1);
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
+
+    // Another scanner's settings leave this one alone.
+    neutralGlobal(2, 0.1, 0.1);
+    displayupdate(2);
+    displayvisualupdate(1);
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
+}
+
+TEST_F(PipelineTest, SafetyZonesDimOrDarkenPoints) {
+    // Zone 1 covers the left half, zone 2 the left three quarters at 50 %.
+    neutralGlobal(1, 1, 1, 0, 0, nullptr, 0.5, 0.75, 0.5);
+    displayupdate(1);
+    EXPECT_THAT(show({{-20000, 0}, {10000, 0}, {30000, 0}}),
+                ElementsAre(lit(-20000, 0), lit(10000, 0, 128, 128, 128), dark(30000, 0)));
+}
+
+TEST_F(PipelineTest, DepthCueDimsFarPoints) {
+    EXPECT_THAT(show({{0, 0, 32767}, {0, 0, -32768}}, kTrueColor | 0x0004),
+                ElementsAre(lit(0, 0), lit(0, 0, 64, 64, 64)));
+}
+
+TEST_F(PipelineTest, HiddenSurfaceDarkensSurfacesFacingAway) {
+    // A marker (flag cleared) whose direction points away (-z) hides what
+    // follows up to the next marker, which here faces the viewer.
+    const std::vector<TestPoint> frame = {
+        {0, 0, 0, 0, true},  {0, 0, -100, 0, true, 0, 0, 0, 0, false}, {10, 0}, {20, 0},
+        {20, 0, 0, 0, true}, {20, 0, 100, 0, true, 0, 0, 0, 0, false}, {30, 0}};
+    EXPECT_THAT(show(frame, kTrueColor | 0x0008),
+                ElementsAre(dark(0, 0), dark(0, 0), dark(10, 0), dark(20, 0), dark(20, 0),
+                            dark(20, 0), lit(30, 0)));
+    // Without the flag the markers are plain blanked points.
+    EXPECT_EQ(show(frame)[2], lit(10, 0));
+}
+
+TEST_F(PipelineTest, SoftBlankingAndSoftColour) {
+    const std::vector<TestPoint> frame = {{0, 0, 0, 0, false, 200, 0, 0},
+                                          {1, 0, 0, 0, false, 200, 0, 100},
+                                          {2, 0, 0, 0, false, 0, 0, 200}};
+    EXPECT_THAT(show(frame, kTrueColor | 0x0020),
+                ElementsAre(lit(0, 0, 100, 0, 0), lit(1, 0, 200, 0, 100), lit(2, 0, 0, 0, 100)));
+    EXPECT_THAT(show(frame, kTrueColor | 0x0001),
+                ElementsAre(lit(0, 0, 200, 0, 0), lit(1, 0, 200, 0, 50), lit(2, 0, 100, 0, 150)));
+}
+
+TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves) {
+    // 10000 units at 1000 per point: 9 steps between. Blanked moves use 2000.
+    displaydynamicint(1, 0, 0, 0, 0, 0, 2000, 1000);
+    const std::vector<TestPoint> frame = {{0, 0}, {10000, 0}, {10000, 10000, 0, 0, true}};
+    show(frame);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 9 + 4);
+    displaypointrate(1, 50);
+    displayvisualupdate(1);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 19 + 9);
+    displaytostartpoint(1, 5);
+    displayvisualupdate(1);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 19 + 9 + 5);
+    EXPECT_EQ(previewOf(1).size(), 3u); // the preview leaves the moves out
+    EXPECT_EQ(GetInterpolatedPointCnt(0), 0);
+}
+
+TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening) {
+    displaydynamicint(1, 0, 0, 0, 0, 0, 65535, 500);
+    show({{0, 0, 0, 0, false, 10, 20, 30}, {1000, 0, 0, 0, false, 10, 20, 30}});
+    std::uint16_t count = 9;
+    displaygetvistrelbuffercnt(1, &count);
+    EXPECT_EQ(count, 0);
+
+    SetVistrel(2, 1);
+    displayvisualupdate(1);
+    displaygetvistrelbuffercnt(1, &count);
+    ASSERT_EQ(count, 3);
+    int x = 0, y = 0;
+    std::uint8_t c[4] = {};
+    displaygetvistrelbuffervector(1, 1, &x, &y, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 0);
+    EXPECT_THAT(c, ElementsAre(0, 10, 20, 30));
+
+    // Blanked points carry the blank status and no colour; bad indexes zero.
+    show({{0, 0, 0, 0, true}, {1000, 0}});
+    displaygetvistrelbuffervector(1, 0, &x, &y, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_THAT(c, ElementsAre(0x40, 0, 0, 0));
+    displaygetvistrelbuffervector(1, 60000, &x, &y, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_EQ(x, 0);
+    EXPECT_THAT(c, ElementsAre(0, 0, 0, 0));
+
+    SetVistrel(2, 0);
+    DisplayVisualisation(0, 1);
+    displayvisualupdate(1);
+    displaygetvistrelbuffercnt(1, &count);
+    EXPECT_GT(count, 0);
+    DisplayVisualisation(0, 0);
+    displayvisualupdate(1);
+    displaygetvistrelbuffercnt(1, &count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(PipelineTest, StoppingTheOutput) {
+    show({{0, 0}});
+    displayreset(1, 0);
+    EXPECT_EQ(previewOf(1).size(), 1u); // until the next update
+    displayvisualupdate(1);
+    EXPECT_TRUE(previewOf(1).empty());
+
+    show({{0, 0}});
+    displayinittrack(1);
+    EXPECT_TRUE(previewOf(1).empty());
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 0);
+
+    // An output frame that holds nothing, and one emptied later.
+    displayframe(1, 0, 77);
+    EXPECT_TRUE(previewOf(1).empty());
+    show({{0, 0}});
+    displaysetpic(1, 1, 0);
+    displayvisualupdate(1);
+    EXPECT_TRUE(previewOf(1).empty());
+}
+
+TEST_F(PipelineTest, SubIndexesAreOutputInOrder) {
+    putFrame(1, 7, {{7, 7}});
+    putFrame(1, 3, {{3, 3}});
+    displayframe(1, 1, 7);
+    displayframe(1, 0, 3);
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(3, 3), lit(7, 7)));
+    displayframe(1, 8, 3); // out of range
+    EXPECT_EQ(previewOf(1).size(), 2u);
+}
+
+TEST_F(PipelineTest, BuffersHoldAtMost65535Points) {
+    for (int i = 0; i < 10000; ++i)
+        displaysetpicstruct(1, std::uint16_t(i), 0, 0, 0, 0, 0, 1, 15, 0, 255, 255, 255);
+    displaysetpic(1, 1, 10000);
+    displayframe(1, 0, 1);
+    std::uint16_t count = 0;
+    displaygetpreviewbuffercnt(1, &count);
+    EXPECT_EQ(count, 65535);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 65535);
+}
+
+TEST_F(PipelineTest, PreviewGettersCheckTheirArguments) {
+    show({{0, 0}});
+    std::uint16_t count = 5, x = 5, y = 5;
+    std::uint8_t l = 5, r = 5, g = 5, b = 5;
+    displaygetpreviewbuffercnt(0, &count);
+    EXPECT_EQ(count, 0);
+    displaygetpreviewbuffervector(1, 1, &x, &y, &l, &r, &g, &b);
+    EXPECT_EQ(x + y + l + r + g + b, 0);
+    displaygetpreviewbuffervector(20, 0, &x, &y, &l, &r, &g, &b);
+    EXPECT_EQ(x + y + l + r + g + b, 0);
+}
+
+TEST_F(PipelineTest, PreviewSwitchesOfScannersOneToEight) {
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_TRUE(displaygetbeamshowflag(n));
+        EXPECT_TRUE(displaygetgraficflag(n));
+    }
+    displaysetbeamshowflag(5, false);
+    displaysetgraficflag(8, false);
+    displaysetbeamshowflag(9, false);
+    displaysetgraficflag(0, false);
+    EXPECT_FALSE(displaygetbeamshowflag(5));
+    EXPECT_TRUE(displaygetbeamshowflag(4));
+    EXPECT_FALSE(displaygetgraficflag(8));
+    EXPECT_FALSE(displaygetbeamshowflag(9));
+}
+
+TEST_F(PipelineTest, HardwareManagerAndNullDevice) {
+    EXPECT_EQ(HWManagerGetStatus(1), 0);
+    ShowHWManager(1); // no host window: nothing opens
+    EXPECT_EQ(HWManagerGetStatus(1), 0);
+
+    static int opened = 0;
+    halvern_set_hwmanager_handler([](int scanner, void*) { opened = scanner; }, nullptr);
+    ShowHWManager(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(HWManagerGetStatus(1), 1);
+    halvern_set_hwmanager_status(1, 0);
+    EXPECT_EQ(HWManagerGetStatus(1), 0);
+
+    // The laser takes frames only in a session with output on and the shutter open.
+    show({{0, 0}});
+    EXPECT_EQ(halvernState().tracks[0].device.framesSent, 0u);
+    displaybeginsession(1);
+    displayoutput(1, true);
+    displayshutter(1, 255);
+    displayvisualupdate(1);
+    EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);
+    EXPECT_EQ(halvernState().tracks[0].device.lastPointCount, 1);
+    displaybeamparking(1, 1);
+    displayvisualupdate(1);
+    EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);
+}
+
+} // namespace
