@@ -116,28 +116,14 @@ def ellipse_point(ex, ey, rx, ry, a, e=1.0):
     return (ex + rx * _spow(math.cos(a), e), ey - ry * _spow(math.sin(a), e))
 
 
-def ellipse_angle_at_x(ex, rx, x, upper, e=1.0):
-    """The angle (degrees) at which the ellipse reaches cx = x, upper or lower half."""
-    c = max(-1.0, min(1.0, (x - ex) / rx))
-    c = _spow(c, 1.0 / e)
-    a = math.degrees(math.acos(c))
-    return a if upper else -a
 
 
-def ellipse_angle_at_y(ey, ry, y, right, e=1.0):
-    s = max(-1.0, min(1.0, (ey - y) / ry))
-    s = _spow(s, 1.0 / e)
-    a = math.degrees(math.asin(s))
-    return a if right else 180 - a
 
 
 def _close(a, b):
     return abs(a[0] - b[0]) < 1e-9 and abs(a[1] - b[1]) < 1e-9
 
 
-def turned(pts, ox, oy):
-    """The outline turned by half a turn about (ox, oy)."""
-    return [(2 * ox - x, 2 * oy - y) for (x, y) in pts]
 
 
 # ---------------------------------------------------------------- integer predicates
@@ -176,12 +162,6 @@ def inside_region(p2, loops2):
     return inside
 
 
-def signed_area2(loop):
-    s = 0
-    for i in range(len(loop)):
-        (x1, y1), (x2, y2) = loop[i], loop[(i + 1) % len(loop)]
-        s += x1 * y2 - x2 * y1
-    return s
 
 
 # ---------------------------------------------------------------- checks
@@ -264,6 +244,7 @@ def triangulate(name, loops, cellpts):
     for (u, v) in list(boundary) + chosen:
         adj[u].add(v)
         adj[v].add(u)
+    loops3 = [[(3 * x, 3 * y) for (x, y) in loop] for loop in loops]
     tris = set()
     for (u, v) in list(boundary) + chosen:
         for w in adj[u] & adj[v]:
@@ -274,7 +255,6 @@ def triangulate(name, loops, cellpts):
             if orient(a, b, c) == 0:
                 continue
             cen3 = (a[0] + b[0] + c[0], a[1] + b[1] + c[1])
-            loops3 = [[(3 * x, 3 * y) for (x, y) in loop] for loop in loops]
             if not inside_region(cen3, loops3):
                 continue
             if any(k not in t and _in_closed_tri(pts[k], a, b, c) for k in range(n)):
