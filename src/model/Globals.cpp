@@ -8,6 +8,7 @@
 C3DPoint g_cursorPoint;
 C3DPoint g_axisLock;
 QString g_strDataPath;
+int g_nTrack = 1;
 
 QString dataPathFromProfile()
 {

@@ -9,6 +9,9 @@
 extern C3DPoint g_cursorPoint;
 // Coordinates at which locked axes are held, and the three lock switches.
 extern C3DPoint g_axisLock;
+// The current engine output track (1 to 6), passed first to nearly every
+// engine call.
+extern int g_nTrack;
 // The data folder with a trailing "/"; set at start-up from the profile.
 extern QString g_strDataPath;
 

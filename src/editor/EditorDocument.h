@@ -1,0 +1,137 @@
+#pragma once
+// What the views and tools know of the document: the eight layers, the
+// internal clipboard, the undo and redo rings, the editor's switches and
+// colours, and the 24 tools. All pictures are values inside the document, so
+// no edit allocates memory; the document itself lives on the heap. The
+// application's document derives from it and adds the engine, the files and
+// the commands.
+
+#include "model/C3DObject.h"
+
+#include "editor/tools/CActivePointTool.h"
+#include "editor/tools/CBrushPointTool.h"
+#include "editor/tools/CClonePointTool.h"
+#include "editor/tools/CCopyTool.h"
+#include "editor/tools/CDeletePointTool.h"
+#include "editor/tools/CEllipseTool.h"
+#include "editor/tools/CFreehandTool.h"
+#include "editor/tools/CLineTool.h"
+#include "editor/tools/CMovePointTool.h"
+#include "editor/tools/CMoveTool.h"
+#include "editor/tools/CPointTool.h"
+#include "editor/tools/CRectangleTool.h"
+#include "editor/tools/CRotateTool.h"
+#include "editor/tools/CScaleTool.h"
+#include "editor/tools/CSelectGroupTool.h"
+#include "editor/tools/CSelectTool.h"
+#include "editor/tools/CSplineTool.h"
+#include "editor/tools/CSpiralTool.h"
+#include "editor/tools/CStarTool.h"
+#include "editor/tools/CTextTool.h"
+#include "editor/tools/CTransformTool.h"
+#include "editor/tools/CWaveTool.h"
+#include "editor/tools/CXCorners.h"
+#include "editor/tools/CZoomTool.h"
+
+#include <cstdint>
+#include <vector>
+
+class CTOLVANView;
+
+// A fixed circle of pictures without a count of valid entries: popping more
+// than was pushed returns whatever the slot holds.
+class CPictureRing {
+public:
+    static constexpr int kSize = 128;
+    void Push(const C3DObject& picture);
+    const C3DObject& Pop();
+
+    int m_nTop = 0;
+    C3DObject m_entries[kSize];
+};
+
+using COLORREF = std::uint32_t; // 0x00BBGGRR
+
+class EditorDocument {
+public:
+    static constexpr int kLayers = 8;
+    static constexpr int kTools = 24;
+
+    EditorDocument();
+    virtual ~EditorDocument();
+    EditorDocument(const EditorDocument&) = delete;
+    EditorDocument& operator=(const EditorDocument&) = delete;
+
+    C3DObject& CurrentLayer() { return m_pictures[m_nCurLayer]; }
+    const C3DObject& CurrentLayer() const { return m_pictures[m_nCurLayer]; }
+
+    // The edit road: SaveUndo before a change, then RedrawAllViews and UpdateLaser.
+    void SaveUndo();
+    void Undo();
+    void Redo();
+    void RedrawAllViews();
+    virtual void UpdateLaser() = 0;
+    // Moves the crosshair of every view to the cursor while the crosshair
+    // cursor is on.
+    virtual void UpdateCrosshairInViews();
+
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    bool IsModified() const { return m_bModified; }
+
+    // The views register themselves; RedrawAllViews repaints them in this order.
+    void AddView(CTOLVANView* view);
+    void RemoveView(CTOLVANView* view);
+    const std::vector<CTOLVANView*>& Views() const { return m_views; }
+
+    // The tool of a tool id 0..23, null for other ids.
+    CTool* ToolById(int id);
+
+    int m_nCurLayer = 0;
+    unsigned char m_bShowBlanked[kLayers];
+    int m_nEditFrame = 1;
+    int m_nEngineSub = 0;
+    int m_nTransformIndex = 0;
+    int m_nColorBuffer = 0;
+    C3DObject m_pictures[kLayers];
+    C3DObject m_clipboard;
+    CPictureRing m_undo;
+    CPictureRing m_redo;
+    bool m_bLaser = true;
+    bool m_bAutoOptimize = true;
+    bool m_bCrosshairCursor = false;
+    bool m_bMouseToLaser = false;
+    COLORREF m_clrActivePoint = 0xFFFF00;
+    COLORREF m_clrView = 0;
+    COLORREF m_clrGrid = 0xC0C0C0;
+    int m_nTool = 0;
+    CTool* m_pTool = nullptr;
+
+    CLineTool m_lineTool;
+    CRectangleTool m_rectangleTool;
+    CEllipseTool m_ellipseTool;
+    CSpiralTool m_spiralTool;
+    CStarTool m_starTool;
+    CWaveTool m_waveTool;
+    CXCorners m_xCorners;
+    CSelectTool m_selectTool;
+    CPointTool m_pointTool;
+    CDeletePointTool m_deletePointTool;
+    CClonePointTool m_clonePointTool;
+    CMovePointTool m_movePointTool;
+    CMoveTool m_moveTool;
+    CScaleTool m_scaleTool;
+    CRotateTool m_rotateTool;
+    CCopyTool m_copyTool;
+    CSelectGroupTool m_selectGroupTool;
+    CTextTool m_textTool;
+    CZoomTool m_zoomTool;
+    CActivePointTool m_activePointTool;
+    CTransformTool m_transformTool;
+    CSplineTool m_splineTool;
+    CBrushPointTool m_brushPointTool;
+    CFreehandTool m_freehandTool;
+
+private:
+    bool m_bModified = false;
+    std::vector<CTOLVANView*> m_views;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "editor/CTool.h"
+
+class CMoveTool : public CTool {
+public:
+    CMoveTool();
+
+    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "editor/CTool.h"
+
+class CPointTool : public CTool {
+public:
+    CPointTool();
+    ~CPointTool() override;
+
+    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+
+    int m_nRepeats = 15;
+    int m_nPostBlankOFF = 6;
+};

@@ -1,0 +1,20 @@
+#include "editor/tools/CRectangleTool.h"
+
+#include "platform/Profile.h"
+
+CRectangleTool::CRectangleTool()
+{
+    m_nCursor = 155;
+    m_nRepeats = Profile::getInt("RectangleTool", "Repeats", 8);
+}
+
+CRectangleTool::~CRectangleTool()
+{
+    Profile::writeInt("RectangleTool", "Repeats", m_nRepeats);
+}
+
+void CRectangleTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CRectangleTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CRectangleTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
