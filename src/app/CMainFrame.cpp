@@ -1,0 +1,419 @@
+#include "app/CMainFrame.h"
+
+#include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandCatalog.h"
+#include "app/CommandIds.h"
+#include "app/CommandRouter.h"
+#include "app/Themes.h"
+#include "editor/PaneViews.h"
+#include "engine/halvern.h"
+#include "platform/PointMessageServer.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolBar>
+
+namespace {
+
+const QString kBarState = QStringLiteral("NewMyBarState");
+
+// Toolbar images are ours to draw: the first letters of the command's text on
+// a plain button face.
+QIcon makeIcon(int id)
+{
+    QString text = commandText(id);
+    QString letters;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (letters.size() < 2 && word[0].isLetterOrNumber())
+            letters += word[0];
+    if (letters.isEmpty())
+        letters = QString::number(id % 100);
+    QPixmap pm(16, 15);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x6E, 0x9C, 0xD8)); // readable on light and dark themes
+    p.drawRect(0, 0, 15, 14);
+    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
+    return QIcon(pm);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
+    : m_pDoc(doc), m_pApp(app), m_router(new CommandRouter(this))
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setAcceptDrops(true);
+    // Position and size from the profile, the platform's proposal as default.
+    const QRect proposed(QPoint(50, 50), QSize(1200, 900));
+    move(Profile::getInt("MainFrame", "x", proposed.x()),
+         Profile::getInt("MainFrame", "y", proposed.y()));
+    resize(Profile::getInt("MainFrame", "cx", proposed.width()),
+           Profile::getInt("MainFrame", "cy", proposed.height()));
+
+    m_router->setChain([this] {
+        std::vector<CmdTarget*> chain;
+        if (m_pActiveView)
+            if (auto* t = dynamic_cast<CmdTarget*>(m_pActiveView))
+                chain.push_back(t);
+        chain.push_back(m_pDoc);
+        chain.push_back(this);
+        chain.push_back(m_pApp);
+        return chain;
+    });
+
+    OnCreateClient();
+    applySiblingTheme();
+    createMenus();
+    createPanels();
+    createToolBars();
+    createStatusBar();
+    createAccelerators();
+    registerCommands();
+    restoreBarState();
+    for (int n = 1; n <= 4; ++n)
+        displayshutter(n, 255);
+
+    // Points sent by the user's other programs.
+    auto* points = new PointMessageServer(this);
+    connect(points, &PointMessageServer::pointMessage, this,
+            [this](const QByteArray& text) { OnCopyData(text); });
+    points->listen();
+
+    const int animation = Profile::getInt("MenuAnimation", "Switch", 0);
+    if (animation == 0 || animation == 1) {
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animation == 1);
+        Profile::writeInt("MenuAnimation", "Switch", animation);
+    }
+    m_router->refresh();
+    m_router->startIdleRefresh();
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnCreateClient()
+{
+    // A static 2 x 2 splitter: two rows whose columns move together.
+    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    for (auto& row : m_rows) {
+        row = new QSplitter(Qt::Horizontal, m_wndSplitter);
+        row->setChildrenCollapsible(false);
+        m_wndSplitter->addWidget(row);
+    }
+    m_wndSplitter->setChildrenCollapsible(false);
+    auto sync = [this](QSplitter* from, QSplitter* to) {
+        connect(from, &QSplitter::splitterMoved, this, [from, to] { to->setSizes(from->sizes()); });
+    };
+    sync(m_rows[0], m_rows[1]);
+    sync(m_rows[1], m_rows[0]);
+
+    const int cx = Profile::getInt("TOLVANView", "VIEWSIZEX", 500);
+    const int cy = Profile::getInt("TOLVANView", "VIEWSIZEY", 500);
+    auto* top = new CTopView(m_pDoc);
+    auto* side = new CSideView(m_pDoc);
+    auto* main = new CTOLVANView(m_pDoc);
+    auto* front = new CFrontView(m_pDoc);
+    m_rows[0]->addWidget(front);
+    m_rows[0]->addWidget(main);
+    m_rows[1]->addWidget(top);
+    m_rows[1]->addWidget(side);
+    m_panes = {front, main, top, side};
+    for (CTOLVANView* v : m_panes)
+        v->installEventFilter(this);
+    m_rows[0]->setSizes({cx, cx});
+    m_rows[1]->setSizes({cx, cx});
+    m_wndSplitter->setSizes({cy, cy});
+    setCentralWidget(m_wndSplitter);
+    m_pActiveView = main;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+        if (auto* view = qobject_cast<CTOLVANView*>(watched))
+            SetActiveView(view);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::SetActiveView(CTOLVANView* view)
+{
+    m_pActiveView = view;
+}
+
+void CMainFrame::applySiblingTheme()
+{
+    // The sibling program's theme numbers differ from ours in one place: its
+    // 2 is the dark graphite variant.
+    switch (Profile::getSiblingInt("Pendrix", "Design", "Index", 0)) {
+    case 1: applyTheme(1); break;
+    case 2: applyTheme(4); break;
+    case 3: applyTheme(3); break;
+    case 4: applyTheme(4); break;
+    case 5: applyTheme(5); break;
+    case 6: applyTheme(6); break;
+    default: break;
+    }
+}
+
+void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
+{
+    m_router->watch(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
+    for (const MenuNode& node : nodes) {
+        if (node.isSeparator()) {
+            menu->addSeparator();
+        } else if (node.isSubmenu()) {
+            addMenuNodes(menu->addMenu(node.text), node.children);
+        } else {
+            QAction* a = m_router->action(node.id, node.text);
+            a->setStatusTip(commandStatusText(node.id));
+            menu->addAction(a);
+        }
+    }
+}
+
+void CMainFrame::createMenus()
+{
+    for (const MenuNode& top : mainMenu())
+        addMenuNodes(menuBar()->addMenu(top.text), top.children);
+}
+
+void CMainFrame::onMenuAboutToShow(QMenu* menu)
+{
+    // Every menu reaches the tips: through its own "&?" submenu, or one we add.
+    const QString help = helpPopupText();
+    const QString tips = commandMenuText(cmd::TipOfTheDay);
+    for (QAction* a : menu->actions()) {
+        if (a->text() != help || !a->menu())
+            continue;
+        QMenu* sub = a->menu();
+        if (sub->actions().isEmpty() || sub->actions().first()->text() != tips) {
+            QAction* first = sub->actions().isEmpty() ? nullptr : sub->actions().first();
+            sub->insertAction(first, m_router->action(cmd::TipOfTheDay, tips));
+            sub->insertAction(first, new QAction(sub));
+        }
+        return;
+    }
+    if (!m_tipsMenu) {
+        m_tipsMenu = new QMenu(help, this);
+        m_tipsMenu->addAction(m_router->action(cmd::TipOfTheDay, tips));
+        m_router->watch(m_tipsMenu);
+    }
+    menu->addMenu(m_tipsMenu);
+}
+
+void CMainFrame::createToolBars()
+{
+    auto build = [this](const QString& name, const QString& title, const std::vector<int>& ids) {
+        auto* bar = new QToolBar(title, this);
+        bar->setObjectName(name);
+        bar->setIconSize(QSize(16, 15));
+        for (int id : ids) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* a = m_router->action(id, commandMenuText(id));
+            if (a->icon().isNull())
+                a->setIcon(makeIcon(id));
+            a->setToolTip(commandToolTip(id));
+            a->setStatusTip(commandStatusText(id));
+            bar->addAction(a);
+        }
+        return bar;
+    };
+    m_wndToolBar = build(QStringLiteral("ToolBar59392"), QStringLiteral("Toolbar"), mainToolbar());
+    m_wndToolsBar = build(QStringLiteral("ToolBar59402"), QStringLiteral("Tools"), toolsToolbar());
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    addToolBar(Qt::LeftToolBarArea, m_wndToolsBar);
+}
+
+void CMainFrame::createPanels()
+{
+    m_wndPalettePanel = new QDockWidget(QStringLiteral("Palette"), this);
+    m_wndPalettePanel->setObjectName(QStringLiteral("Panel59404"));
+    m_wndPalettePanel->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    auto* palette = new QWidget(m_wndPalettePanel);
+    palette->setMinimumSize(150, 500);
+    m_wndPalettePanel->setWidget(palette);
+
+    m_wndRgbPanel = new QDockWidget(QStringLiteral("RGB"), this);
+    m_wndRgbPanel->setObjectName(QStringLiteral("Panel59406"));
+    m_wndRgbPanel->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* swatch = new QWidget(m_wndRgbPanel);
+    swatch->setMinimumSize(150, 30);
+    m_wndRgbPanel->setWidget(swatch);
+
+    addDockWidget(Qt::LeftDockWidgetArea, m_wndPalettePanel);
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndRgbPanel);
+}
+
+void CMainFrame::createStatusBar()
+{
+    for (auto& pane : m_statusPanes) {
+        pane = new QLabel(this);
+        pane->setMinimumWidth(60);
+        statusBar()->addWidget(pane, 1);
+    }
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(QString::fromLatin1(indicator), this);
+        label->setEnabled(false);
+        statusBar()->addPermanentWidget(label);
+    }
+}
+
+void CMainFrame::SetPaneText(int index, const QString& text)
+{
+    if (index >= 0 && index < int(m_statusPanes.size()))
+        m_statusPanes[std::size_t(index)]->setText(text);
+}
+
+QString CMainFrame::PaneText(int index) const
+{
+    if (index >= 0 && index < int(m_statusPanes.size()))
+        return m_statusPanes[std::size_t(index)]->text();
+    return {};
+}
+
+void CMainFrame::createAccelerators()
+{
+    QList<QKeyCombination> taken;
+    for (const Accelerator& acc : mainAccelerators()) {
+        if (taken.contains(acc.key))
+            continue; // the first entry for a key wins
+        taken << acc.key;
+        auto* shortcut = new QShortcut(QKeySequence(acc.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = acc.id] {
+            m_router->execute(id);
+        });
+    }
+}
+
+void CMainFrame::togglePanel(QWidget* bar)
+{
+    bar->setVisible(!bar->isVisible());
+}
+
+void CMainFrame::registerCommands()
+{
+    OnCommand(cmd::ViewTools, [this] { togglePanel(m_wndToolsBar); });
+    OnUpdate(cmd::ViewTools, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolsBar->isVisible()); });
+    OnCommand(cmd::ViewPalette, [this] { togglePanel(m_wndPalettePanel); });
+    OnUpdate(cmd::ViewPalette,
+             [this](CCmdUI& ui) { ui.SetCheck(m_wndPalettePanel->isVisible()); });
+    OnCommand(cmd::ViewRgb, [this] { togglePanel(m_wndRgbPanel); });
+    OnUpdate(cmd::ViewRgb, [this](CCmdUI& ui) { ui.SetCheck(m_wndRgbPanel->isVisible()); });
+    OnCommand(cmd::ViewToolbar, [this] { togglePanel(m_wndToolBar); });
+    OnUpdate(cmd::ViewToolbar, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible()); });
+    OnCommand(cmd::ViewStatusBar, [this] { togglePanel(statusBar()); });
+    OnUpdate(cmd::ViewStatusBar, [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+    // There is no portable way to power a monitor off; the pause stays.
+    OnCommand(cmd::ViewSwitchOffMonitor, [] { QThread::msleep(1500); });
+    OnCommand(cmd::OptionsMenuAnimation, [] {
+        const int on = Profile::getInt("MenuAnimation", "Switch", 0) ? 0 : 1;
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on == 1);
+        Profile::writeInt("MenuAnimation", "Switch", on);
+    });
+    OnUpdate(cmd::OptionsMenuAnimation, [](CCmdUI& ui) {
+        ui.SetCheck(Profile::getInt("MenuAnimation", "Switch", 0) != 0);
+    });
+    OnCommand(cmd::OptionsKeepLastPath, [] {
+        Profile::writeInt("KeeplastPath", "KeepIt",
+                          Profile::getInt("KeeplastPath", "KeepIt", 0) ? 0 : 1);
+    });
+    OnUpdate(cmd::OptionsKeepLastPath, [](CCmdUI& ui) {
+        ui.SetCheck(Profile::getInt("KeeplastPath", "KeepIt", 0) != 0);
+    });
+    OnCommand(cmd::FrameEmptyHandler, [] {});
+    OnCommand(cmd::TransformToPoints, [] {});
+    OnCommand(cmd::NextPane, [this] {
+        const auto it = std::find(m_panes.begin(), m_panes.end(), m_pActiveView);
+        const auto next = (it == m_panes.end() || it + 1 == m_panes.end()) ? m_panes.begin() : it + 1;
+        (*next)->setFocus();
+        SetActiveView(*next);
+    });
+    OnCommand(cmd::PrevPane, [this] {
+        const auto it = std::find(m_panes.begin(), m_panes.end(), m_pActiveView);
+        const auto prev = (it == m_panes.end() || it == m_panes.begin()) ? m_panes.end() - 1 : it - 1;
+        (*prev)->setFocus();
+        SetActiveView(*prev);
+    });
+}
+
+void CMainFrame::restoreBarState()
+{
+    const QString state = Profile::getString(kBarState, QStringLiteral("State"), QString());
+    if (!state.isEmpty())
+        restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+void CMainFrame::saveBarState()
+{
+    Profile::writeString(kBarState, QStringLiteral("State"),
+                         QString::fromLatin1(saveState().toBase64()));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    saveBarState();
+    PrivateProfile::writePlacement("Vextor", "Window", placementOf(*this));
+    const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
+    Profile::writeInt("PenDrix", "Mon_Max_x", desktop.width());
+    Profile::writeInt("PenDrix", "Mon_Max_Y", desktop.height());
+    if (m_pDoc->CurrentLayer().GetPointCount() > 0 && !m_pDoc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    Profile::sync();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_pApp->OpenDocumentFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::OnCopyData(const QByteArray& text)
+{
+    std::uint16_t count = 0;
+    displaygetpiccnt(1, &count);
+    const PointMessage m = parsePointMessage(text);
+    displaysetpicstruct(1, 10, std::int16_t(m.x), std::int16_t(m.y), std::int16_t(m.z), m.color,
+                        m.blank, m.flag, m.repeats, m.part, m.red, m.green, m.blue);
+    displaysetpic(1, 10, std::uint16_t(count + 1));
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(QStringLiteral("%1 - Vextor").arg(m_pDoc->GetTitle()));
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The main window: menu bar, two toolbars, status bar, the palette and
+// colour panels, and a static 2 x 2 splitter with the four editor views.
+
+#include "app/CmdTarget.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <vector>
+
+class CommandRouter;
+class CTOLVANApp;
+struct MenuNode;
+class CTOLVANDoc;
+class CTOLVANView;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CmdTarget {
+    Q_OBJECT
+public:
+    CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app);
+    ~CMainFrame() override;
+
+    CommandRouter* Router() const { return m_router; }
+    CTOLVANDoc* GetDocument() const { return m_pDoc; }
+    // The four panes: front, main, top, side.
+    const std::array<CTOLVANView*, 4>& Panes() const { return m_panes; }
+    // The view that receives commands first: the one that last had the focus.
+    CTOLVANView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CTOLVANView* view);
+
+    // Text of one of the six status-bar text panes.
+    void SetPaneText(int index, const QString& text);
+    QString PaneText(int index) const;
+
+    QToolBar* MainToolBar() const { return m_wndToolBar; }
+    QToolBar* ToolsBar() const { return m_wndToolsBar; }
+    QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
+    QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
+
+    // A point message from another process: one engine point of track 1.
+    void OnCopyData(const QByteArray& text);
+    // Updates the caption after the document's file changed.
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnCreateClient();
+    void createMenus();
+    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
+    void createToolBars();
+    void createStatusBar();
+    void createPanels();
+    void createAccelerators();
+    void registerCommands();
+    void applySiblingTheme();
+    void restoreBarState();
+    void saveBarState();
+    void onMenuAboutToShow(QMenu* menu);
+    void togglePanel(QWidget* bar);
+
+    CTOLVANDoc* m_pDoc;
+    CTOLVANApp* m_pApp;
+    CommandRouter* m_router;
+    QSplitter* m_wndSplitter = nullptr;
+    std::array<QSplitter*, 2> m_rows{};
+    std::array<CTOLVANView*, 4> m_panes{};
+    CTOLVANView* m_pActiveView = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndToolsBar = nullptr;
+    QDockWidget* m_wndPalettePanel = nullptr;
+    QDockWidget* m_wndRgbPanel = nullptr;
+    std::array<QLabel*, 6> m_statusPanes{};
+    QMenu* m_tipsMenu = nullptr;
+    bool m_closing = false;
+};

@@ -1,0 +1,274 @@
+#include "app/CTOLVANApp.h"
+
+#include "app/AppGlobals.h"
+#include "app/CMainFrame.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "app/Themes.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/PluginLoader.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Profile.h"
+#include "platform/ShellRegistration.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+CTOLVANApp* theApp = nullptr;
+
+namespace {
+
+constexpr int kRecentFiles = 9;
+const QString kRecentSection = QStringLiteral("Recent File List");
+
+} // namespace
+
+CTOLVANApp::CTOLVANApp()
+{
+    theApp = this;
+    registerCommands();
+}
+
+CTOLVANApp::~CTOLVANApp()
+{
+    ExitInstance();
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+QString CTOLVANApp::GetDataPath()
+{
+    return withTrailingSlash(
+        Profile::getString(QStringLiteral("Path_to_Data"), QStringLiteral("Path"), defaultDataFolder()));
+}
+
+void CTOLVANApp::SetupTheme()
+{
+    applyTheme(Profile::getInt("Design", "Index", 1));
+    // Menu animation: 0 off, 1 on; other values leave the platform's choice.
+    const int animation = Profile::getInt("MenuAnimation", "Switch", 0);
+    if (animation == 0 || animation == 1)
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animation == 1);
+}
+
+bool CTOLVANApp::InitInstance(const QStringList& arguments)
+{
+    SetupTheme();
+    m_strDataPath = GetDataPath();
+    loadRecentFiles();
+
+    QString file;
+    bool registerOnly = false, unregisterOnly = false;
+    for (const QString& arg : arguments) {
+        const QString a = arg.toLower();
+        if (a == "-embedding" || a == "/embedding" || a == "-automation" || a == "/automation")
+            g_bAutomationMode = true;
+        else if (a == "-register" || a == "/register" || a == "-regserver" || a == "/regserver")
+            registerOnly = true;
+        else if (a == "-unregister" || a == "/unregister" || a == "-unregserver" || a == "/unregserver")
+            unregisterOnly = true;
+        else if (!arg.startsWith(QLatin1Char('-')) && file.isEmpty())
+            file = arg;
+    }
+    // Registration switches do their work and end the program.
+    if (registerOnly || unregisterOnly) {
+        const bool done = registerOnly
+                              ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
+                              : ShellRegistration::unregisterFileType();
+        m_nExitCode = done ? 0 : 1;
+        return false;
+    }
+    m_nExitCode = 1; // until start-up has succeeded
+
+    // File New: the document (engine, settings, track sessions), then the
+    // main window and its views, then the new document itself.
+    m_pDoc = std::make_unique<CTOLVANDoc>();
+    m_pDoc->m_promptSaveAs = [this](const QString& proposed) { return DoPromptFileName(proposed); };
+    if (g_bAutomationMode) {
+        m_pDoc->OnNewDocument();
+        m_nExitCode = 0;
+        return true; // no window; the automation channel serves the document
+    }
+    m_pMainWnd = std::make_unique<CMainFrame>(m_pDoc.get(), this);
+    // The shell command: a new document, or the file named on the command line.
+    if (file.isEmpty()) {
+        m_pDoc->OnNewDocument();
+    } else {
+        if (!m_pDoc->OnOpenDocument(file))
+            return false;
+        m_pDoc->SetPathName(file);
+        addToRecentFiles(file);
+        m_pMainWnd->UpdateTitle();
+    }
+
+    WindowPlacement placement;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The window is created maximised; a stored placement replaces that.
+    if (PrivateProfile::getPlacement("Vextor", "Window", &placement) &&
+        applyPlacement(*m_pMainWnd, placement, screen))
+        m_pMainWnd->show();
+    else
+        m_pMainWnd->showMaximized();
+    m_nExitCode = 0;
+    return true;
+}
+
+void CTOLVANApp::ExitInstance()
+{
+    m_pMainWnd.reset();
+    m_pDoc.reset();
+    saveRecentFiles();
+    Profile::sync();
+}
+
+bool CTOLVANApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_pDoc || !m_pDoc->SaveModified())
+        return false;
+    if (!m_pDoc->OnOpenDocument(path))
+        return false;
+    m_pDoc->SetPathName(path);
+    addToRecentFiles(path);
+    if (m_pMainWnd)
+        m_pMainWnd->UpdateTitle();
+    return true;
+}
+
+QString CTOLVANApp::DoPromptFileName(const QString& proposed)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Save;
+    request.title = QStringLiteral("Save As");
+    request.filter = QStringLiteral("Vextor Files (*.pic)|*.pic||");
+    request.defaultExtension = QStringLiteral("pic");
+    request.overwritePrompt = true;
+    request.fileName = GetPathFileTitle(proposed).isEmpty() ? proposed : GetPathFileTitle(proposed);
+    if (Profile::getInt("PIC", "GotoLastPath", 1) != 0)
+        request.folder = Profile::getString("PIC", "LastPath", m_strDataPath + "PIC");
+    else
+        request.folder = Profile::getString("PIC", "Path", m_strDataPath + "shows");
+    request.parent = m_pMainWnd.get();
+    const QString chosen = FileDialog::runSingle(request);
+    if (!chosen.isEmpty())
+        Profile::writeString("PIC", "LastPath", GetPathDirectory(chosen));
+    return chosen;
+}
+
+void CTOLVANApp::OnFileNew()
+{
+    if (!m_pDoc->SaveModified())
+        return;
+    m_pDoc->OnNewDocument();
+    if (m_pMainWnd)
+        m_pMainWnd->UpdateTitle();
+}
+
+void CTOLVANApp::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Open;
+    request.defaultExtension = QStringLiteral("PIC");
+    request.filter = QStringLiteral("Picture (*.PIC)|*.PIC|");
+    if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
+        request.folder = withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
+    else
+        request.folder = Profile::getString("FilePath", "Pic", "/");
+    request.parent = m_pMainWnd.get();
+    // Ask to save on opening only when there is something to lose.
+    m_pDoc->SetModifiedFlag(m_pDoc->CurrentLayer().GetPointCount() > 0);
+    const QString path = FileDialog::runSingle(request);
+    if (path.isEmpty())
+        return;
+    OpenDocumentFile(path);
+    Profile::writeString("FilePath", "Pic", GetPathDirectory(path));
+}
+
+void CTOLVANApp::OnBrowsePic()
+{
+    QString error;
+    using GetPicStr = const char* (*)();
+    auto fn = reinterpret_cast<GetPicStr>(
+        PluginLoader::resolve(QStringLiteral("Pemvricks.dll"), "Get_PicStr", &error));
+    if (!fn) {
+        MessageBox::error(error);
+        return;
+    }
+    const char* path = fn();
+    if (path)
+        OpenDocumentFile(QFile::decodeName(path));
+}
+
+void CTOLVANApp::OnAppAbout()
+{
+    QMessageBox::about(m_pMainWnd.get(), QStringLiteral("About Vextor"),
+                       QStringLiteral("Vextor\nEditor of laser-show pictures."));
+}
+
+void CTOLVANApp::registerCommands()
+{
+    OnCommand(cmd::FileNew, [this] { OnFileNew(); });
+    OnCommand(cmd::FileOpen, [this] { OnFileOpen(); });
+    OnCommand(cmd::FileBrowsePic, [this] { OnBrowsePic(); });
+    OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
+    OnCommand(cmd::FileSave, [this] {
+        if (m_pDoc->DoFileSave() && m_pMainWnd) {
+            addToRecentFiles(m_pDoc->GetPathName());
+            m_pMainWnd->UpdateTitle();
+        }
+    });
+    OnCommand(cmd::FileSaveAs, [this] {
+        if (m_pDoc->DoSave({}) && m_pMainWnd) {
+            addToRecentFiles(m_pDoc->GetPathName());
+            m_pMainWnd->UpdateTitle();
+        }
+    });
+    OnCommand(cmd::AppExit, [this] {
+        if (m_pMainWnd)
+            m_pMainWnd->close();
+    });
+    OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
+        const int k = id - cmd::FileMruFirst;
+        if (k < m_recentFiles.size())
+            OpenDocumentFile(m_recentFiles[k]);
+    });
+    OnUpdateRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
+        const int k = ui.m_nID - cmd::FileMruFirst;
+        ui.Enable(k < m_recentFiles.size());
+        if (k < m_recentFiles.size())
+            ui.SetText(QStringLiteral("&%1 %2").arg(k + 1).arg(m_recentFiles[k]));
+    });
+}
+
+void CTOLVANApp::addToRecentFiles(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFiles)
+        m_recentFiles.removeLast();
+    saveRecentFiles();
+}
+
+void CTOLVANApp::loadRecentFiles()
+{
+    m_recentFiles.clear();
+    for (int k = 1; k <= kRecentFiles; ++k) {
+        const QString f = Profile::getString(kRecentSection, QStringLiteral("File%1").arg(k), {});
+        if (!f.isEmpty())
+            m_recentFiles << f;
+    }
+}
+
+void CTOLVANApp::saveRecentFiles() const
+{
+    for (int k = 1; k <= kRecentFiles; ++k)
+        Profile::writeString(kRecentSection, QStringLiteral("File%1").arg(k),
+                             k <= m_recentFiles.size() ? m_recentFiles[k - 1] : QString());
+}

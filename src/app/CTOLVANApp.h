@@ -1,0 +1,66 @@
+#pragma once
+// The application object: start-up in order (theme, profile, data folder,
+// document, main window, command line, window placement), the application's
+// own commands (Open PIC, Browse PIC, About, New) and the framework's file
+// handling (recent files, the Save As prompt).
+
+#include "app/CmdTarget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CTOLVANDoc;
+
+class CTOLVANApp : public CmdTarget {
+public:
+    CTOLVANApp();
+    ~CTOLVANApp() override;
+
+    // Runs start-up with the command-line arguments (without the program
+    // name); false ends the program.
+    bool InitInstance(const QStringList& arguments);
+    // Ends the run: closes the window, destroys the document (which closes
+    // the engine).
+    void ExitInstance();
+
+    // The default data folder found at start-up, with a trailing "/".
+    static QString GetDataPath();
+    static void SetupTheme();
+
+    // Opens a picture file into the current layer, asking first whether to
+    // save a modified document; false when cancelled or the file is unreadable.
+    bool OpenDocumentFile(const QString& path);
+    // The Save As prompt; "" on cancel.
+    QString DoPromptFileName(const QString& proposed);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnBrowsePic();
+    void OnAppAbout();
+
+    // The program's exit code when InitInstance returned false.
+    int ExitCode() const { return m_nExitCode; }
+
+    CTOLVANDoc* Document() const { return m_pDoc.get(); }
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    const QStringList& RecentFiles() const { return m_recentFiles; }
+
+    QString m_strDataPath;
+
+private:
+    void registerCommands();
+    void addToRecentFiles(const QString& path);
+    void loadRecentFiles();
+    void saveRecentFiles() const;
+
+    std::unique_ptr<CTOLVANDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    QStringList m_recentFiles;
+    int m_nExitCode = 0;
+};
+
+// The one application object of the run, null before start-up.
+extern CTOLVANApp* theApp;

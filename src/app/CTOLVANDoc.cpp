@@ -1,0 +1,369 @@
+#include "app/CTOLVANDoc.h"
+
+#include "app/AppGlobals.h"
+#include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
+#include "engine/halvern.h"
+#include "model/Globals.h"
+#include "platform/Archive.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/WaitCursor.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("TOLVANDoc");
+
+// Tool ids with their selection command, in the order of the tool table.
+struct ToolCommand {
+    int toolId;
+    int command;
+    enum Enabled { Always, Points, ActivePoints } enabled;
+};
+
+const ToolCommand kToolCommands[] = {
+    {0, cmd::ToolSelect, ToolCommand::Points},
+    {1, cmd::ToolSelectGroup, ToolCommand::Points},
+    {2, cmd::ToolLine, ToolCommand::Always},
+    {3, cmd::ToolPoint, ToolCommand::Always},
+    {4, cmd::ToolRectangle, ToolCommand::Always},
+    {5, cmd::ToolEllipse, ToolCommand::Always},
+    {6, cmd::ToolDeletePoint, ToolCommand::Points},
+    {7, cmd::ToolMovePoint, ToolCommand::Points},
+    {8, cmd::ToolMove, ToolCommand::ActivePoints},
+    {9, cmd::ToolScale, ToolCommand::ActivePoints},
+    {10, cmd::ToolRotate, ToolCommand::ActivePoints},
+    {11, cmd::ToolCopy, ToolCommand::ActivePoints},
+    {12, cmd::ToolText, ToolCommand::Always},
+    {13, cmd::ToolZoom, ToolCommand::Always},
+    {14, cmd::ToolActivePoint, ToolCommand::Points},
+    {15, cmd::ToolClonePoint, ToolCommand::Points},
+    {16, cmd::ToolTransform, ToolCommand::Always},
+    {17, cmd::ToolSpline, ToolCommand::Always},
+    {18, cmd::ToolBrushPoint, ToolCommand::Points},
+    {19, cmd::ToolFreehand, ToolCommand::Always},
+    {20, cmd::ToolSpiral, ToolCommand::Always},
+    {21, cmd::ToolWave, ToolCommand::Always},
+    {22, cmd::ToolXCorners, ToolCommand::Always},
+    {23, cmd::ToolStar, ToolCommand::Always},
+};
+
+// Tools whose re-selection runs their options dialog.
+bool hasOptionsOnReselect(int toolId)
+{
+    switch (toolId) {
+    case 2: case 3: case 4: case 5: case 19: case 20: case 22: case 23: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+CTOLVANDoc::CTOLVANDoc()
+{
+    DisplayInit();
+    SetModifiedFlag(false);
+    g_strDataPath = dataPathFromProfile();
+    m_nCurLayer = 0;
+    m_nEditFrame = 1;
+    m_nEngineSub = 0;
+    m_nTransformIndex = 0;
+    m_nColorBuffer = 0;
+    readSettings();
+    m_nTool = 0;
+    m_pTool = &m_selectTool;
+    m_bMouseToLaser = false;
+    BeginEngineSessions();
+    std::fill(std::begin(m_bShowBlanked), std::end(m_bShowBlanked), 1);
+    registerCommands();
+}
+
+CTOLVANDoc::~CTOLVANDoc()
+{
+    writeSettings();
+    SavePreviewFlags();
+    EndEngineSessions();
+    DisplayExit();
+}
+
+void CTOLVANDoc::readSettings()
+{
+    m_bAutoOptimize = Profile::getInt(kSection, "AutoOptimize", 1) != 0;
+    m_bCrosshairCursor = Profile::getInt(kSection, "CrosshairCursor", 0) != 0;
+    m_clrActivePoint = COLORREF(Profile::getInt(kSection, "ActivePointColor", 0xFFFF00));
+    m_clrView = COLORREF(Profile::getInt(kSection, "ViewColor", 0));
+    m_clrGrid = COLORREF(Profile::getInt(kSection, "GridColor", 0xC0C0C0));
+    m_bLaser = Profile::getInt(kSection, "Laser", 1) != 0;
+}
+
+void CTOLVANDoc::writeSettings() const
+{
+    Profile::writeInt(kSection, "CrosshairCursor", m_bCrosshairCursor);
+    Profile::writeInt(kSection, "Laser", m_bLaser);
+    Profile::writeInt(kSection, "AutoOptimize", m_bAutoOptimize);
+    Profile::writeInt(kSection, "ActivePointColor", int(m_clrActivePoint));
+    Profile::writeInt(kSection, "ViewColor", int(m_clrView));
+    Profile::writeInt(kSection, "GridColor", int(m_clrGrid));
+}
+
+bool CTOLVANDoc::OnNewDocument()
+{
+    SetModifiedFlag(false);
+    SetPathName({});
+    SaveUndo();
+    CurrentLayer().SetPointCount(0);
+    RedrawAllViews();
+    UpdateLaser();
+    m_pTool->OnActivate();
+    LoadPreviewFlags();
+    return true;
+}
+
+void CTOLVANDoc::Serialize(Archive& ar)
+{
+    WaitCursor wait;
+    CurrentLayer().Serialize(ar);
+    UpdateLaser();
+}
+
+bool CTOLVANDoc::OnOpenDocument(const QString& path)
+{
+    try {
+        Archive::loadFile(path, [this](Archive& ar) { Serialize(ar); });
+    } catch (const ArchiveError& e) {
+        MessageBox::error(e.message());
+        return false;
+    }
+    SetModifiedFlag(false);
+    RedrawAllViews();
+    return true;
+}
+
+bool CTOLVANDoc::OnSaveDocument(const QString& path)
+{
+    try {
+        Archive::storeFile(path, [this](Archive& ar) { Serialize(ar); });
+    } catch (const ArchiveError& e) {
+        MessageBox::error(e.message());
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CTOLVANDoc::DoFileSave()
+{
+    if (m_strPathName.isEmpty() || !QFileInfo(GetPathDirectory(m_strPathName)).isWritable())
+        return DoSave({});
+    return DoSave(m_strPathName);
+}
+
+bool CTOLVANDoc::DoSave(const QString& path)
+{
+    QString target = path;
+    if (target.isEmpty()) {
+        if (!m_promptSaveAs)
+            return false;
+        target = m_promptSaveAs(m_strPathName.isEmpty() ? GetTitle() : m_strPathName);
+        if (target.isEmpty())
+            return false;
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    SetPathName(target);
+    return true;
+}
+
+bool CTOLVANDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    MessageRequest r;
+    r.text = QStringLiteral("Save changes to %1?").arg(m_strPathName.isEmpty() ? GetTitle()
+                                                                               : m_strPathName);
+    r.icon = MessageRequest::Warning;
+    r.buttons = MessageRequest::YesNoCancel;
+    switch (MessageBox::show(r)) {
+    case MessageAnswer::Cancel: return false;
+    case MessageAnswer::Yes: return DoFileSave();
+    default: return true;
+    }
+}
+
+void CTOLVANDoc::SetPathName(const QString& path)
+{
+    m_strPathName = path;
+}
+
+QString CTOLVANDoc::GetTitle() const
+{
+    return m_strPathName.isEmpty() ? QStringLiteral("Vextor") : QFileInfo(m_strPathName).fileName();
+}
+
+void CTOLVANDoc::UpdateLaser()
+{
+    if (!m_bLaser)
+        return;
+    if (m_bAutoOptimize)
+        CurrentLayer().Optimize();
+    CurrentLayer().ToEngine(g_nTrack, std::uint16_t(m_nEditFrame));
+
+    const QString s = QStringLiteral("ScanningParameter");
+    auto flag = [&s](const char* key, int def, int bit) {
+        return Profile::getInt(s, key, def) != 0 ? bit : 0;
+    };
+    const int preOn = Profile::getInt(s, "PreBlankingON", 6);
+    const int preOff = Profile::getInt(s, "PreBlankingOFF", 0);
+    const int postOff = Profile::getInt(s, "PostBlankingOFF", 6);
+    const int postOn = Profile::getInt(s, "PostBlankingON", 0);
+    const int maxDrawn = Profile::getInt(s, "MaxdistDrawn", 1000);
+    const int maxBlanked = Profile::getInt(s, "MaxdistBlanked", 1500);
+    displayopt2dval(g_nTrack, Profile::getInt(s, "OptimizeVal1", 8),
+                    Profile::getInt(s, "OptimizeVal2", 15), Profile::getInt(s, "OptimizeVal3", 15),
+                    Profile::getInt(s, "OptimizeVal4", 50));
+    displaydynamicint(g_nTrack, std::uint8_t(m_nEngineSub), std::uint8_t(postOff),
+                      std::uint8_t(postOn), std::uint8_t(preOff), std::uint8_t(preOn),
+                      std::uint16_t(maxBlanked), std::uint16_t(maxDrawn));
+    const int flags = flag("Hidden Surface", 0, 0x0008) | flag("SoftBlank", 0, 0x0020) |
+                      flag("SoftColor", 0, 0x0001) | flag("Deepthue", 0, 0x0004) |
+                      flag("Optimize", 1, 0x0200) | flag("RGB_Flag", 1, 0x0400);
+    displayframe(g_nTrack, std::uint16_t(m_nEngineSub), std::uint16_t(m_nEditFrame));
+    displayvisualupdate(g_nTrack);
+    for (CTOLVANView* view : Views()) {
+        view->m_bRGBDisplay = true;
+        displayflags(g_nTrack, std::uint16_t(m_nEngineSub), std::uint16_t(flags));
+        displayvisualupdate(g_nTrack);
+        view->update();
+    }
+    if (g_pLaserDlg)
+        g_pLaserDlg->update();
+}
+
+void CTOLVANDoc::BeginEngineSessions()
+{
+    WaitCursor wait;
+    if (g_bAutomationMode)
+        return;
+    const QString palette = Profile::getString("Settings", "Palette", "ILDA.pal");
+    const bool havePalette = QFileInfo(palette).isFile();
+    const QByteArray palettePath = QFile::encodeName(palette);
+    for (int t = 1; t <= 19; ++t) {
+        displaybeginsession(t);
+        displayinittrack(t);
+        for (int b = 0; b < 8; ++b)
+            displaydefaultcolorbuffer(t, std::uint8_t(b));
+        if (havePalette)
+            displayloadpal(t, std::uint8_t(m_nColorBuffer), palettePath.constData());
+        displayreset(t, 0);
+        displaybeamparking(t, 0);
+        displayworldsetshiftsize(t, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0);
+    }
+}
+
+void CTOLVANDoc::EndEngineSessions()
+{
+    WaitCursor wait;
+    if (g_bAutomationMode)
+        return;
+    for (int t = 1; t <= 19; ++t) {
+        setnetworkdebug(t, 0);
+        displaybeamparking(t, 1);
+        displayinittrack(t);
+        displayreset(t, 0);
+        displayendsession(t);
+    }
+}
+
+void CTOLVANDoc::SavePreviewFlags()
+{
+    for (int n = 1; n <= 8; ++n)
+        Profile::writeInt("PreviewFlags", QStringLiteral("Beam_%1").arg(n),
+                          displaygetbeamshowflag(n) ? 1 : 0);
+    for (int n = 1; n <= 8; ++n)
+        Profile::writeInt("PreviewFlags", QStringLiteral("Graphic_%1").arg(n),
+                          displaygetgraficflag(n) ? 1 : 0);
+}
+
+void CTOLVANDoc::LoadPreviewFlags()
+{
+    for (int n = 1; n <= 8; ++n)
+        displaysetbeamshowflag(n, Profile::getInt("PreviewFlags", QStringLiteral("Beam_%1").arg(n), 1) != 0);
+    for (int n = 1; n <= 8; ++n)
+        displaysetgraficflag(n, Profile::getInt("PreviewFlags", QStringLiteral("Graphic_%1").arg(n), 1) != 0);
+}
+
+void CTOLVANDoc::OnOptionsLaser()
+{
+    m_bLaser = !m_bLaser;
+    if (!m_bLaser) {
+        displayreset(g_nTrack, 0);
+        displayvisualupdate(g_nTrack);
+        if (g_pLaserDlg)
+            g_pLaserDlg->update();
+    } else {
+        UpdateLaser();
+    }
+}
+
+void CTOLVANDoc::ToggleLaserOutput()
+{
+    displayoutput(g_nTrack, !displaygetoutput(g_nTrack));
+    UpdateLaser();
+}
+
+void CTOLVANDoc::OnScanner(int track)
+{
+    g_nTrack = track;
+    UpdateLaser();
+}
+
+void CTOLVANDoc::SelectTool(int toolId)
+{
+    CTool* tool = ToolById(toolId);
+    if (!tool)
+        return;
+    if (m_nTool == toolId && hasOptionsOnReselect(toolId) && m_editToolOptions) {
+        m_editToolOptions(toolId);
+        if (toolId == 2)
+            RedrawAllViews();
+    }
+    m_nTool = toolId;
+    m_pTool = tool;
+    if (toolId >= 20) // spiral, wave, X-corners and star restart on every selection
+        m_pTool->OnActivate();
+    if (toolId == 14 && m_openActivePointWindow)
+        m_openActivePointWindow();
+}
+
+void CTOLVANDoc::registerCommands()
+{
+    for (const ToolCommand& t : kToolCommands) {
+        OnCommand(t.command, [this, id = t.toolId] { SelectTool(id); });
+        OnUpdate(t.command, [this, t](CCmdUI& ui) {
+            ui.SetCheck(m_nTool == t.toolId);
+            if (t.enabled == ToolCommand::Points)
+                ui.Enable(CurrentLayer().GetPointCount() > 0);
+            else if (t.enabled == ToolCommand::ActivePoints)
+                ui.Enable(CurrentLayer().HasActive());
+        });
+    }
+    // The main toolbar's active-point button has no state handler.
+    OnCommand(cmd::ToolActivePointButton, [this] { SelectTool(14); });
+
+    OnCommand(cmd::OptionsLaser, [this] { OnOptionsLaser(); });
+    OnUpdate(cmd::OptionsLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bLaser); });
+    OnCommand(cmd::ViewLaserOutput, [this] { ToggleLaserOutput(); });
+    OnUpdate(cmd::ViewLaserOutput,
+             [](CCmdUI& ui) { ui.SetCheck(displaygetoutput(g_nTrack) ? 1 : 0); });
+    const std::pair<int, int> scanners[] = {{cmd::Scanner1, 1}, {cmd::Scanner2, 2},
+                                            {cmd::Scanner3, 3}, {cmd::Scanner4, 4},
+                                            {cmd::Scanner5, 5}, {cmd::Scanner6, 6}};
+    for (const auto& [id, track] : scanners) {
+        OnCommand(id, [this, track = track] { OnScanner(track); });
+        OnUpdate(id, [track = track](CCmdUI& ui) { ui.SetCheck(g_nTrack == track); });
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The one document of the application: the editor's layers, rings and tools
+// (EditorDocument), the engine's life and output tracks, the PIC file of the
+// current layer, and the document's commands.
+
+#include "app/CmdTarget.h"
+#include "editor/EditorDocument.h"
+
+#include <QString>
+
+#include <functional>
+
+class Archive;
+
+class CTOLVANDoc : public EditorDocument, public CmdTarget {
+public:
+    CTOLVANDoc();
+    ~CTOLVANDoc() override;
+
+    // File New on the existing document.
+    bool OnNewDocument();
+    // Reads or writes the current layer as a PIC file.
+    void Serialize(Archive& ar);
+
+    // The framework's document handling. Opening reads into the current layer
+    // (no undo copy); a file that cannot be read is reported and leaves the
+    // layer as it was.
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+    // Save: to the document's file, or through the Save As prompt when it has none.
+    bool DoFileSave();
+    // Save As (path empty) or Save to the given path.
+    bool DoSave(const QString& path);
+    // Asks whether to save a modified document; false when the user cancelled.
+    bool SaveModified();
+    const QString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& path);
+    QString GetTitle() const;
+    // Asks for a file name to save under; set by the application (its
+    // document manager's prompt). Returns "" on cancel.
+    std::function<QString(const QString& proposed)> m_promptSaveAs;
+
+    // Laser update and the engine's output tracks.
+    void UpdateLaser() override;
+    void BeginEngineSessions();
+    void EndEngineSessions();
+    void SavePreviewFlags();
+    void LoadPreviewFlags();
+
+    // Laser, output and track commands.
+    void OnOptionsLaser();
+    void ToggleLaserOutput();
+    void OnScanner(int track);
+
+    // Tool selection by tool id (0..23), with the re-select action when the
+    // tool is already current.
+    void SelectTool(int toolId);
+    // Options dialogs of the tools, run when a tool is selected again; set by
+    // the editor once the dialogs exist.
+    std::function<void(int toolId)> m_editToolOptions;
+    // Opens the active-point window (selected with the active-point tool).
+    std::function<void()> m_openActivePointWindow;
+
+private:
+    void readSettings();
+    void writeSettings() const;
+    void registerCommands();
+
+    QString m_strPathName;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// A fresh engine and answered dialogs for every application test.
+
+#include "TestSupport.h"
+
+#include "app/AppGlobals.h"
+#include "engine/halvern_trace.h"
+#include "model/Globals.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class AppTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        halvern_reset_for_tests();
+        g_nTrack = 1;
+        g_bAutomationMode = false;
+        MessageBox::setResponder([this](const MessageRequest& r) {
+            messages << r.text;
+            return answer;
+        });
+        FileDialog::setResponder([this](const FileDialogRequest& r) {
+            dialogs.push_back(r);
+            return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+        });
+    }
+    void TearDown() override
+    {
+        MessageBox::setResponder({});
+        FileDialog::setResponder({});
+        g_bAutomationMode = false;
+        halvern_reset_for_tests();
+    }
+
+    // Engine calls recorded while fn runs.
+    template <typename F>
+    std::vector<std::string> traced(F fn)
+    {
+        halvern_trace_take();
+        halvern_trace_enable(true);
+        fn();
+        halvern_trace_enable(false);
+        return halvernTraceLines();
+    }
+
+    QStringList messages;
+    MessageAnswer answer = MessageAnswer::No;
+    std::vector<FileDialogRequest> dialogs;
+    QString chosen;
+};

@@ -1,0 +1,217 @@
+#include "AppTestSupport.h"
+
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "platform/Profile.h"
+
+#include <QFile>
+
+#include <memory>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Document : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        doc = std::make_unique<CTOLVANDoc>();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        AppTest::TearDown();
+    }
+    // Gives the current layer n points, as an edit would.
+    void edit(int n)
+    {
+        doc->SaveUndo();
+        doc->CurrentLayer().SetPointCount(0);
+        for (int i = 0; i < n; ++i)
+            doc->CurrentLayer().AppendPoint(C3DPoint(i / 100.0, 0.5, 0.5));
+    }
+    int count() const { return doc->CurrentLayer().GetPointCount(); }
+
+    std::unique_ptr<CTOLVANDoc> doc;
+};
+
+} // namespace
+
+TEST_F(Document, StartsWithTheDefaultsOfAMissingSection)
+{
+    EXPECT_TRUE(doc->m_bLaser);
+    EXPECT_TRUE(doc->m_bAutoOptimize);
+    EXPECT_FALSE(doc->m_bCrosshairCursor);
+    EXPECT_EQ(doc->m_clrActivePoint, 0xFFFF00u);
+    EXPECT_EQ(doc->m_clrGrid, 0xC0C0C0u);
+    EXPECT_EQ(doc->m_nTool, 0);
+    EXPECT_EQ(doc->m_pTool, &doc->m_selectTool);
+    EXPECT_EQ(doc->m_nEditFrame, 1);
+    EXPECT_EQ(g_strDataPath, data.path());
+    EXPECT_FALSE(doc->IsModified());
+
+    doc->m_bLaser = false;
+    doc->m_clrGrid = 0x123456;
+    doc.reset(); // the destructor stores the settings
+    EXPECT_EQ(Profile::getInt("TOLVANDoc", "Laser", 1), 0);
+    EXPECT_EQ(Profile::getInt("TOLVANDoc", "GridColor", 0), 0x123456);
+    EXPECT_EQ(Profile::getInt("PreviewFlags", "Beam_8", 7), 1);
+    doc = std::make_unique<CTOLVANDoc>();
+    EXPECT_FALSE(doc->m_bLaser);
+}
+
+TEST_F(Document, UndoAndRedoRingsKeepTheirFixedShape)
+{
+    // Nothing saved before: Undo gives an empty picture (an untouched slot)
+    // and Redo brings the old back.
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    doc->Undo();
+    EXPECT_EQ(count(), 0);
+    doc->Redo();
+    EXPECT_EQ(count(), 3);
+
+    // Edit, Undo, new edit, Redo: Redo brings back what Undo replaced.
+    edit(5);
+    doc->Undo();
+    EXPECT_EQ(count(), 3);
+    edit(7);
+    doc->Redo();
+    EXPECT_EQ(count(), 5);
+    doc->Undo();
+    EXPECT_EQ(count(), 7);
+
+    // Undo after a layer change writes the saved picture into the new layer.
+    edit(2);
+    doc->m_nCurLayer = 4;
+    doc->Undo();
+    EXPECT_EQ(count(), 7);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(Document, TheHundredTwentyNinthSaveOverwritesTheOldest)
+{
+    for (int n = 1; n <= 129; ++n)
+        edit(n); // saves the picture before: 0, 1, ..., 128
+    for (int k = 0; k < 128; ++k)
+        doc->Undo();
+    EXPECT_EQ(count(), 1); // the oldest left: the picture of 1 point
+    doc->Undo();
+    EXPECT_EQ(count(), 128); // the ring comes round again
+}
+
+TEST_F(Document, NewKeepsTheOtherLayersAndMarksTheDocumentModified)
+{
+    edit(4);
+    doc->m_nCurLayer = 1;
+    edit(6);
+    doc->OnNewDocument();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(doc->m_pictures[0].GetPointCount(), 4);
+    EXPECT_TRUE(doc->IsModified());
+    doc->Undo();
+    EXPECT_EQ(count(), 6);
+}
+
+TEST_F(Document, OpenAndSaveWorkOnTheCurrentLayerOnly)
+{
+    edit(5);
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("five.pic")));
+    EXPECT_FALSE(doc->IsModified());
+
+    doc->m_nCurLayer = 3;
+    const int undoTop = doc->m_undo.m_nTop;
+    ASSERT_TRUE(doc->OnOpenDocument(data.file("five.pic")));
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(doc->m_undo.m_nTop, undoTop); // no undo copy
+    EXPECT_EQ(doc->m_pictures[0].GetPointCount(), 5);
+    EXPECT_EQ(doc->m_pictures[1].GetPointCount(), 0);
+
+    // A file that cannot be read is reported and leaves the layer whole.
+    QFile bad(data.file("bad.pic"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray::fromHex("0400000000000063000100000000"));
+    bad.close();
+    EXPECT_FALSE(doc->OnOpenDocument(data.file("bad.pic")));
+    EXPECT_EQ(count(), 5);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("bad.pic"));
+}
+
+TEST_F(Document, SaveWithoutAFileAsksForOneAndSaveModifiedFollowsTheAnswer)
+{
+    edit(2);
+    doc->m_promptSaveAs = [this](const QString&) { return chosen; };
+    chosen.clear();
+    EXPECT_FALSE(doc->DoFileSave());
+    chosen = data.file("two.pic");
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(doc->GetPathName(), chosen);
+    EXPECT_TRUE(QFile::exists(chosen));
+
+    edit(3);
+    answer = MessageAnswer::Cancel;
+    EXPECT_FALSE(doc->SaveModified());
+    answer = MessageAnswer::No;
+    EXPECT_TRUE(doc->SaveModified());
+    doc->SetModifiedFlag(false);
+    messages.clear();
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Document, ToolCommandsSelectCheckAndEnableTheirTools)
+{
+    struct Case {
+        int command, tool;
+        bool needsPoints, needsActive;
+    } cases[] = {
+        {cmd::ToolSelect, 0, true, false},   {cmd::ToolSelectGroup, 1, true, false},
+        {cmd::ToolLine, 2, false, false},    {cmd::ToolMove, 8, false, true},
+        {cmd::ToolCopy, 11, false, true},    {cmd::ToolZoom, 13, false, false},
+        {cmd::ToolBrushPoint, 18, true, false}, {cmd::ToolStar, 23, false, false},
+    };
+    for (const Case& c : cases) {
+        CCmdUI empty(c.command);
+        ASSERT_TRUE(doc->OnUpdateCmdUI(empty));
+        EXPECT_EQ(empty.m_bEnabled, !c.needsPoints && !c.needsActive) << c.command;
+    }
+    edit(3);
+    doc->CurrentLayer().SetActive(2, true);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(doc->OnCmdMsg(c.command));
+        EXPECT_EQ(doc->m_nTool, c.tool);
+        EXPECT_EQ(doc->m_pTool, doc->ToolById(c.tool));
+        CCmdUI ui(c.command);
+        doc->OnUpdateCmdUI(ui);
+        EXPECT_TRUE(ui.m_bEnabled);
+        EXPECT_EQ(ui.m_nCheck, 1);
+    }
+    CCmdUI other(cmd::ToolLine);
+    doc->OnUpdateCmdUI(other);
+    EXPECT_EQ(other.m_nCheck, 0);
+    EXPECT_FALSE(doc->OnCmdMsg(cmd::ToolBrush)); // no one serves "Brush"
+}
+
+TEST_F(Document, SelectingAToolAgainRunsItsOptions)
+{
+    std::vector<int> options;
+    doc->m_editToolOptions = [&](int id) { options.push_back(id); };
+    int activePointWindows = 0;
+    doc->m_openActivePointWindow = [&] { ++activePointWindows; };
+    doc->SelectTool(2);
+    doc->SelectTool(2); // line: options
+    doc->SelectTool(21);
+    doc->SelectTool(21); // wave: no options, only restarted
+    doc->SelectTool(19);
+    doc->SelectTool(19); // freehand: the line tool's options
+    doc->SelectTool(0);
+    doc->SelectTool(0);
+    doc->SelectTool(14);
+    EXPECT_THAT(options, ElementsAre(2, 19));
+    EXPECT_EQ(activePointWindows, 1);
+}

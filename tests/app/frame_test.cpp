@@ -1,0 +1,248 @@
+#include "AppTestSupport.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "app/CommandRouter.h"
+#include "editor/CTOLVANView.h"
+#include "engine/halvern.h"
+#include "platform/PointMessageServer.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Profile.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+class Frame : public AppTest {
+protected:
+    void start(const QStringList& args = {})
+    {
+        app = std::make_unique<CTOLVANApp>();
+        started = app->InitInstance(args);
+        if (app->MainFrame()) {
+            app->MainFrame()->activateWindow();
+            (void)QTest::qWaitForWindowActive(app->MainFrame());
+        }
+    }
+    void TearDown() override
+    {
+        app.reset();
+        AppTest::TearDown();
+    }
+    CMainFrame* frame() const { return app->MainFrame(); }
+    CTOLVANDoc* doc() const { return app->Document(); }
+    QAction* action(int id) const { return frame()->Router()->findAction(id); }
+    CCmdUI state(int id) const { return frame()->Router()->state(id); }
+
+    std::unique_ptr<CTOLVANApp> app;
+    bool started = false;
+};
+
+QStringList topMenus(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+
+} // namespace
+
+TEST_F(Frame, StartsWithMenusToolbarsPanelsAndFourPanes)
+{
+    start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(topMenus(frame()->menuBar()),
+              QStringList({"&File", "&Edit", "&View", "&Tool", "&Options", "Transform", "About"}));
+    EXPECT_EQ(action(cmd::FileNew)->text(), "&New\tCtrl+N");
+    EXPECT_EQ(action(cmd::ToolSelect)->text(), "Sele&ct\tS");
+    EXPECT_EQ(frame()->MainToolBar()->actions().size(), 53);
+    EXPECT_EQ(frame()->ToolsBar()->actions().size(), 34);
+    EXPECT_EQ(frame()->PalettePanel()->allowedAreas(),
+              Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame()->RgbPanel()->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    const auto& panes = frame()->Panes();
+    EXPECT_EQ(panes[0]->m_nProjection, 0);
+    EXPECT_EQ(panes[2]->m_nProjection, 1);
+    EXPECT_EQ(panes[3]->m_nProjection, 2);
+    EXPECT_EQ(doc()->Views().size(), 4u);
+    // The shutters of scanners 1 to 4 are opened at creation; the new document
+    // reached the engine.
+    std::uint16_t count = 9;
+    displaygetpic(1, 1);
+    displaygetpiccnt(1, &count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Frame, CommandsShowTheStatesOfTheirHandlers)
+{
+    start();
+    EXPECT_FALSE(state(cmd::ToolSelect).m_bEnabled); // needs points
+    EXPECT_TRUE(state(cmd::ToolLine).m_bEnabled);
+    EXPECT_FALSE(state(cmd::FileSendMail).m_bEnabled); // nobody serves it
+    EXPECT_FALSE(state(cmd::ToolBrush).m_bEnabled);
+    EXPECT_EQ(state(cmd::Scanner1).m_nCheck, 1);
+    EXPECT_EQ(state(cmd::Scanner2).m_nCheck, 0);
+    EXPECT_EQ(state(cmd::OptionsLaser).m_nCheck, 1);
+    EXPECT_EQ(state(cmd::ViewTools).m_nCheck, 1);
+    frame()->Router()->execute(cmd::ViewTools);
+    EXPECT_EQ(state(cmd::ViewTools).m_nCheck, 0);
+    frame()->Router()->execute(cmd::Scanner3);
+    EXPECT_EQ(g_nTrack, 3);
+}
+
+TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
+{
+    start();
+    QTest::keyClick(frame(), Qt::Key_L);
+    EXPECT_EQ(doc()->m_nTool, 2);
+    QTest::keyClick(frame(), Qt::Key_R);
+    EXPECT_EQ(doc()->m_nTool, 4);
+    QTest::keyClick(frame(), Qt::Key_C);
+    EXPECT_EQ(doc()->m_nTool, 5);
+    // S selects only when the layer has points: the command is disabled now.
+    QTest::keyClick(frame(), Qt::Key_S);
+    EXPECT_EQ(doc()->m_nTool, 5);
+    doc()->CurrentLayer().AppendPoint(C3DPoint());
+    QTest::keyClick(frame(), Qt::Key_S);
+    EXPECT_EQ(doc()->m_nTool, 0);
+}
+
+TEST_F(Frame, FrameOptionsToggleTheirStoredSwitches)
+{
+    Profile::writeInt("MenuAnimation", "Switch", 5);
+    start();
+    EXPECT_EQ(Profile::getInt("MenuAnimation", "Switch", -1), 5); // other values change nothing
+    frame()->Router()->execute(cmd::OptionsMenuAnimation);
+    EXPECT_EQ(Profile::getInt("MenuAnimation", "Switch", -1), 0);
+    frame()->Router()->execute(cmd::OptionsKeepLastPath);
+    frame()->Router()->execute(cmd::OptionsKeepLastPath);
+    EXPECT_EQ(Profile::getInt("KeeplastPath", "KeepIt", -1), 0);
+    EXPECT_EQ(state(cmd::OptionsKeepLastPath).m_nCheck, 0);
+}
+
+TEST_F(Frame, ClosingAsksToSaveOnlyWhenTheLayerHoldsPoints)
+{
+    start();
+    doc()->SaveUndo(); // modified, but empty
+    EXPECT_TRUE(frame()->close());
+    EXPECT_TRUE(messages.isEmpty());
+    WindowPlacement placement;
+    EXPECT_TRUE(PrivateProfile::getPlacement("Vextor", "Window", &placement));
+    EXPECT_GT(Profile::getInt("PenDrix", "Mon_Max_x", 0), 0);
+
+    app.reset();
+    start();
+    doc()->SaveUndo();
+    doc()->CurrentLayer().AppendPoint(C3DPoint());
+    answer = MessageAnswer::Cancel;
+    EXPECT_FALSE(frame()->close());
+    EXPECT_EQ(messages.size(), 1);
+    answer = MessageAnswer::No;
+    EXPECT_TRUE(frame()->close());
+}
+
+TEST_F(Frame, PlacementComesBackAndFarOffWindowsStartMaximised)
+{
+    WindowPlacement placement;
+    placement.setNormalRect(QRect(40, 60, 700, 500));
+    PrivateProfile::writePlacement("Vextor", "Window", placement);
+    start();
+    EXPECT_EQ(frame()->normalGeometry().topLeft(), QPoint(40, 60));
+    app.reset();
+
+    placement.setNormalRect(QRect(5000, 60, 700, 500));
+    PrivateProfile::writePlacement("Vextor", "Window", placement);
+    start();
+    EXPECT_TRUE(frame()->isMaximized());
+}
+
+TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
+{
+    start();
+    displaysetpic(1, 1, 0);
+    frame()->OnCopyData("00000000" "0000" "0000" "0000" "FF" "FF" "FF" "05" "00" "01" "00" "00");
+    const int count = displaygetpic(1, 10);
+    EXPECT_EQ(count, 1);
+    std::int16_t x = 1, y = 1, z = 1;
+    std::uint8_t color, blank, flag, repeats, part, r, g, b;
+    displaygetpicstruct(1, 10, &x, &y, &z, &color, &blank, &flag, &repeats, &part, &r, &g, &b);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(color, 5);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(blank, 0);
+    EXPECT_EQ(r, 255);
+
+    // The same message from another program of this user, over the socket.
+    ASSERT_TRUE(sendPointMessage("000000000010002000300102030400000000"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 2; }, 3000));
+}
+
+TEST_F(Frame, EveryMenuReachesTheTips)
+{
+    start();
+    QMenu* file = frame()->menuBar()->actions().first()->menu();
+    emit file->aboutToShow();
+    emit file->aboutToShow();
+    int helpMenus = 0;
+    for (QAction* a : file->actions())
+        if (a->text() == "&?" && a->menu()) {
+            ++helpMenus;
+            EXPECT_EQ(a->menu()->actions().first()->text(), "Ti&ps und Tricks...");
+        }
+    EXPECT_EQ(helpMenus, 1);
+}
+
+TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
+{
+    const auto calls = traced([&] { start({"-Automation"}); });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_THAT(calls, Not(Contains("displaybeginsession(1)")));
+    app.reset();
+    g_bAutomationMode = false;
+
+    QFile bad(data.file("bad.pic"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("xx");
+    bad.close();
+    start({data.file("bad.pic")});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
+{
+    start();
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
+    QDir().mkpath(data.file("shows"));
+    pic->SaveFile(data.file("shows/one.pic"));
+
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    chosen = data.file("shows/one.pic");
+    frame()->Router()->execute(cmd::FileOpen);
+    EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1);
+    chosen.clear();
+    frame()->Router()->execute(cmd::FileOpen);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].folder, data.file("shows/"));
+    EXPECT_EQ(app->RecentFiles().value(0), data.file("shows/one.pic"));
+
+    Profile::writeInt("KeeplastPath", "KeepIt", 0);
+    frame()->Router()->execute(cmd::FileOpen);
+    EXPECT_EQ(dialogs[2].folder, data.path() + "PIC/");
+}

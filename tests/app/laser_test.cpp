@@ -1,0 +1,127 @@
+#include "AppTestSupport.h"
+
+#include "app/CTOLVANDoc.h"
+#include "editor/CTOLVANView.h"
+#include "app/CommandIds.h"
+#include "engine/halvern.h"
+#include "platform/Profile.h"
+
+#include <memory>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+class Laser : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        doc = std::make_unique<CTOLVANDoc>();
+        doc->CurrentLayer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        AppTest::TearDown();
+    }
+    std::unique_ptr<CTOLVANDoc> doc;
+};
+
+} // namespace
+
+TEST_F(Laser, UpdateSendsTheLayerAndTheScanningParameters)
+{
+    doc->m_bAutoOptimize = false;
+    EXPECT_THAT(traced([&] { doc->UpdateLaser(); }),
+                ElementsAre("displaysetpicstruct(1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 255, 255, 255)",
+                            "displaysetpic(1, 1, 1)", "displayopt2dval(1, 8, 15, 15, 50)",
+                            "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                            "displayframe(1, 0, 1)", "displayvisualupdate(1)"));
+
+    Profile::writeInt("ScanningParameter", "SoftBlank", 1);
+    Profile::writeInt("ScanningParameter", "RGB_Flag", 0);
+    Profile::writeInt("ScanningParameter", "MaxdistDrawn", 70000); // passed as its low 16 bits
+    doc->OnScanner(3);
+    const auto calls = traced([&] { doc->UpdateLaser(); });
+    EXPECT_THAT(calls, Contains("displaysetpic(3, 1, 1)"));
+    EXPECT_THAT(calls, Contains("displaydynamicint(3, 0, 6, 0, 0, 6, 1500, 4464)"));
+    EXPECT_EQ(g_nTrack, 3);
+}
+
+TEST_F(Laser, EveryViewGetsTheFlagWord)
+{
+    CTOLVANView a(doc.get()), b(doc.get());
+    const auto calls = traced([&] { doc->UpdateLaser(); });
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "displayflags(1, 0, 1536)"), 2);
+    EXPECT_TRUE(a.m_bRGBDisplay && b.m_bRGBDisplay);
+}
+
+TEST_F(Laser, AutoOptimisationRewritesTheRepeatsFirst)
+{
+    doc->CurrentLayer().SetRepeats(1, 9);
+    doc->UpdateLaser();
+    EXPECT_EQ(doc->CurrentLayer().GetRepeats(1), 1);
+}
+
+TEST_F(Laser, SwitchingLaserUpdateOffAndOn)
+{
+    doc->OnCmdMsg(cmd::OptionsLaser);
+    EXPECT_FALSE(doc->m_bLaser);
+    EXPECT_THAT(traced([&] { doc->UpdateLaser(); }), IsEmpty());
+    CCmdUI ui(cmd::OptionsLaser);
+    doc->OnUpdateCmdUI(ui);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    EXPECT_THAT(traced([&] { doc->OnCmdMsg(cmd::OptionsLaser); }),
+                Contains("displaysetpic(1, 1, 1)"));
+}
+
+TEST_F(Laser, ToggleOutputTwiceRestoresTheEngineState)
+{
+    const bool before = displaygetoutput(1);
+    const auto calls = traced([&] {
+        doc->ToggleLaserOutput();
+        doc->ToggleLaserOutput();
+    });
+    EXPECT_EQ(displaygetoutput(1), before);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "displayframe(1, 0, 1)"), 2);
+}
+
+TEST_F(Laser, EngineSessionsOfTheNineteenTracks)
+{
+    Profile::writeString("Settings", "Palette", data.file("missing.pal"));
+    const auto begin = traced([&] { doc->BeginEngineSessions(); });
+    ASSERT_EQ(begin.size(), 19u * 13);
+    EXPECT_THAT(std::vector<std::string>(begin.begin(), begin.begin() + 13),
+                ElementsAre("displaybeginsession(1)", "displayinittrack(1)",
+                            "displaydefaultcolorbuffer(1, 0)", "displaydefaultcolorbuffer(1, 1)",
+                            "displaydefaultcolorbuffer(1, 2)", "displaydefaultcolorbuffer(1, 3)",
+                            "displaydefaultcolorbuffer(1, 4)", "displaydefaultcolorbuffer(1, 5)",
+                            "displaydefaultcolorbuffer(1, 6)", "displaydefaultcolorbuffer(1, 7)",
+                            "displayreset(1, 0)", "displaybeamparking(1, 0)",
+                            "displayworldsetshiftsize(1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0)"));
+    EXPECT_EQ(begin.back(), "displayworldsetshiftsize(19, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0)");
+
+    const auto end = traced([&] { doc->EndEngineSessions(); });
+    ASSERT_EQ(end.size(), 19u * 5);
+    EXPECT_THAT(std::vector<std::string>(end.begin(), end.begin() + 5),
+                ElementsAre("setnetworkdebug(1, 0)", "displaybeamparking(1, 1)",
+                            "displayinittrack(1)", "displayreset(1, 0)", "displayendsession(1)"));
+}
+
+TEST_F(Laser, AutomationModeOpensNoTrack)
+{
+    doc.reset();
+    g_bAutomationMode = true;
+    const auto calls = traced([&] {
+        doc = std::make_unique<CTOLVANDoc>();
+        doc.reset();
+    });
+    EXPECT_EQ(calls.front(), "DisplayInit()");
+    EXPECT_EQ(calls.back(), "DisplayExit()");
+    EXPECT_THAT(calls, Not(Contains("displaybeginsession(1)")));
+    EXPECT_THAT(calls, Not(Contains("displayendsession(1)")));
+}
