@@ -191,16 +191,18 @@ void CTOLVANApp::OnFileOpen()
 
 void CTOLVANApp::OnBrowsePic()
 {
-    QString error;
-    using GetPicStr = const char* (*)();
-    auto fn = reinterpret_cast<GetPicStr>(
-        PluginLoader::resolve(QStringLiteral("Pemvricks.dll"), "Get_PicStr", &error));
-    if (!fn) {
-        MessageBox::error(error);
+    const QString library = QStringLiteral("Pemvricks.dll");
+    if (!PluginLoader::load(library)) {
+        MessageBox::error(QStringLiteral("Can not load Pemvrick.dll"));
         return;
     }
-    const char* path = fn();
-    if (path)
+    using GetPicStr = const char* (*)();
+    auto getPicStr = reinterpret_cast<GetPicStr>(PluginLoader::resolve(library, "Get_PicStr"));
+    if (!getPicStr) {
+        MessageBox::error(QStringLiteral("Function Get_PicStr not found in Pemvrick.dll"));
+        return;
+    }
+    if (const char* path = getPicStr())
         OpenDocumentFile(QFile::decodeName(path));
 }
 
