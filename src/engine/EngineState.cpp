@@ -48,21 +48,6 @@ Track* trackAt(int number) {
     return &engine().tracks[std::size_t(number - 1)];
 }
 
-Point makePoint(std::int16_t x, std::int16_t y, std::int16_t z, int color, bool blank, bool flag,
-                int repeats, int part, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    Point p;
-    p.x = x;
-    p.y = y;
-    p.z = z;
-    p.attr[0] =
-        std::uint8_t(std::clamp(color, 0, 63) | (blank ? kAttrBlank : 0) | (flag ? kAttrFlag : 0));
-    p.attr[1] = std::uint8_t(std::clamp(repeats, 0, 15) | (std::clamp(part, 0, 15) << 4));
-    p.attr[2] = r;
-    p.attr[3] = g;
-    p.attr[4] = b;
-    return p;
-}
-
 bool failFile(std::string message) {
     engine().lastError = std::move(message);
     return false;

@@ -53,8 +53,21 @@ struct Point {
 using Frame = std::vector<Point>;
 
 // Point from the editor's attributes, clamped into the fields.
-Point makePoint(std::int16_t x, std::int16_t y, std::int16_t z, int color, bool blank, bool flag,
-                int repeats, int part, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+inline Point makePoint(std::int16_t x, std::int16_t y, std::int16_t z, int color, bool blank,
+                       bool flag, int repeats, int part, std::uint8_t r, std::uint8_t g,
+                       std::uint8_t b) {
+    auto limit = [](int v, int top) { return v < 0 ? 0 : v > top ? top : v; };
+    Point p;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.attr[0] = std::uint8_t(limit(color, 63) | (blank ? kAttrBlank : 0) | (flag ? kAttrFlag : 0));
+    p.attr[1] = std::uint8_t(limit(repeats, 15) | (limit(part, 15) << 4));
+    p.attr[2] = r;
+    p.attr[3] = g;
+    p.attr[4] = b;
+    return p;
+}
 
 struct PaletteEntry {
     std::uint8_t r = 0, g = 0, b = 0;

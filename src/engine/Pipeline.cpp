@@ -86,22 +86,48 @@ Affine2 globalMatrix(const GlobalSettings& g) {
 }
 
 // Laser channel levels to the shown colour (0..255 per component, gain
-// applied, not yet clamped).
-void shade(const GlobalSettings& g, const std::uint8_t* channel, double gain, double rgb[3]) {
-    double out[4];
-    for (int row = 0; row < 4; ++row) {
-        double s = 0;
-        for (int k = 0; k < kChannelCount; ++k)
-            s += g.weight[row][k] * channel[k];
-        s = clamp01(s / 255.0);
-        if (s > 0) s = clamp01(g.minimum[row] + s * (g.maximum[row] - g.minimum[row]));
-        out[row] = s;
+// applied, not yet clamped), with the settings prepared once per frame.
+class Shader {
+public:
+    Shader(const GlobalSettings& g, double gain) : m_gain(gain * 255.0) {
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k < kChannelCount; ++k)
+                m_weight[row][k] = g.weight[row][k] / 255.0;
+            m_min[row] = g.minimum[row];
+            m_span[row] = g.maximum[row] - g.minimum[row];
+            m_mapped = m_mapped || m_min[row] != 0 || m_span[row] != 1;
+        }
+        m_analog = g.analogBlanking;
     }
-    // The intensity line switches the beam; only analog blanking dims with it.
-    const double line = g.analogBlanking ? out[kIntensity] : (out[kIntensity] > 0 ? 1.0 : 0.0);
-    for (int k = 0; k < 3; ++k)
-        rgb[k] = out[k] * line * gain * 255.0;
-}
+
+    // channels: the first `count` levels; the rest are 0.
+    void operator()(const std::uint8_t* channel, int count, double rgb[3]) const {
+        double out[4];
+        for (int row = 0; row < 4; ++row) {
+            double s = 0;
+            for (int k = 0; k < count; ++k)
+                s += m_weight[row][k] * channel[k];
+            s = unit(s);
+            if (m_mapped && s > 0) s = unit(m_min[row] + s * m_span[row]);
+            out[row] = s;
+        }
+        // The intensity line switches the beam; only analog blanking dims with it.
+        const double line = m_analog ? out[kIntensity] : (out[kIntensity] > 0 ? 1.0 : 0.0);
+        const double k = line * m_gain;
+        rgb[0] = out[0] * k;
+        rgb[1] = out[1] * k;
+        rgb[2] = out[2] * k;
+    }
+
+private:
+    // 0..1, with NaN as 0.
+    static double unit(double v) { return v > 0 ? (v < 1 ? v : 1.0) : 0.0; }
+
+    double m_weight[4][kChannelCount];
+    double m_min[4], m_span[4];
+    bool m_mapped = false, m_analog = false;
+    double m_gain;
+};
 
 int nearestTrueColor(const GlobalSettings& g, std::uint8_t r, std::uint8_t gr, std::uint8_t b) {
     int best = 0, bestDistance = 1 << 30;
@@ -118,6 +144,7 @@ struct Processed {
     int x, y;
     double z;
     double r, g, b;
+    std::uint8_t r8, g8, b8; // the shown colour, 0 when dark
     bool lit;
     std::uint8_t repeats;
 };
@@ -129,12 +156,15 @@ struct StreamPoint {
 };
 
 std::uint8_t toByte(double v) {
-    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+    v = v > 0 ? (v < 255 ? v : 255.0) : 0.0; // NaN gives 0
+    return std::uint8_t(v + 0.5);
 }
 
+// Rounds to the nearest field position, halves away from zero.
 int toField(double v) {
-    if (std::isnan(v)) return 0;
-    return int(std::clamp(std::lround(std::clamp(v, -1e9, 1e9)), -32768L, 32767L));
+    if (!(v > -32768.5)) return -32768; // NaN gives the edge too
+    if (v >= 32767) return 32767;
+    return int(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
 // Steps 1 to 11 of Pipeline.h for one sub-index's frame.
@@ -151,7 +181,7 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
         transformed = true;
     }
     const Affine2 plane = compose(globalMatrix(g), worldMatrix(world));
-    const double gain = clamp01(g.intensity) * clamp01(world.intensity);
+    const Shader shade(g, clamp01(g.intensity) * clamp01(world.intensity));
     const bool trueColor = (sub.flags & kFlagTrueColor) != 0;
     const bool depthCue = (sub.flags & kFlagDepthCue) != 0;
     const bool hiddenSurface = (sub.flags & kFlagHiddenSurface) != 0;
@@ -160,7 +190,7 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
     double paletteRgb[kPaletteSize][3];
     if (!trueColor)
         for (int i = 0; i < kPaletteSize; ++i)
-            shade(g, track.outputPalette[std::size_t(i)].channel, gain, paletteRgb[i]);
+            shade(track.outputPalette[std::size_t(i)].channel, kChannelCount, paletteRgb[i]);
 
     double zone[2][4];
     for (int k = 0; k < 2; ++k) {
@@ -218,11 +248,9 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
             if (key != lastKey) {
                 if (g.trueColorEnabled) {
                     const int e = nearestTrueColor(g, p.attr[2], p.attr[3], p.attr[4]);
-                    shade(g, g.trueColor[std::size_t(e)].channel, gain, lastRgb);
+                    shade(g.trueColor[std::size_t(e)].channel, kChannelCount, lastRgb);
                 } else {
-                    const std::uint8_t levels[kChannelCount] = {p.attr[2], p.attr[3], p.attr[4],
-                                                                0,         0,         0};
-                    shade(g, levels, gain, lastRgb);
+                    shade(p.attr + 2, 3, lastRgb); // C1..C3 from R, G, B
                 }
                 lastKey = key;
             }
@@ -273,35 +301,75 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
             }
         }
     }
+    for (Processed& q : out) {
+        q.r8 = q.lit ? toByte(q.r) : 0;
+        q.g8 = q.lit ? toByte(q.g) : 0;
+        q.b8 = q.lit ? toByte(q.b) : 0;
+    }
 }
 
-int cornerDwell(const Track& track, const Processed& prev, const Processed& p,
-                const Processed& next) {
-    const int maxRepeats = track.optimize[0];
-    if (maxRepeats <= 0) return 0;
-    const double ux = p.x - prev.x, uy = p.y - prev.y;
-    const double vx = next.x - p.x, vy = next.y - p.y;
-    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    const double minLength = std::max(track.optimize[3], 0) * 65.535;
-    if (lu == 0 || lv == 0 || lu < minLength || lv < minLength) return 0;
-    const double cosine = std::clamp((ux * vx + uy * vy) / (lu * lv), -1.0, 1.0);
-    const double angle = std::min(std::acos(cosine) * 180.0 / kPi, 100.0);
-    const double r = std::pow(angle / 100.0, track.optimize[1] / 20.0) * track.optimize[2];
-    if (!(r > 0)) return 0;
-    return int(std::min({std::trunc(r), double(maxRepeats), 255.0}));
-}
+// The extra dwell of a corner (see Pipeline.h). With a positive exponent the
+// curve rises with the angle, so the angle at which each further repeat
+// starts is found once per frame and a corner only compares its cosine.
+class CornerDwell {
+public:
+    explicit CornerDwell(const Track& t)
+        : m_maxRepeats(std::min(t.optimize[0], 255)), m_exponent(t.optimize[1] / 20.0),
+          m_scale(t.optimize[2]) {
+        const double minLength = std::max(t.optimize[3], 0) * 65.535;
+        m_minLength2 = minLength * minLength;
+        if (m_maxRepeats <= 0) return;
+        if (m_exponent <= 0) {
+            m_direct = true;
+            return;
+        }
+        m_top = int(std::min<double>(m_maxRepeats, std::floor(std::max(m_scale, 0.0))));
+        for (int k = 1; k <= m_top; ++k) {
+            const double angle = 100.0 * std::pow(k / m_scale, 1.0 / m_exponent);
+            m_cos[k - 1] = std::cos(angle * kPi / 180.0);
+        }
+    }
+
+    int operator()(const Processed& prev, const Processed& p, const Processed& next) const {
+        if (m_top == 0 && !m_direct) return 0;
+        const double ux = p.x - prev.x, uy = p.y - prev.y;
+        const double vx = next.x - p.x, vy = next.y - p.y;
+        const double lu2 = ux * ux + uy * uy, lv2 = vx * vx + vy * vy;
+        if (lu2 == 0 || lv2 == 0 || lu2 < m_minLength2 || lv2 < m_minLength2) return 0;
+        const double cosine = std::clamp((ux * vx + uy * vy) / std::sqrt(lu2 * lv2), -1.0, 1.0);
+        if (!m_direct) {
+            int k = 0;
+            while (k < m_top && cosine <= m_cos[k])
+                ++k;
+            return k;
+        }
+        const double angle = std::min(std::acos(cosine) * 180.0 / kPi, 100.0);
+        const double r = std::pow(angle / 100.0, m_exponent) * m_scale;
+        if (!(r > 0)) return 0;
+        return int(std::min({std::trunc(r), double(m_maxRepeats), 255.0}));
+    }
+
+private:
+    int m_maxRepeats;
+    double m_exponent, m_scale;
+    double m_minLength2 = 0;
+    bool m_direct = false;
+    int m_top = 0;
+    double m_cos[255] = {};
+};
 
 void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
                const std::vector<Processed>& points, std::vector<StreamPoint>& stream) {
     const GlobalSettings& g = track.global;
     const bool optimize = (sub.flags & kFlagOptimize) != 0;
     const Blanking& bl = sub.blanking;
+    const CornerDwell dwell(track);
     auto emit = [&](const Processed& p, bool lit, int times) {
         const StreamPoint s{p.x,
                             p.y,
-                            lit ? toByte(p.r) : std::uint8_t(0),
-                            lit ? toByte(p.g) : std::uint8_t(0),
-                            lit ? toByte(p.b) : std::uint8_t(0),
+                            lit ? p.r8 : std::uint8_t(0),
+                            lit ? p.g8 : std::uint8_t(0),
+                            lit ? p.b8 : std::uint8_t(0),
                             std::uint8_t(lit ? 1 : 0),
                             std::uint8_t(subIndex)};
         for (int k = 0; k < times && int(stream.size()) < kMaxBufferPoints; ++k)
@@ -318,7 +386,7 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
         }
         emit(p, p.lit, 1 + g.repeatMap[p.repeats]);
         if (optimize && p.lit && prevLit && nextLit)
-            emit(p, true, cornerDwell(track, points[i - 1], p, points[i + 1]));
+            emit(p, true, dwell(points[i - 1], p, points[i + 1]));
         if (optimize && p.lit && !nextLit) {
             emit(p, true, bl.postOn);
             emit(p, false, bl.postOff);
@@ -326,17 +394,29 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
     }
 }
 
-// Intermediate points of the move a -> b at the track's point rate.
-int moveSteps(const Track& track, const StreamPoint& a, const StreamPoint& b) {
-    const Blanking& bl = track.subs[b.sub].blanking;
-    double rate = std::max<int>(track.pointRate, 1);
-    if (track.global.pointRateFactor > 0) rate *= track.global.pointRateFactor;
-    const double step =
-        std::max(1.0, (a.lit && b.lit ? bl.maxdistDrawn : bl.maxdistBlanked) * 25.0 / rate);
-    const double d = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    if (d <= step) return 0;
-    return int(std::min(std::ceil(d / step) - 1.0, double(kMaxBufferPoints)));
-}
+// The longest move per output point, drawn and blanked, of each sub-index at
+// the track's point rate.
+struct MoveSteps {
+    double drawn[kSubCount], blanked[kSubCount];
+
+    explicit MoveSteps(const Track& track) {
+        double rate = std::max<int>(track.pointRate, 1);
+        if (track.global.pointRateFactor > 0) rate *= track.global.pointRateFactor;
+        for (int s = 0; s < kSubCount; ++s) {
+            const Blanking& bl = track.subs[std::size_t(s)].blanking;
+            drawn[s] = std::max(1.0, bl.maxdistDrawn * 25.0 / rate);
+            blanked[s] = std::max(1.0, bl.maxdistBlanked * 25.0 / rate);
+        }
+    }
+
+    // Intermediate points of the move a -> b.
+    int operator()(const StreamPoint& a, const StreamPoint& b) const {
+        const double step = a.lit && b.lit ? drawn[b.sub] : blanked[b.sub];
+        const double d = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        if (d <= step) return 0;
+        return int(std::min(std::ceil(d / step) - 1.0, double(kMaxBufferPoints)));
+    }
+};
 
 void pushVisual(std::vector<VisualPoint>& visual, int x, int y, bool lit, std::uint8_t r,
                 std::uint8_t g, std::uint8_t b) {
@@ -377,13 +457,14 @@ void renderTrack(Track& track) {
     }
 
     const bool listening = engine().visualiserListening();
+    const MoveSteps moveSteps(track);
     track.visual.clear();
     std::int64_t total = std::int64_t(stream.size());
     for (std::size_t i = 0; i < stream.size(); ++i) {
         const StreamPoint& b = stream[i];
         if (i > 0) {
             const StreamPoint& a = stream[i - 1];
-            const int steps = moveSteps(track, a, b);
+            const int steps = moveSteps(a, b);
             total += steps;
             if (listening && steps > 0) interpolate(track.visual, a, b, steps, a.lit && b.lit);
         }
