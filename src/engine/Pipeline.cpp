@@ -265,7 +265,7 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
             double best = -1;
             for (int k = 0; k < 2; ++k)
                 if (fx >= zone[k][0] && fx <= zone[k][2] && fy >= zone[k][1] && fy <= zone[k][3])
-                    best = std::max(best, std::max(g.zoneIntensity[k], 0.0));
+                    best = std::max(best, clamp01(g.zoneIntensity[k]));
             if (best < 0)
                 dark = true;
             else

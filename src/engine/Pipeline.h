@@ -37,8 +37,8 @@
 //    through. The shown colour is red, green, blue times that line, the
 //    global intensity and the world intensity (each clamped to 0..1).
 // 8. Safety zones: a point inside zone 1 or zone 2 (x from the left, y from
-//    the top, fractions of the field) takes the larger intensity of the zones
-//    that hold it; a point outside both is dark.
+//    the top, fractions of the field) takes the larger intensity (clamped to
+//    0..1) of the zones that hold it; a point outside both is dark.
 // 9. Depth cue (0x0004): brightness times 0.25 + 0.75 * (z + 32768) / 65535,
 //    z after step 2 (nearer is brighter).
 // 10. Hidden surface (0x0008): a point with the normal-vector flag cleared

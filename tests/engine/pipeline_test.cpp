@@ -32,13 +32,29 @@ Preview dark(int x, int y) {
     return {x + 32768, 32767 - y, 0, 0, 0, 0};
 }
 
-void neutralGlobal(int scanner, double sizeX = 1, double sizeY = 1, double moveX = 0,
-                   double moveY = 0, const std::uint8_t* repeatMap = nullptr, double zone1X2 = 1,
-                   double zone2X2 = 1, double zone2Intensity = 1) {
-    displayglobal(scanner, 0, 0, zone1X2, 1, 1, 0, 0, zone2X2, 1, zone2Intensity, moveX, moveY,
-                  sizeX, sizeY, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1,
-                  1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, repeatMap);
-}
+// The global settings of a scanner, neutral unless changed.
+struct Global {
+    double zone[2][5] = {{0, 0, 1, 1, 1}, {0, 0, 1, 1, 1}}; // x1, y1, x2, y2, intensity
+    double moveX = 0, moveY = 0, sizeX = 1, sizeY = 1;
+    double weight[4][6] = {
+        {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {1, 1, 1, 1, 1, 1}};
+    std::uint8_t invertColours = 0, analogBlanking = 0, invertX = 0, invertY = 0, swapXY = 0;
+    double minimum[4] = {0, 0, 0, 0}, maximum[4] = {1, 1, 1, 1};
+    double pointRateFactor = 1, intensity = 1;
+    std::uint8_t repeatMap[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+    void send(int scanner) const {
+        const auto& w = weight;
+        displayglobal(scanner, zone[0][0], zone[0][1], zone[0][2], zone[0][3], zone[0][4],
+                      zone[1][0], zone[1][1], zone[1][2], zone[1][3], zone[1][4], moveX, moveY,
+                      sizeX, sizeY, w[0][0], w[0][1], w[0][2], w[0][3], w[0][4], w[0][5], w[1][0],
+                      w[1][1], w[1][2], w[1][3], w[1][4], w[1][5], w[2][0], w[2][1], w[2][2],
+                      w[2][3], w[2][4], w[2][5], w[3][0], w[3][1], w[3][2], w[3][3], w[3][4],
+                      w[3][5], invertColours, analogBlanking, invertX, invertY, swapXY, minimum[0],
+                      maximum[0], minimum[1], maximum[1], minimum[2], maximum[2], minimum[3],
+                      maximum[3], pointRateFactor, intensity, 0, repeatMap);
+    }
+};
 
 TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward) {
     const auto p = show({{-32768, -32768}, {0, 0}, {32767, 32767, 0, 0, true}, {100, -200}});
@@ -60,8 +76,9 @@ TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag) {
 TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap) {
     EXPECT_EQ(show({{0, 0, 0, 0, false, 255, 255, 255, 3}, {5, 5}}).size(), 5u);
 
-    std::uint8_t map[16] = {0, 1, 2, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    neutralGlobal(1, 1, 1, 0, 0, map);
+    Global global;
+    global.repeatMap[3] = 0;
+    global.send(1);
     displayvisualupdate(1);
     EXPECT_EQ(previewOf(1).size(), 5u); // pending until displayupdate
     displayupdate(1);
@@ -161,22 +178,76 @@ TEST_F(PipelineTest, TheSubIndexChoosesItsWorld) {
 TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate) {
     const std::vector<TestPoint> frame = {{1000, 1000}};
     show(frame);
-    neutralGlobal(1, 0.5, -0.25, 0.5, 0);
+    Global global;
+    global.sizeX = 0.5;
+    global.sizeY = -0.25;
+    global.moveX = 0.5;
+    global.send(1);
     displayvisualupdate(1);
     EXPECT_THAT(previewOf(1), ElementsAre(lit(1000, 1000)));
     displayupdate(1);
     EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
 
     // Another scanner's settings leave this one alone.
-    neutralGlobal(2, 0.1, 0.1);
+    global.sizeX = global.sizeY = 0.1;
+    global.send(2);
     displayupdate(2);
     displayvisualupdate(1);
     EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
 }
 
+TEST_F(PipelineTest, SwappedAndInvertedAxes) {
+    Global global;
+    global.swapXY = 1;
+    global.invertY = 1;
+    global.send(1);
+    displayupdate(1);
+    EXPECT_THAT(show({{1000, 200}}), ElementsAre(lit(200, -1000)));
+}
+
+TEST_F(PipelineTest, ChannelWeightsAndLevelsShapeTheShownColour) {
+    const std::vector<TestPoint> frame = {{0, 0, 0, 0, false, 200, 100, 0}};
+    struct Case {
+        const char* what;
+        Global global;
+        Preview expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"defaults", {}, lit(0, 0, 200, 100, 0)});
+    Global swapped;
+    swapped.weight[0][0] = 0, swapped.weight[0][1] = 1; // red from C1
+    swapped.weight[1][1] = 0, swapped.weight[1][0] = 1; // green from C0
+    cases.push_back({"channels swapped", swapped, lit(0, 0, 100, 200, 0)});
+    Global levels;
+    levels.minimum[0] = 0.4; // a lit red starts at 40 %
+    levels.maximum[1] = 0.5;
+    cases.push_back({"minimum and maximum", levels, lit(0, 0, 102 + 120, 50, 0)});
+    Global analog;
+    analog.analogBlanking = 1;
+    analog.weight[3][0] = 0.5, analog.weight[3][1] = 0; // intensity line at 100 / 255
+    cases.push_back({"analog blanking dims", analog, lit(0, 0, 78, 39, 0)});
+    Global noLine;
+    for (double& w : noLine.weight[3])
+        w = 0;
+    cases.push_back({"no intensity line", noLine, dark(0, 0)});
+    Global dim;
+    dim.intensity = 0.5;
+    cases.push_back({"overall intensity", dim, lit(0, 0, 100, 50, 0)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.global.send(1);
+        displayupdate(1);
+        EXPECT_THAT(show(frame), ElementsAre(c.expected));
+    }
+}
+
 TEST_F(PipelineTest, SafetyZonesDimOrDarkenPoints) {
     // Zone 1 covers the left half, zone 2 the left three quarters at 50 %.
-    neutralGlobal(1, 1, 1, 0, 0, nullptr, 0.5, 0.75, 0.5);
+    Global global;
+    global.zone[0][2] = 0.5;
+    global.zone[1][2] = 0.75;
+    global.zone[1][4] = 0.5;
+    global.send(1);
     displayupdate(1);
     EXPECT_THAT(show({{-20000, 0}, {10000, 0}, {30000, 0}}),
                 ElementsAre(lit(-20000, 0), lit(10000, 0, 128, 128, 128), dark(30000, 0)));
