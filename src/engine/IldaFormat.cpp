@@ -183,8 +183,9 @@ std::vector<std::uint8_t> write(const std::vector<std::pair<std::uint16_t, const
         out.push_back(p.attr[2]);
     };
 
+    // All 65536 frames fit the frame-number field, not the total field.
     const int frameTotal = int(std::min<std::size_t>(frames.size(), 65535));
-    for (int n = 0; n < frameTotal; ++n) {
+    for (int n = 0; n < int(frames.size()); ++n) {
         const auto& [number, frame] = frames[std::size_t(n)];
         const std::size_t count = frame ? std::min<std::size_t>(frame->size(), 65535) : 0;
         header(int(std::max<std::size_t>(count, 1)), n, frameTotal, "F" + std::to_string(number));

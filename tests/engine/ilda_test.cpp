@@ -224,3 +224,15 @@ TEST_F(IldaTest, FailedExportLeavesNoFileBehind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IldaTest, TheWholeFrameRangeExports) {
+    putFrame(1, 65535, {{3, 4, 5, 0, false, 255, 0, 0}});
+    ASSERT_TRUE(displayexportilda(1, file("all.ild").c_str(), 0, 65535));
+    EXPECT_EQ(readBytes(file("all.ild")).size(), 65537u * 32 + 65536u * 10);
+    EXPECT_EQ(countdisplayimportilda(2, file("all.ild").c_str(), 0), 65536);
+    EXPECT_THAT(frameOf(2, 65535), ::testing::ElementsAre(Read{3, 4, 5, 0, 0, 1, 255, 0, 0}));
+}
+
+} // namespace
