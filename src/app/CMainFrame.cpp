@@ -4,7 +4,7 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
-#include "app/CommandRouter.h"
+#include "platform/CommandRouter.h"
 #include "app/Themes.h"
 #include "editor/PaneViews.h"
 #include "engine/halvern.h"

@@ -2,7 +2,7 @@
 // The main window: menu bar, two toolbars, status bar, the palette and
 // colour panels, and a static 2 x 2 splitter with the four editor views.
 
-#include "app/CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <QMainWindow>
 

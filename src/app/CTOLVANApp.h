@@ -4,7 +4,7 @@
 // own commands (Open PIC, Browse PIC, About, New) and the framework's file
 // handling (recent files, the Save As prompt).
 
-#include "app/CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // (EditorDocument), the engine's life and output tracks, the PIC file of the
 // current layer, and the document's commands.
 
-#include "app/CmdTarget.h"
+#include "platform/CmdTarget.h"
 #include "editor/EditorDocument.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // window's chain of command targets. States are refreshed before a menu shows
 // and on a short idle timer.
 
-#include "app/CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 #include <QObject>
 #include <QTimer>

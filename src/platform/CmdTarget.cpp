@@ -1,4 +1,4 @@
-#include "app/CmdTarget.h"
+#include "platform/CmdTarget.h"
 
 bool CmdTarget::OnCmdMsg(int id)
 {
