@@ -4,7 +4,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "app/CommandRouter.h"
+#include "platform/CommandRouter.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/PointMessageServer.h"
