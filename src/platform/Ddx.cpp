@@ -1,0 +1,184 @@
+#include "platform/Ddx.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Numbers.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A whole decimal integer, blanks around it allowed; no group separators.
+std::optional<qlonglong> parseWhole(const QString& text) {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qlonglong>(v) : std::nullopt;
+}
+
+std::optional<double> parseReal(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+bool fitsInt(qlonglong v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+} // namespace
+
+QString Ddx::integerMessage() {
+    return QStringLiteral("Enter an integer.");
+}
+
+QString Ddx::numberMessage() {
+    return QStringLiteral("Enter a number.");
+}
+
+QString Ddx::integerRangeMessage(int min, int max) {
+    return QStringLiteral("Enter an integer between %1 and %2.")
+        .arg(formatInteger(min), formatInteger(max));
+}
+
+QString Ddx::numberRangeMessage(double min, double max) {
+    return QStringLiteral("Enter a number between %1 and %2.")
+        .arg(formatNumber(min), formatNumber(max));
+}
+
+QString Ddx::formatInteger(int value) {
+    return QString::number(value);
+}
+
+QString Ddx::formatNumber(double value) {
+    return formatDouble(value, 'g', 15);
+}
+
+void Ddx::fail(QLineEdit* edit, const QString& message) {
+    m_failedField = edit;
+    MessageRequest request;
+    request.text = message;
+    request.icon = MessageRequest::Warning;
+    request.parent = edit->window();
+    MessageBox::show(request);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+Ddx& Ddx::integer(QLineEdit* edit, int& value) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        edit->setText(formatInteger(value));
+        return *this;
+    }
+    const auto v = parseWhole(edit->text());
+    if (!v || !fitsInt(*v))
+        fail(edit, integerMessage());
+    else
+        value = int(*v);
+    return *this;
+}
+
+Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        edit->setText(formatInteger(value));
+        return *this;
+    }
+    const auto v = parseWhole(edit->text());
+    if (!v) {
+        fail(edit, integerMessage());
+    } else if (*v < min || *v > max) {
+        if (m_outOfRange == OutOfRange::TakeAndReport && fitsInt(*v)) value = int(*v);
+        fail(edit, integerRangeMessage(min, max));
+    } else {
+        value = int(*v);
+    }
+    return *this;
+}
+
+Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        edit->setText(formatInteger(value));
+        return *this;
+    }
+    const auto v = parseWhole(edit->text());
+    if (!v)
+        fail(edit, integerMessage());
+    else
+        value = int(std::clamp<qlonglong>(*v, min, max));
+    return *this;
+}
+
+Ddx& Ddx::number(QLineEdit* edit, double& value) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        edit->setText(formatNumber(value));
+        return *this;
+    }
+    const auto v = parseReal(edit->text());
+    if (!v)
+        fail(edit, numberMessage());
+    else
+        value = *v;
+    return *this;
+}
+
+Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        edit->setText(formatNumber(value));
+        return *this;
+    }
+    const auto v = parseReal(edit->text());
+    if (!v) {
+        fail(edit, numberMessage());
+    } else if (*v < min || *v > max) {
+        if (m_outOfRange == OutOfRange::TakeAndReport) value = *v;
+        fail(edit, numberRangeMessage(min, max));
+    } else {
+        value = *v;
+    }
+    return *this;
+}
+
+Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max) {
+    if (!active()) return *this;
+    if (!isTaking()) {
+        value = std::isnan(value) ? min : std::clamp(value, min, max);
+        edit->setText(formatNumber(value));
+        return *this;
+    }
+    value = std::clamp(parseReal(edit->text()).value_or(0.0), min, max);
+    return *this;
+}
+
+Ddx& Ddx::check(QAbstractButton* box, int& value) {
+    if (!active()) return *this;
+    if (isTaking())
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
+    return *this;
+}
+
+Ddx& Ddx::check(QAbstractButton* box, bool& value) {
+    int v = value ? 1 : 0;
+    check(box, v);
+    value = v != 0;
+    return *this;
+}
+
+Ddx& Ddx::text(QLineEdit* edit, QString& value) {
+    if (!active()) return *this;
+    if (isTaking())
+        value = edit->text();
+    else
+        edit->setText(value);
+    return *this;
+}

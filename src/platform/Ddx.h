@@ -1,0 +1,84 @@
+#pragma once
+// Dialog data exchange: moves a dialog's values between its members and its
+// edit fields and check boxes, in either direction, and validates what the
+// user typed with the classic messages ("Enter an integer.", "Enter a
+// number.", "Enter an integer between 0 and 20.", ...).
+//
+// One Ddx object is one pass over a dialog's fields, in the order the dialog
+// calls them:
+//
+//     Ddx dx(Ddx::Take);
+//     dx.integer(m_editCount, m_nCount, 0, 100).number(m_editScale, m_dScale);
+//     if (!dx.ok()) return; // the dialog stays open
+//
+// Showing (Ddx::Show) writes the members into the fields and never fails.
+// Taking reads the fields into the members. The first field that does not
+// hold a valid value is refused: its message is shown through MessageBox, the
+// focus goes back to that field with its text selected, and the rest of the
+// pass does nothing, so the members after it keep their values. A refused
+// value never reaches its member unless the pass is told otherwise
+// (setOutOfRange(TakeAndReport), for dialogs that keep the typed value).
+
+#include <QString>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+class Ddx {
+public:
+    enum Direction { Show, Take };
+    // What taking does with a number that parses but lies outside its range.
+    enum class OutOfRange {
+        Refuse,        // the member keeps its value
+        TakeAndReport, // the member takes the typed value, then the range is reported
+    };
+
+    explicit Ddx(Direction direction) : m_direction(direction) {}
+
+    bool isTaking() const { return m_direction == Take; }
+    // False once a field was refused; the pass has then ended.
+    bool ok() const { return m_failedField == nullptr; }
+    // The refused field, null while the pass is ok.
+    QWidget* failedField() const { return m_failedField; }
+    void setOutOfRange(OutOfRange policy) { m_outOfRange = policy; }
+
+    // Integers (shown in decimal).
+    Ddx& integer(QLineEdit* edit, int& value);
+    Ddx& integer(QLineEdit* edit, int& value, int min, int max);
+    // An integer held to min..max without a message: a value outside is taken
+    // as the nearer bound (text that is no integer is still refused).
+    Ddx& integerClamped(QLineEdit* edit, int& value, int min, int max);
+
+    // Doubles (shown with 15 significant digits, read in the C locale).
+    Ddx& number(QLineEdit* edit, double& value);
+    Ddx& number(QLineEdit* edit, double& value, double min, double max);
+    // A double held to min..max without any message: text that is no number
+    // is taken as 0 and then clamped. Showing clamps the member first.
+    Ddx& numberClamped(QLineEdit* edit, double& value, double min, double max);
+
+    // Check boxes and push-like check buttons: 0 or 1 (any non-zero shows as ticked).
+    Ddx& check(QAbstractButton* box, int& value);
+    Ddx& check(QAbstractButton* box, bool& value);
+
+    // Plain text.
+    Ddx& text(QLineEdit* edit, QString& value);
+
+    // The messages, with the range filled in.
+    static QString integerMessage();
+    static QString numberMessage();
+    static QString integerRangeMessage(int min, int max);
+    static QString numberRangeMessage(double min, double max);
+
+    // How numbers are shown in the fields.
+    static QString formatInteger(int value);
+    static QString formatNumber(double value);
+
+private:
+    bool active() const { return ok(); }
+    void fail(QLineEdit* edit, const QString& message);
+
+    Direction m_direction;
+    OutOfRange m_outOfRange = OutOfRange::Refuse;
+    QWidget* m_failedField = nullptr;
+};
