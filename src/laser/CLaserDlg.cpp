@@ -1,0 +1,392 @@
+#include "laser/CLaserDlg.h"
+
+#include "engine/halvern.h"
+#include "laser/PreviewGLWidget.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <GL/gl.h>
+
+CLaserDlg* g_pLaserDlg = nullptr;
+int g_nMonitorCount = 0;
+std::function<void()> g_togglePreviewWindow;
+std::function<void(OpenGLSetting&, QWidget*)> g_editOpenGLSetting;
+
+namespace {
+
+const QString kDlgSection = QStringLiteral("LaserDlg");
+const QString kModeSection = QStringLiteral("LaserPreview");
+
+// Command ids of the scanner submenus, scanners 1..8 in order.
+constexpr int kBeamIds[] = {32825, 32826, 32827, 32828, 32927, 32928, 33082, 33084};
+constexpr int kGraphicIds[] = {32951, 32952, 32953, 32954, 32955, 32956, 33086, 33089};
+constexpr int kPreviewIds[] = {32801, 32802, 32803, 32804, 32925, 32926, 33080, 33081};
+
+} // namespace
+
+CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_bCreateGL(createGL ? 1 : 0)
+{
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose, false); // DestroyWindow decides
+    for (int i = 0; i < PreviewCamera::kCount; ++i)
+        m_cameras[i].Load(i);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+    buildMenu();
+    if (m_bCreateGL) {
+        m_glWidget = new PreviewGLWidget(this);
+        layout->addWidget(m_glWidget);
+    } else {
+        layout->addStretch();
+    }
+
+    m_overlayTimer.setSingleShot(true);
+    connect(&m_overlayTimer, &QTimer::timeout, this, [this] { OnTimer(kOverlayTimer); });
+
+    m_bShowInfos = 0;
+    m_bScannerNumbers = 0;
+    OnInitDialog();
+}
+
+CLaserDlg::~CLaserDlg()
+{
+    if (!m_bDestroyed) {
+        // Deleted with its owner rather than closed: still keep what the user set.
+        OnDestroy();
+        PostNcDestroy();
+    }
+}
+
+void CLaserDlg::buildMenu()
+{
+    QMenu* view = m_menuBar->addMenu(QStringLiteral("View"));
+    m_showInfosAction = view->addAction(QStringLiteral("Show Infos"), this, &CLaserDlg::OnShowInfos);
+    m_showInfosAction->setCheckable(true);
+    m_showInfosAction->setData(32985);
+    view->addAction(QStringLiteral("Reset Position"), this, &CLaserDlg::OnResetPosition)
+        ->setData(33209);
+
+    QMenu* scanner = m_menuBar->addMenu(QStringLiteral("&Scanner"));
+    QMenu* beam = scanner->addMenu(QStringLiteral("&Beamshow simulation of scanner number"));
+    QMenu* graphic = scanner->addMenu(QStringLiteral("&Grafic simulation of scanner number"));
+    QMenu* preview = scanner->addMenu(QStringLiteral("&Preview scanner number"));
+    for (int k = 0; k < kPickableCameras; ++k) {
+        const int n = k + 1;
+        const QString text = QStringLiteral("&%1").arg(n);
+        m_beamActions[k] = beam->addAction(text, this, [this, n] { OnBeamShowScanner(n); });
+        m_beamActions[k]->setData(kBeamIds[k]);
+        m_graphicActions[k] = graphic->addAction(text, this, [this, n] { OnGraphicScanner(n); });
+        m_graphicActions[k]->setData(kGraphicIds[k]);
+        m_previewActions[k] = preview->addAction(text, this, [this, n] { OnPreviewScanner(n); });
+        m_previewActions[k]->setData(kPreviewIds[k]);
+        for (QAction* a : {m_beamActions[k], m_graphicActions[k], m_previewActions[k]})
+            a->setCheckable(true);
+    }
+    connect(scanner, &QMenu::aboutToShow, this, &CLaserDlg::refreshMenuChecks);
+
+    QAction* edit = m_menuBar->addAction(QStringLiteral("Edit &OpenGL setting..."), this,
+                                         &CLaserDlg::OnEditOpenGLSetting);
+    edit->setData(32966);
+    edit->setEnabled(bool(g_editOpenGLSetting));
+    m_menuBar->addAction(QStringLiteral("S&creenshot"), this, &CLaserDlg::OnScreenshot)
+        ->setData(33205);
+    refreshMenuChecks();
+}
+
+void CLaserDlg::refreshMenuChecks()
+{
+    for (int k = 0; k < kPickableCameras; ++k) {
+        m_beamActions[k]->setChecked(displaygetbeamshowflag(k + 1));
+        m_graphicActions[k]->setChecked(displaygetgraficflag(k + 1));
+        m_previewActions[k]->setChecked(m_nCurrentCamera == k + 1);
+    }
+    m_showInfosAction->setChecked(m_bShowInfos != 0);
+}
+
+void CLaserDlg::OnInitDialog()
+{
+    g_nMonitorCount = 0;
+    int x = Profile::getInt(kDlgSection, "x", 0);
+    int y = Profile::getInt(kDlgSection, "y", 0);
+    int cx = Profile::getInt(kDlgSection, "cx", 300);
+    int cy = Profile::getInt(kDlgSection, "cy", 300);
+    const int monCount = Profile::getInt(kDlgSection, "MonCount", 0);
+    g_nMonitorCount = int(QGuiApplication::screens().size());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->geometry().size() : QSize(0, 0);
+    const int sw = screen.width(), sh = screen.height();
+    setWindowTitle(QStringLiteral("Preview"));
+    // A size that no screen could hold is as suspect as a position off it.
+    const bool badSize = cx < 1 || cy < 1 || cx > 16 * qMax(sw, 300) || cy > 16 * qMax(sh, 300);
+    if (x > sw - 10 || y > sh - 10 || x < 0 || y < 0 || g_nMonitorCount != monCount || badSize) {
+        x = 0;
+        y = 0;
+        cx = 300;
+        cy = 300;
+    }
+    move(x, y);
+    resize(cx, cy);
+    show();
+    raise();
+    m_bShowInfos = Profile::getInt(kDlgSection, "Bool_Show_Infos", 1) != 0 ? 1 : 0;
+    m_showInfosAction->setChecked(m_bShowInfos != 0);
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    OnResetPosition();
+}
+
+void CLaserDlg::Redraw()
+{
+    if (m_glWidget)
+        m_glWidget->update();
+    update();
+}
+
+void CLaserDlg::OnSize()
+{
+    m_rcClient = m_glWidget ? QRect(QPoint(0, 0), m_glWidget->size()) : QRect();
+}
+
+void CLaserDlg::OnPaint()
+{
+    if (m_bCreateGL)
+        RenderPreviewFrame(m_rcClient, m_glWidget ? m_glWidget->devicePixelRatioF() : 1.0);
+}
+
+void CLaserDlg::InitOpenGL()
+{
+    // Fixed for the life of the context.
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_DEPTH_TEST);
+    const GLfloat fogColour[4] = {0.f, 0.f, 0.f, 0.f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+}
+
+int CLaserDlg::currentCamera() const
+{
+    return qBound(1, m_nCurrentCamera, kPickableCameras);
+}
+
+void CLaserDlg::OnShowInfos()
+{
+    m_bShowInfos = m_bShowInfos ? 0 : 1;
+    Profile::writeInt(kDlgSection, "Bool_Show_Infos", m_bShowInfos);
+    Redraw();
+    m_showInfosAction->setChecked(m_bShowInfos != 0);
+}
+
+void CLaserDlg::OnResetPosition()
+{
+    for (PreviewCamera& camera : m_cameras)
+        camera.SetDefaults();
+    Redraw();
+}
+
+void CLaserDlg::OnBeamShowScanner(int scanner)
+{
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
+    displaysetbeamshowflag(scanner, !displaygetbeamshowflag(scanner));
+    refreshMenuChecks();
+    Redraw();
+}
+
+void CLaserDlg::OnGraphicScanner(int scanner)
+{
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
+    displaysetgraficflag(scanner, !displaygetgraficflag(scanner));
+    refreshMenuChecks();
+    Redraw();
+}
+
+void CLaserDlg::OnPreviewScanner(int scanner)
+{
+    // The camera that the mouse and the wheel act on, as a pick would choose it.
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
+    m_nCurrentCamera = scanner;
+    refreshMenuChecks();
+    Redraw();
+}
+
+void CLaserDlg::OnEditOpenGLSetting()
+{
+    if (!g_editOpenGLSetting)
+        return;
+    g_editOpenGLSetting(m_setting, this);
+    Redraw();
+}
+
+void CLaserDlg::OnScreenshot()
+{
+    // The client area as drawn: the OpenGL view's last frame.
+    QImage image = m_glWidget ? m_glWidget->grabFramebuffer() : grab().toImage();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image.convertToFormat(QImage::Format_RGB32));
+    MessageRequest request;
+    request.text = QStringLiteral(
+        "Saved bitmap to windows clipboard!\nNow you can use any image editor to insert "
+        "bitmap from clipboard...");
+    request.parent = this;
+    MessageBox::show(request);
+}
+
+void CLaserDlg::OnTimer(int id)
+{
+    Redraw();
+    if (id == kOverlayTimer) {
+        m_bOverlay = 0;
+        m_bScannerNumbers = 0;
+        Redraw();
+        m_overlayTimer.stop();
+    }
+}
+
+void CLaserDlg::OnKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        ++m_nDepth;
+        Redraw();
+        break;
+    case Qt::Key_Down:
+        --m_nDepth;
+        Redraw();
+        break;
+    case Qt::Key_O:
+        if (g_togglePreviewWindow) {
+            g_togglePreviewWindow();
+        } else {
+            Profile::writeInt(kModeSection, "Mode", 0);
+            DestroyWindow();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        break;
+    case Qt::Key_Escape:
+        OnCancel();
+        break;
+    default:
+        break;
+    }
+}
+
+void CLaserDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_O:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        OnKeyDown(event->key());
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CLaserDlg::OnOK()
+{
+    DestroyWindow();
+}
+
+void CLaserDlg::OnCancel()
+{
+    DestroyWindow();
+    Profile::writeInt(kModeSection, "Mode", 0);
+}
+
+void CLaserDlg::accept()
+{
+    OnOK();
+}
+
+void CLaserDlg::reject()
+{
+    OnCancel();
+}
+
+void CLaserDlg::closeEvent(QCloseEvent* event)
+{
+    // The close box; a close that DestroyWindow started itself passes.
+    if (!m_bDestroyed) {
+        event->ignore();
+        OnCancel();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CLaserDlg::DestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
+    OnDestroy();
+    m_bDestroyed = true;
+    hide();
+    PostNcDestroy();
+    deleteLater();
+}
+
+void CLaserDlg::OnDestroy()
+{
+    m_overlayTimer.stop();
+    // Where the window stands on the screen (frame included) and the size of
+    // its contents, so that the same values place it again unchanged.
+    const QPoint at = pos();
+    Profile::writeInt(kDlgSection, "x", at.x());
+    Profile::writeInt(kDlgSection, "y", at.y());
+    Profile::writeInt(kDlgSection, "cx", width());
+    Profile::writeInt(kDlgSection, "cy", height());
+    Profile::writeInt(kDlgSection, "MonCount", g_nMonitorCount);
+    m_hGLRC = nullptr;
+}
+
+void CLaserDlg::PostNcDestroy()
+{
+    for (int i = 0; i < PreviewCamera::kCount; ++i)
+        m_cameras[i].Save(i);
+    if (g_pLaserDlg == this)
+        g_pLaserDlg = nullptr;
+}
+
+CLaserDlg* OpenPreviewWindow(QWidget* owner)
+{
+    if (!g_pLaserDlg)
+        g_pLaserDlg = new CLaserDlg(true, owner);
+    return g_pLaserDlg;
+}
+
+void ClosePreviewWindow()
+{
+    if (g_pLaserDlg)
+        g_pLaserDlg->DestroyWindow();
+}

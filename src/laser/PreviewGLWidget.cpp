@@ -1,0 +1,123 @@
+#include "laser/PreviewGLWidget.h"
+
+#include "laser/CLaserDlg.h"
+#include "platform/MessageBox.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QTimer>
+#include <QWheelEvent>
+
+PreviewGLWidget::PreviewGLWidget(CLaserDlg* dlg) : QOpenGLWidget(dlg), m_dlg(dlg)
+{
+    setFormat(previewFormat());
+    setFocusPolicy(Qt::NoFocus); // keys go to the window
+    setMouseTracking(false);     // moves arrive only while a button is held
+    setMinimumSize(1, 1);
+}
+
+QSurfaceFormat PreviewGLWidget::previewFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    return format;
+}
+
+bool PreviewGLWidget::isUsable(const QSurfaceFormat& format)
+{
+    if (format.renderableType() == QSurfaceFormat::OpenGLES)
+        return false;
+    // A core profile of 3.2 or later has no immediate mode.
+    return !(format.profile() == QSurfaceFormat::CoreProfile &&
+             format.version() >= qMakePair(3, 2));
+}
+
+void PreviewGLWidget::reportFailure(const QString& text)
+{
+    m_failed = true;
+    m_dlg->m_hGLRC = nullptr;
+    MessageRequest request;
+    request.text = text;
+    request.title = QStringLiteral("OpenGL error");
+    request.icon = MessageRequest::Error;
+    MessageBox::show(request);
+}
+
+void PreviewGLWidget::initializeGL()
+{
+    if (!isUsable(context()->format())) {
+        reportFailure(QStringLiteral("The preview needs an OpenGL compatibility context."));
+        return;
+    }
+    m_dlg->m_hGLRC = context();
+    m_dlg->InitOpenGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+            [this] { m_dlg->m_hGLRC = nullptr; });
+}
+
+void PreviewGLWidget::resizeGL(int, int)
+{
+    m_dlg->OnSize();
+}
+
+void PreviewGLWidget::paintGL()
+{
+    m_dlg->OnPaint();
+}
+
+void PreviewGLWidget::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    // The context is made when the view is first shown; a failure leaves the
+    // view without one and never calls initializeGL.
+    QTimer::singleShot(0, this, &PreviewGLWidget::checkContext);
+}
+
+void PreviewGLWidget::checkContext()
+{
+    if (m_checked || !isVisible())
+        return;
+    m_checked = true;
+    if (!m_failed && !isValid())
+        reportFailure(QStringLiteral("The preview could not create an OpenGL context."));
+}
+
+void PreviewGLWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_dlg->OnLButtonDown(p);
+    else if (event->button() == Qt::RightButton)
+        m_dlg->OnRButtonDown(p);
+    event->accept();
+}
+
+void PreviewGLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_dlg->OnLButtonUp(p);
+    else if (event->button() == Qt::RightButton)
+        m_dlg->OnRButtonUp(p);
+    event->accept();
+}
+
+void PreviewGLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    m_dlg->OnMouseMove(event->position().toPoint(), event->buttons(), event->modifiers());
+    event->accept();
+}
+
+void PreviewGLWidget::wheelEvent(QWheelEvent* event)
+{
+    m_dlg->OnMouseWheel(event->angleDelta().y());
+    event->accept();
+}

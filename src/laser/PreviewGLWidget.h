@@ -1,0 +1,45 @@
+#pragma once
+// The OpenGL view that fills the preview window's client area. It asks for a
+// compatibility context (the frame is drawn in immediate mode), hands every
+// paint, resize and mouse event to its CLaserDlg, and reports once when no
+// usable context could be had.
+
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+class CLaserDlg;
+
+class PreviewGLWidget : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    explicit PreviewGLWidget(CLaserDlg* dlg);
+
+    // The format the preview asks for: OpenGL 2.1 compatibility profile,
+    // double-buffered, no depth or stencil buffer.
+    static QSurfaceFormat previewFormat();
+    // Whether a context of this format can draw the frame (immediate mode).
+    static bool isUsable(const QSurfaceFormat& format);
+
+    // Shows "OpenGL error" when, once the view is on screen, it has no
+    // usable context. Runs at most once per view.
+    void checkContext();
+    bool contextFailed() const { return m_failed; }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void reportFailure(const QString& text);
+
+    CLaserDlg* m_dlg;
+    bool m_checked = false;
+    bool m_failed = false;
+};

@@ -1,0 +1,349 @@
+// One frame of the laser preview: the engine's preview buffer of the current
+// track drawn in four passes (beam fans and beam lines from the projector
+// position, then lines and dwell points on a simulated screen at half size),
+// the camera overlay and the point-count labels. OpenGL 1.1 immediate mode;
+// the buffer is read point by point in each pass, nothing is allocated per
+// point, and there is no depth buffer.
+
+#include "laser/CLaserDlg.h"
+
+#include "engine/halvern.h"
+#include "glyphs/DrawGlyphText.h"
+#include "model/Globals.h"
+
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr float kLabelPixels = 30.f; // overlay text height, in pixels
+constexpr int kOverlayTextMax = 64;
+
+void glSwitch(GLenum capability, bool on)
+{
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+bool validScanner(int n)
+{
+    return n >= 0 && n < PreviewCamera::kCount;
+}
+
+std::uint16_t previewCount(int n)
+{
+    std::uint16_t count = 0;
+    displaygetpreviewbuffercnt(n, &count);
+    return count;
+}
+
+} // namespace
+
+CLaserDlg::PreviewPoint CLaserDlg::GetPreviewPoint(int n, std::uint16_t i) const
+{
+    std::uint16_t x16 = 0, y16 = 0;
+    std::uint8_t lit = 0, r8 = 0, g8 = 0, b8 = 0;
+    displaygetpreviewbuffervector(n, i, &x16, &y16, &lit, &r8, &g8, &b8);
+    PreviewPoint p;
+    p.x = (double(x16) - 32768.0) / 32768.0 * m_setting.m_dScaleX;
+    p.y = -((double(y16) - 32768.0) / 32768.0 * m_setting.m_dScaleY);
+    p.red = r8 / 255.0;
+    p.green = g8 / 255.0;
+    p.blue = b8 / 255.0;
+    p.lit = lit;
+    return p;
+}
+
+int CLaserDlg::GetOutputPointCount(std::uint8_t scanner)
+{
+    return std::uint16_t(GetInterpolatedPointCnt(scanner));
+}
+
+void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio)
+{
+    if (!m_hGLRC || QOpenGLContext::currentContext() != m_hGLRC)
+        return;
+    const int w = client.width(), h = client.height();
+    // A window rolled up to no height has nothing to show; the sizes below
+    // would divide by zero.
+    if (w <= 0 || h <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    glViewport(0, 0, std::max(int(w * pixelRatio + 0.5), 1), std::max(int(h * pixelRatio + 0.5), 1));
+    m_fInvHeight = 1.0f / float(h);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    m_dAspect = double(w) / double(h);
+    glScaled(-1.0, 1.0, 1.0); // the scene is seen from behind: mirror it back
+    gluPerspective(90.0, m_dAspect, 0.001, 1000.0);
+    for (int i = 0; i < 6; ++i)
+        glDisable(GLenum(GL_CLIP_PLANE0 + i));
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0);
+    glPushMatrix();
+
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_FOG);
+    glEnable(GL_POLYGON_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+
+    DrawScanner(g_nTrack);
+
+    if (m_bShowInfos) {
+        const int cur = currentCamera();
+        const unsigned out = unsigned(GetOutputPointCount(std::uint8_t(cur)));
+        const unsigned prev = previewCount(cur);
+        // The count follows the colon and one space (character 16 on).
+        char output[32];
+        char preview[32];
+        std::snprintf(output, sizeof output, "Points Output : %u", out);
+        std::snprintf(preview, sizeof preview, "Points Preview: %u", prev);
+        DrawGlyphText(output, int(std::strlen(output)), -0.99f, 0.99f, 0.f, 0.05f, 1.0, 0.75, 0.5,
+                      0.0);
+        DrawGlyphText(preview, int(std::strlen(preview)), -0.99f, 0.92f, 0.f, 0.05f, 1.0, 0.75,
+                      0.5, 0.0);
+    }
+
+    glPopMatrix();
+}
+
+void CLaserDlg::DrawScanner(int n)
+{
+    if (!validScanner(n))
+        return;
+    const PreviewCamera& camera = m_cameras[n];
+    glEnable(GL_BLEND);
+    glHint(GL_FOG_HINT, GL_NICEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glPushMatrix();
+    glTranslated(2.0 * camera.X - 1.0, 1.0 - 2.0 * camera.Y, camera.Z);
+    DrawCameraOverlay(n);
+    glRotated(camera.AngY, 0.0, 1.0, 0.0);
+    glRotated(-camera.AngX, 1.0, 0.0, 0.0);
+    DrawBeamFans(n);
+    DrawBeamLines(n);
+    DrawGraphicLines(n);
+    DrawGraphicPoints(n);
+    glPopMatrix();
+}
+
+void CLaserDlg::DrawBeamFans(int n)
+{
+    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
+        return;
+    const std::uint16_t count = previewCount(n);
+    const double depth = m_nDepth;
+    glSwitch(GL_FOG, m_setting.m_bTriangleFog);
+    glSwitch(GL_POLYGON_SMOOTH, m_setting.m_bTriangleSmooth);
+    glSwitch(GL_LINE_SMOOTH, m_setting.m_bTriangleSmooth);
+    glBlendFunc(GLenum(m_setting.m_nTriangleSrc), GLenum(m_setting.m_nTriangleDst));
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // Every lit point adds the triangle origin - point - previous point; the
+    // origin opens each triple, so in the fan the triples between them have
+    // no area.
+    glBegin(GL_TRIANGLE_FAN);
+    double prevX = 0.0, prevY = 0.0;
+    for (unsigned i = 0; i < count; ++i) {
+        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
+        const double px = p.x * depth, py = p.y * depth;
+        if (p.lit && i > 0) {
+            glColor4d(p.red, p.green, p.blue, m_setting.m_dTriangleAlpha);
+            glVertex3d(0.0, 0.0, 0.0);
+            glVertex3d(px, py, depth);
+            glVertex3d(prevX, prevY, depth);
+        }
+        prevX = px;
+        prevY = py;
+    }
+    glEnd();
+}
+
+void CLaserDlg::DrawBeamLines(int n)
+{
+    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
+        return;
+    const std::uint16_t count = previewCount(n);
+    const double depth = m_nDepth;
+    const bool fog = m_setting.m_bBeamLineFog;
+    glSwitch(GL_LINE_SMOOTH, m_setting.m_bBeamLineSmooth);
+    glSwitch(GL_FOG, fog);
+    glBlendFunc(GLenum(m_setting.m_nBeamLineSrc), GLenum(m_setting.m_nBeamLineDst));
+    glLineWidth(float(m_setting.m_dBeamLineWidth));
+    glBegin(GL_LINES);
+    double prevX = 0.0, prevY = 0.0;
+    for (unsigned i = 0; i < count; ++i) {
+        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
+        const double px = p.x * depth, py = p.y * depth;
+        if (p.lit) {
+            // A beam that dwells on one spot shows as faint as the fans.
+            const bool dwell = i > 0 && px == prevX && py == prevY;
+            glColor4d(p.red, p.green, p.blue,
+                      dwell ? m_setting.m_dTriangleAlpha : m_setting.m_dBeamLineAlpha);
+            if (fog) {
+                glVertex3d(0.0, 0.0, 0.0);
+                glVertex3d(px, py, depth);
+            } else {
+                glVertex2d(0.0, 0.0);
+                glVertex2d(px, py);
+            }
+        }
+        prevX = px;
+        prevY = py;
+    }
+    glEnd();
+}
+
+void CLaserDlg::DrawGraphicLines(int n)
+{
+    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
+        return;
+    const std::uint16_t count = previewCount(n);
+    glDisable(GL_FOG);
+    glSwitch(GL_LINE_SMOOTH, m_setting.m_bScreenLineSmooth);
+    glBlendFunc(GLenum(m_setting.m_nScreenSrc), GLenum(m_setting.m_nScreenDst));
+    glLineWidth(float(m_setting.m_dScreenLineWidth));
+    glBegin(GL_LINE_STRIP);
+    bool prevLit = false;
+    double prevSX = 0.0, prevSY = 0.0;
+    for (unsigned i = 0; i < count; ++i) {
+        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
+        const double sx = p.x * 0.5, sy = p.y * 0.5;
+        if (!p.lit && prevLit) {
+            glEnd();
+            glBegin(GL_LINE_STRIP);
+        } else if (p.lit) {
+            glColor4d(p.red, p.green, p.blue, m_setting.m_dScreenLineAlpha);
+            // A run starts where the beam was when it came on.
+            if (!prevLit && i > 0)
+                glVertex3d(prevSX, prevSY, 0.5);
+            glVertex3d(sx, sy, 0.5);
+        }
+        prevLit = p.lit != 0;
+        prevSX = sx;
+        prevSY = sy;
+    }
+    glEnd();
+}
+
+void CLaserDlg::DrawGraphicPoints(int n)
+{
+    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
+        return;
+    const std::uint16_t count = previewCount(n);
+    glDisable(GL_FOG);
+    glSwitch(GL_POINT_SMOOTH, m_setting.m_bPointSmooth);
+    glBlendFunc(GLenum(m_setting.m_nScreenSrc), GLenum(m_setting.m_nScreenDst));
+    glPointSize(float(m_setting.m_dPointSize));
+    glBegin(GL_POINTS);
+    bool prevLit = false;
+    double prevSX = 0.0, prevSY = 0.0;
+    double prevRed = 0.0, prevGreen = 0.0, prevBlue = 0.0;
+    for (unsigned i = 0; i < count; ++i) {
+        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
+        const double sx = p.x * 0.5, sy = p.y * 0.5;
+        if (i > 0 && p.lit) {
+            // The beam dwells: the same spot twice in a row.
+            if (sx == prevSX && sy == prevSY) {
+                glColor4d(p.red, p.green, p.blue, m_setting.m_dPointAlpha);
+                glVertex3d(sx, sy, 0.5);
+            }
+        } else if (!p.lit && prevLit && i > 0) {
+            // The last lit spot before the beam goes off.
+            glColor4d(prevRed, prevGreen, prevBlue, m_setting.m_dPointAlpha);
+            glVertex3d(prevSX, prevSY, 0.5);
+        }
+        prevLit = p.lit != 0;
+        prevSX = sx;
+        prevSY = sy;
+        prevRed = p.red;
+        prevGreen = p.green;
+        prevBlue = p.blue;
+    }
+    glEnd();
+}
+
+void CLaserDlg::DrawCameraOverlay(int n)
+{
+    if (!validScanner(n))
+        return;
+    const int cur = currentCamera();
+    const double zn = m_cameras[n].Z;
+    const PreviewCamera& current = m_cameras[cur];
+    const double zc = current.Z;
+    const float size = kLabelPixels * m_fInvHeight;
+    glDisable(GL_FOG);
+    if (m_bOverlay) {
+        if (cur == n) {
+            glColor4d(0.0, 0.0, 0.5, 1.0);
+            glLineWidth(3.f);
+            glBegin(GL_LINES);
+            glVertex3d(0.0, -2.0, -zc);
+            glVertex3d(0.0, 1.0, -zc);
+            glVertex3d(-3.0, 0.0, -zc);
+            glVertex3d(3.0, 0.0, -zc);
+            glEnd();
+            glLineWidth(1.f);
+        }
+        if (zc != 0.0) {
+            // Where the origin lies on the scene's plane, and the way to it.
+            if (cur == n)
+                glColor4d(1.0, 1.0, 0.0, 0.5);
+            else
+                glColor4d(0.4, 0.4, 0.4, 0.9);
+            glBegin(GL_LINE_STRIP);
+            glVertex3d(-0.005, -0.005, -zn);
+            glVertex3d(0.005, -0.005, -zn);
+            glVertex3d(0.005, 0.005, -zn);
+            glVertex3d(-0.005, 0.005, -zn);
+            glVertex3d(-0.005, -0.005, -zn);
+            glEnd();
+            glBegin(GL_LINES);
+            glVertex3d(0.0, 0.0, 0.0);
+            glVertex3d(0.0, 0.0, -zn);
+            glEnd();
+        }
+        if (cur == n) {
+            char text[kOverlayTextMax + 1];
+            if (m_bAngleText)
+                std::snprintf(text, sizeof text, "Angle:%2.0f;%2.0f", current.AngX - 180.0,
+                              current.AngY);
+            else
+                std::snprintf(text, sizeof text, "Pos:%2.0f;%2.0f", (current.X - 0.5) * 50.0,
+                              (current.Y - 0.5) * 50.0);
+            const int length = int(std::strlen(text));
+            DrawGlyphText(text, length, -(float(length) * size / 2.f), -0.02f, float(-zn), size,
+                          1.0, 0.75, 0.5, 0.0);
+        }
+    }
+    if (m_bScannerNumbers) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", n);
+        const int length = int(std::strlen(text));
+        const float x = -(float(length) * size / 2.f);
+        const float y = 0.02f + size;
+        if (cur == n)
+            DrawGlyphText(text, length, x, y, float(-zn), size, 1.0, 1.0, 0.0, 0.0);
+        else
+            DrawGlyphText(text, length, x, y, float(-zn), size, 0.25, 0.75, 0.5, 0.0);
+    }
+}
