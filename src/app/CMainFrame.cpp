@@ -138,8 +138,11 @@ void CMainFrame::OnCreateClient()
     m_rows[1]->addWidget(top);
     m_rows[1]->addWidget(side);
     m_panes = {front, main, top, side};
-    for (CTOLVANView* v : m_panes)
+    for (CTOLVANView* v : m_panes) {
         v->installEventFilter(this);
+        connect(v, &CTOLVANView::statusText, this,
+                [this](int pane, const QString& text) { SetPaneText(pane, text); });
+    }
     m_rows[0]->setSizes({cx, cx});
     m_rows[1]->setSizes({cx, cx});
     m_wndSplitter->setSizes({cy, cy});
@@ -318,16 +321,16 @@ void CMainFrame::togglePanel(QWidget* bar)
 void CMainFrame::registerCommands()
 {
     OnCommand(cmd::ViewTools, [this] { togglePanel(m_wndToolsBar); });
-    OnUpdate(cmd::ViewTools, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolsBar->isVisible()); });
+    OnUpdateUI(cmd::ViewTools, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolsBar->isVisible()); });
     OnCommand(cmd::ViewPalette, [this] { togglePanel(m_wndPalettePanel); });
-    OnUpdate(cmd::ViewPalette,
+    OnUpdateUI(cmd::ViewPalette,
              [this](CCmdUI& ui) { ui.SetCheck(m_wndPalettePanel->isVisible()); });
     OnCommand(cmd::ViewRgb, [this] { togglePanel(m_wndRgbPanel); });
-    OnUpdate(cmd::ViewRgb, [this](CCmdUI& ui) { ui.SetCheck(m_wndRgbPanel->isVisible()); });
+    OnUpdateUI(cmd::ViewRgb, [this](CCmdUI& ui) { ui.SetCheck(m_wndRgbPanel->isVisible()); });
     OnCommand(cmd::ViewToolbar, [this] { togglePanel(m_wndToolBar); });
-    OnUpdate(cmd::ViewToolbar, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible()); });
+    OnUpdateUI(cmd::ViewToolbar, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible()); });
     OnCommand(cmd::ViewStatusBar, [this] { togglePanel(statusBar()); });
-    OnUpdate(cmd::ViewStatusBar, [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+    OnUpdateUI(cmd::ViewStatusBar, [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
     // There is no portable way to power a monitor off; the pause stays.
     OnCommand(cmd::ViewSwitchOffMonitor, [] { QThread::msleep(1500); });
     OnCommand(cmd::OptionsMenuAnimation, [] {
@@ -335,14 +338,14 @@ void CMainFrame::registerCommands()
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on == 1);
         Profile::writeInt("MenuAnimation", "Switch", on);
     });
-    OnUpdate(cmd::OptionsMenuAnimation, [](CCmdUI& ui) {
+    OnUpdateUI(cmd::OptionsMenuAnimation, [](CCmdUI& ui) {
         ui.SetCheck(Profile::getInt("MenuAnimation", "Switch", 0) != 0);
     });
     OnCommand(cmd::OptionsKeepLastPath, [] {
         Profile::writeInt("KeeplastPath", "KeepIt",
                           Profile::getInt("KeeplastPath", "KeepIt", 0) ? 0 : 1);
     });
-    OnUpdate(cmd::OptionsKeepLastPath, [](CCmdUI& ui) {
+    OnUpdateUI(cmd::OptionsKeepLastPath, [](CCmdUI& ui) {
         ui.SetCheck(Profile::getInt("KeeplastPath", "KeepIt", 0) != 0);
     });
     OnCommand(cmd::FrameEmptyHandler, [] {});

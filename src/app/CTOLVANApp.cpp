@@ -239,7 +239,7 @@ void CTOLVANApp::registerCommands()
         if (k < m_recentFiles.size())
             OpenDocumentFile(m_recentFiles[k]);
     });
-    OnUpdateRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
+    OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;
         ui.Enable(k < m_recentFiles.size());
         if (k < m_recentFiles.size())

@@ -343,7 +343,7 @@ void CTOLVANDoc::registerCommands()
 {
     for (const ToolCommand& t : kToolCommands) {
         OnCommand(t.command, [this, id = t.toolId] { SelectTool(id); });
-        OnUpdate(t.command, [this, t](CCmdUI& ui) {
+        OnUpdateUI(t.command, [this, t](CCmdUI& ui) {
             ui.SetCheck(m_nTool == t.toolId);
             if (t.enabled == ToolCommand::Points)
                 ui.Enable(CurrentLayer().GetPointCount() > 0);
@@ -355,15 +355,15 @@ void CTOLVANDoc::registerCommands()
     OnCommand(cmd::ToolActivePointButton, [this] { SelectTool(14); });
 
     OnCommand(cmd::OptionsLaser, [this] { OnOptionsLaser(); });
-    OnUpdate(cmd::OptionsLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bLaser); });
+    OnUpdateUI(cmd::OptionsLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bLaser); });
     OnCommand(cmd::ViewLaserOutput, [this] { ToggleLaserOutput(); });
-    OnUpdate(cmd::ViewLaserOutput,
+    OnUpdateUI(cmd::ViewLaserOutput,
              [](CCmdUI& ui) { ui.SetCheck(displaygetoutput(g_nTrack) ? 1 : 0); });
     const std::pair<int, int> scanners[] = {{cmd::Scanner1, 1}, {cmd::Scanner2, 2},
                                             {cmd::Scanner3, 3}, {cmd::Scanner4, 4},
                                             {cmd::Scanner5, 5}, {cmd::Scanner6, 6}};
     for (const auto& [id, track] : scanners) {
         OnCommand(id, [this, track = track] { OnScanner(track); });
-        OnUpdate(id, [track = track](CCmdUI& ui) { ui.SetCheck(g_nTrack == track); });
+        OnUpdateUI(id, [track = track](CCmdUI& ui) { ui.SetCheck(g_nTrack == track); });
     }
 }

@@ -49,7 +49,7 @@ public:
 
     // Laser, output and track commands.
     void OnOptionsLaser();
-    void ToggleLaserOutput();
+    void ToggleLaserOutput() override;
     void OnScanner(int track);
 
     // Tool selection by tool id (0..23), with the re-select action when the

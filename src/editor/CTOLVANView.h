@@ -1,15 +1,25 @@
 #pragma once
-// The editor view: the current layer's picture projected onto one plane of
-// the unit cube (0 front: X, Y; 1 top: X, Z; 2 side: Z, Y) inside a square
-// picture area.
+// The editor view: the layers of the document projected onto one plane of
+// the unit cube inside a square picture area that can be zoomed and
+// scrolled. It paints into its own image (XOR previews and the cursor
+// crosshair go into that image too), turns mouse and keys into calls of the
+// current tool, and runs the views' timers.
 
-#include "model/C3DPoint.h"
+#include "editor/ViewGeometry.h"
+#include "model/C3DObject.h"
+#include "platform/CmdTarget.h"
 
-#include <QWidget>
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QSet>
+#include <QTimer>
 
+#include <memory>
+
+class CTool;
 class EditorDocument;
 
-class CTOLVANView : public QWidget {
+class CTOLVANView : public QAbstractScrollArea, public CmdTarget {
     Q_OBJECT
 public:
     explicit CTOLVANView(EditorDocument* doc, QWidget* parent = nullptr);
@@ -17,20 +27,96 @@ public:
 
     EditorDocument* GetDocument() const { return m_pDoc; }
 
-    // Called by the document before every repaint it asks for.
-    virtual void OnUpdate();
-    // Client pixel of a picture point in this view's projection.
-    QPoint WorldToScreen(C3DPoint p) const;
+    // Geometry (see ViewGeometry); every use reads the scroll bars first.
+    QPoint WorldToScreen(const C3DPoint& p);
+    QPoint NormalizedToScreen(double u, double v);
+    void PixelToNormalized(double x, double y, double& u, double& v);
+    void ScreenToNormalized(int x, int y, double& u, double& v);
+    QPoint SnapToGrid(QPoint pixel);
+    void SnapToGridXY(double& x, double& y);
+    void ScreenToPoint(double x, double y, C3DPoint& out);
+    void ScreenToCursorPoint(int x, int y, C3DPoint& out);
+    QSize GetViewSize() const { return m_geo.m_sizeView; }
+    void SetViewSize(int cx, int cy);
+    void ScrollTo(int x, int y);
+    QPoint GetScrollPosition();
 
-    int m_nProjection = 0;
-    bool m_b3D = false;
+    // Drawing.
+    virtual void OnUpdate();
+    void OnDraw();
+    void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
+    void DrawXorPicture(const C3DObject& picture);
+    void DrawXorCrosshair(QPoint p);
+    void ShowCursorCrosshair();
+    void UpdateStatusText();
+    // The view's image as last painted, with any XOR drawing on it.
+    const QImage& Image() const { return m_image; }
+
+    // Input and timers.
+    void OnInitialUpdate();
+    void OnControlCenter();
+    void ShowTestPicture();
+    bool IsTimerRunning(int id) const;
+
+    // Fields, as the tools and dialogs use them.
+    int& m_nProjection;
+    bool& m_b3D;
+    bool& m_bSnap;
+    int& m_nGridX;
+    int& m_nGridY;
+    std::unique_ptr<QImage> m_pBitmap; // background image, or none
+    bool m_bStretch = true;
+    bool m_bShowBitmap = true;
+    bool m_bShowCrosshair = true;
     bool m_bRGBDisplay = false;
-    QSize m_sizeView{500, 500};
-    QPoint m_ptScroll;
+    bool m_bShowPoints = true;
+    QPoint m_ptMouse;
+    QPoint m_ptCrosshair;
+    bool m_bCrosshairShown = false;
+    QPoint m_ptPanAnchor;
+
+signals:
+    // Text of a status-bar pane (1 to 5).
+    void statusText(int pane, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void OnMouseMove(unsigned flags, int x, int y);
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bool shift, bool control);
+    void OnTimer(int id);
+    void startTimer(int id, int ms);
+    void stopTimer(int id);
+    void syncScrollBars();
+    QSize clientSizeFor(int side) const;
+    void updateCursor();
+    void registerCommands();
+    unsigned mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) const;
+    bool held(unsigned vk) const { return m_heldKeys.contains(vk); }
+    CTool* tool() const;
+
     EditorDocument* m_pDoc;
+    ViewGeometry m_geo;
+    QImage m_image;
+    QTimer m_timers[6];
+    QSet<unsigned> m_heldKeys;
+    bool m_initialUpdateDone = false;
+    bool m_syncing = false;
 };
+
+// Windows virtual-key code of a Qt key event, as the tools test them.
+unsigned virtualKeyOf(const class QKeyEvent* event);
+// Five significant digits, as the classic C runtime writes them.
+QString gcvt5(double value);

@@ -1,12 +1,54 @@
 #include "editor/CTool.h"
 
+#include "editor/CTOLVANView.h"
+#include "editor/EditorDocument.h"
+
 #include <cmath>
+#include <memory>
 
 double g_dLineDistance = 0.01;
 
 void CTool::OnKeyDown(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigned) {}
 void CTool::OnKeyUp(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigned) {}
 void CTool::OnActivate() {}
+
+void CTool::ShowInViews(EditorDocument* pDoc, const C3DObject& picture)
+{
+    if (pDoc)
+        for (CTOLVANView* view : pDoc->Views())
+            view->DrawXorPicture(picture);
+    if (&picture != &m_rubberBand)
+        m_rubberBand = picture;
+}
+
+void CTool::PreviewSelection(CTOLVANView* pView, const C3DObject& picture)
+{
+    int first = 1;
+    while (!picture.IsActive(first) && first < C3DObject::kMaxPoints)
+        ++first;
+    int last = picture.GetPointCount();
+    while (last > 0 && !picture.IsActive(last))
+        --last;
+    auto stretch = std::make_unique<C3DObject>();
+    for (int i = first - 1; i <= last + 1; ++i) {
+        C3DPoint p;
+        picture.GetPoint(i, p);
+        stretch->AppendPoint(p);
+    }
+    if (pView)
+        pView->DrawXorPicture(*stretch);
+}
+
+void CTool::ShowPointMarker(EditorDocument* pDoc, const C3DObject& picture, int n)
+{
+    auto marker = std::make_unique<C3DObject>();
+    for (int i = n - 1; i <= n + 1; ++i) {
+        C3DPoint p;
+        picture.GetPoint(i, p);
+        marker->AppendPoint(p);
+    }
+    ShowInViews(pDoc, *marker);
+}
 
 double VectorAngleDeg(double x1, double y1, double x2, double y2)
 {

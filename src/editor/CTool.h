@@ -40,6 +40,14 @@ public:
                          unsigned repeat, unsigned keyFlags);
     virtual void OnActivate();
 
+    // XOR-draws the picture in every view and keeps it as the preview on screen.
+    void ShowInViews(EditorDocument* pDoc, const C3DObject& picture);
+    // XOR-draws, in one view, the stretch of the picture holding its active
+    // points with one neighbour on each side; m_rubberBand is left to the caller.
+    void PreviewSelection(CTOLVANView* pView, const C3DObject& picture);
+    // Shows the points n - 1, n and n + 1 of the picture in every view.
+    void ShowPointMarker(EditorDocument* pDoc, const C3DObject& picture, int n);
+
     int m_nCursor = 130;   // cursor resource id
     bool m_bDown = false;  // a press was accepted and not yet released
     C3DObject m_rubberBand; // the preview currently XOR-drawn in the views

@@ -53,7 +53,13 @@ void EditorDocument::RedrawAllViews()
         view->update();
 }
 
-void EditorDocument::UpdateCrosshairInViews() {}
+void EditorDocument::UpdateCrosshairInViews()
+{
+    if (!m_bCrosshairCursor)
+        return;
+    for (CTOLVANView* view : m_views)
+        view->ShowCursorCrosshair();
+}
 
 void EditorDocument::AddView(CTOLVANView* view)
 {

@@ -74,6 +74,13 @@ public:
     // Moves the crosshair of every view to the cursor while the crosshair
     // cursor is on.
     virtual void UpdateCrosshairInViews();
+    // The engine's output switch of the current track, then a laser update.
+    virtual void ToggleLaserOutput() {}
+    // The laser preview window, which the application owns.
+    virtual void TogglePreviewWindow() {}
+    virtual void OpenPreviewWindow() {}
+    virtual bool IsPreviewWindowOpen() const { return false; }
+    virtual void InvalidatePreviewWindow() {}
 
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     bool IsModified() const { return m_bModified; }

@@ -39,12 +39,12 @@ void CmdTarget::OnCommandRange(int first, int last, std::function<void(int)> han
         m_commands[id] = handler;
 }
 
-void CmdTarget::OnUpdate(int id, std::function<void(CCmdUI&)> handler)
+void CmdTarget::OnUpdateUI(int id, std::function<void(CCmdUI&)> handler)
 {
     m_updates[id] = std::move(handler);
 }
 
-void CmdTarget::OnUpdateRange(int first, int last, std::function<void(CCmdUI&)> handler)
+void CmdTarget::OnUpdateUIRange(int first, int last, std::function<void(CCmdUI&)> handler)
 {
     for (int id = first; id <= last; ++id)
         m_updates[id] = handler;

@@ -39,8 +39,8 @@ public:
 protected:
     void OnCommand(int id, std::function<void()> handler);
     void OnCommandRange(int first, int last, std::function<void(int)> handler);
-    void OnUpdate(int id, std::function<void(CCmdUI&)> handler);
-    void OnUpdateRange(int first, int last, std::function<void(CCmdUI&)> handler);
+    void OnUpdateUI(int id, std::function<void(CCmdUI&)> handler);
+    void OnUpdateUIRange(int first, int last, std::function<void(CCmdUI&)> handler);
 
 private:
     std::map<int, std::function<void(int)>> m_commands;

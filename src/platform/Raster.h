@@ -1,7 +1,12 @@
 #pragma once
-// Small raster helpers for the views' own drawing.
+// Small raster helpers for the views' own drawing. Lines follow the classic
+// GDI rules: a line from a to b sets the pixels of a Bresenham walk from a up
+// to, but not including, b; the pen combines with the pixels underneath by
+// copy, merge (OR) or XOR. Images are 32-bit (QImage::Format_RGB32).
 
+#include <QImage>
 #include <QRect>
+#include <QRgb>
 
 class QPainter;
 
@@ -12,3 +17,25 @@ int truncToPixel(double v);
 // The classic etched edge: a one-pixel groove, dark outside and light inside
 // on the top and left, the other way round on the bottom and right.
 void drawEtchedEdge(QPainter& painter, const QRect& rect);
+
+enum class RasterOp { Copy, Merge, Xor };
+
+class RasterCanvas {
+public:
+    explicit RasterCanvas(QImage& image) : m_image(image) {}
+
+    void setPixel(int x, int y, QRgb color, RasterOp op = RasterOp::Copy);
+    // Pixels from a toward b, b itself left out.
+    void line(QPoint a, QPoint b, QRgb color, RasterOp op);
+    // The same walk, with a dot pattern: pixelsOn set, pixelsOff skipped, repeating.
+    void dottedLine(QPoint a, QPoint b, QRgb color, int pixelsOn, int pixelsOff);
+    void fillRect(const QRect& rect, QRgb color);
+    // A one-pixel outline on the rectangle's edges (right and bottom included).
+    void frameRect(const QRect& rect, QRgb color);
+
+private:
+    template <typename Plot>
+    void walk(QPoint a, QPoint b, Plot plot);
+
+    QImage& m_image;
+};

@@ -1,0 +1,297 @@
+#include "EditorTestSupport.h"
+
+#include "platform/Profile.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+int countColour(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+void line(C3DObject& o, double x0, double y0, double x1, double y1, QRgb colour)
+{
+    C3DPoint a(x0, y0, 0.5), b(x1, y1, 0.5);
+    a.Blank = true;
+    a.SetRGB(qRed(colour), qGreen(colour), qBlue(colour));
+    b.SetRGB(qRed(colour), qGreen(colour), qBlue(colour));
+    o.AppendPoint(a);
+    o.AppendPoint(b);
+}
+
+} // namespace
+
+TEST_F(ViewTest, PaintsSquareGridAndCrossOfTheSettings)
+{
+    makeView({500, 500});
+    view->m_bShowCrosshair = false;
+    doc->m_clrGrid = 0x00FF00; // green
+    const QImage img = rendered();
+    EXPECT_EQ(view->GetViewSize(), QSize(500, 500));
+    EXPECT_EQ(countColour(img, qRgb(0, 255, 0)), 14 * 14);
+    EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, qRgb(200, 200, 200) & 0xFFFFFF); // border
+
+    view->m_nGridX = 1; // one grid count on an axis: no dots
+    EXPECT_EQ(countColour(rendered(), qRgb(0, 255, 0)), 0);
+    view->m_nGridX = 0; // a count of 0 is accepted without harm
+    EXPECT_EQ(countColour(rendered(), qRgb(0, 255, 0)), 0);
+
+    view->m_bShowCrosshair = true;
+    EXPECT_GT(countColour(rendered(), qRgb(0, 255, 0)), 300); // the dotted cross
+}
+
+TEST_F(ViewTest, LayersMergeAndTheCurrentOneLiesOnTop)
+{
+    makeView({400, 400});
+    view->m_bShowPoints = false;
+    view->m_bShowCrosshair = false;
+    view->m_bRGBDisplay = true;
+    doc->m_clrGrid = 0;
+    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(255, 0, 0)); // current layer, red
+    line(doc->m_pictures[3], 0.5, 0.1, 0.5, 0.9, qRgb(0, 0, 255)); // another layer: grey
+    const QImage img = rendered();
+    EXPECT_EQ(img.pixel(100, 200) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(img.pixel(200, 100) & 0xFFFFFF, qRgb(192, 192, 192) & 0xFFFFFF);
+    // Where they cross the pens merge: red | grey.
+    EXPECT_EQ(img.pixel(200, 200) & 0xFFFFFF, qRgb(255, 192, 192) & 0xFFFFFF);
+    // The end pixel of a line is left out.
+    EXPECT_EQ(img.pixel(360, 200) & 0xFFFFFF, 0u);
+    EXPECT_EQ(img.pixel(359, 200) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    // The blanked move into the first point is grey while blanked moves show.
+    doc->m_pictures[0].InsertPoint(1, C3DPoint(0.1, 0.1, 0.5));
+    doc->m_pictures[0].SetBlank(1, false);
+    EXPECT_EQ(rendered().pixel(40, 120) & 0xFFFFFF, qRgb(127, 127, 127) & 0xFFFFFF);
+    doc->m_bShowBlanked[0] = 0;
+    EXPECT_EQ(rendered().pixel(40, 120) & 0xFFFFFF, 0u);
+}
+
+TEST_F(ViewTest, DotsMarkActivePointsOfTheCurrentLayerOnly)
+{
+    makeView({400, 400});
+    view->m_bRGBDisplay = true;
+    doc->m_clrActivePoint = 0x00FFFF; // yellow as a colour reference (blue-green-red)
+    doc->m_pictures[0].AppendPoint(C3DPoint(0.25, 0.25, 0.5));
+    doc->m_pictures[0].SetActive(1, true);
+    doc->m_pictures[1].AppendPoint(C3DPoint(0.75, 0.75, 0.5));
+    doc->m_pictures[1].SetActive(1, true);
+    doc->m_pictures[0].m_nCurrent = 5; // no marker
+    const QImage img = rendered();
+    EXPECT_EQ(img.pixel(100, 100) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF);
+    EXPECT_EQ(img.pixel(300, 300) & 0xFFFFFF, qRgb(192, 192, 192) & 0xFFFFFF);
+}
+
+TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
+{
+    makeView({400, 400});
+    line(doc->m_pictures[0], 0.1, 0.2, 0.8, 0.7, qRgb(255, 255, 255));
+    rendered();
+    const QImage before = view->Image();
+    auto preview = std::make_unique<C3DObject>();
+    line(*preview, 0.0, 0.0, 1.0, 1.0, qRgb(10, 200, 30));
+    preview->AppendPoint(C3DPoint(0.1, 0.9, 0.5));
+    view->DrawXorPicture(*preview);
+    EXPECT_NE(view->Image(), before);
+    view->DrawXorPicture(*preview);
+    EXPECT_EQ(view->Image(), before);
+
+    RecordingTool tool;
+    tool.ShowInViews(doc.get(), *preview);
+    EXPECT_EQ(tool.m_rubberBand.GetPointCount(), 3);
+    tool.ShowInViews(doc.get(), tool.m_rubberBand);
+    EXPECT_EQ(view->Image(), before);
+}
+
+TEST_F(ViewTest, MouseButtonsReachTheToolAsItExpectsThem)
+{
+    makeView({400, 400});
+    RecordingTool tool;
+    doc->m_pTool = &tool;
+    QWidget* vp = view->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 200));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 200));
+    QTest::mousePress(vp, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+    QTest::mouseRelease(vp, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+    QTest::mousePress(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+    ASSERT_EQ(tool.calls.size(), 5u);
+    EXPECT_EQ(tool.calls[0].kind, 'd');
+    EXPECT_EQ(tool.calls[0].flags, MK_LBUTTON | MK_SHIFT);
+    EXPECT_DOUBLE_EQ(tool.calls[0].point.X, 0.25);
+    EXPECT_DOUBLE_EQ(tool.calls[0].point.Y, 0.5);
+    EXPECT_EQ(tool.calls[1].kind, 'u');
+    EXPECT_EQ(tool.calls[1].flags, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(tool.calls[2].flags, MK_RBUTTON);
+    EXPECT_EQ(tool.calls[3].kind, 'u');
+    EXPECT_EQ(tool.calls[4].kind, 'u'); // the middle release, never the press
+    EXPECT_EQ(tool.calls[4].flags, MK_MBUTTON);
+    EXPECT_DOUBLE_EQ(g_cursorPoint.X, 30 / 400.0);
+}
+
+TEST_F(ViewTest, WheelZoomKeepsThePointUnderTheMouse)
+{
+    makeView({400, 400});
+    view->SetViewSize(450, 450);
+    ASSERT_EQ(view->GetViewSize(), QSize(450, 450));
+    moveMouse(view->viewport(), QPoint(200, 200));
+    double u0, v0;
+    view->PixelToNormalized(200, 200, u0, v0);
+    QWheelEvent up(QPointF(200, 200), view->mapToGlobal(QPointF(200, 200)), QPoint(),
+                   QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &up);
+    EXPECT_EQ(view->GetViewSize(), QSize(500, 500));
+    double u1, v1;
+    view->PixelToNormalized(200, 200, u1, v1);
+    EXPECT_NEAR(u1, u0, 3.0 / 500);
+    for (int k = 0; k < 10; ++k) {
+        QWheelEvent down(QPointF(200, 200), view->mapToGlobal(QPointF(200, 200)), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &down);
+    }
+    EXPECT_EQ(view->GetViewSize(), QSize(200, 200));
+}
+
+TEST_F(ViewTest, MiddleDragPansOnlyWhenTheSquareCanScroll)
+{
+    makeView({400, 400});
+    RecordingTool tool;
+    doc->m_pTool = &tool;
+    QWidget* vp = view->viewport();
+    // The square fits: nothing at all happens during the drag.
+    QTest::mousePress(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), QPointF(200, 200), Qt::NoButton,
+                     Qt::MiddleButton, Qt::NoModifier);
+    const C3DPoint before = g_cursorPoint;
+    QApplication::sendEvent(vp, &move);
+    EXPECT_TRUE(tool.calls.empty());
+    EXPECT_EQ(g_cursorPoint.X, before.X);
+
+    view->SetViewSize(1400, 1400);
+    const int h = view->horizontalScrollBar()->value();
+    QApplication::sendEvent(vp, &move);
+    EXPECT_LT(view->horizontalScrollBar()->value(), h); // dragging right scrolls left
+}
+
+TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
+{
+    makeView({400, 400});
+    doc->m_pictures[0].AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    doc->m_pictures[0].SetActive(1, true);
+    doc->m_pTool = &doc->m_moveTool;
+    view->setFocus();
+    const int top = doc->m_undo.m_nTop;
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+    QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_NEAR(doc->m_pictures[0].GetY(1), 0.399, 1e-12);
+    EXPECT_EQ(doc->m_undo.m_nTop, top + 2);
+    // Every key reaching the view with the move tool updates the laser,
+    // the modifier keys included; only arrows take undo copies.
+    EXPECT_EQ(doc->updates, 4);
+    doc->Undo();
+    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+
+    // The copy tool is not the move tool: no nudge.
+    doc->m_pTool = &doc->m_copyTool;
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+}
+
+TEST_F(ViewTest, ViewKeysForBlankedMovesPreviewSegmentsAndEscape)
+{
+    makeView({400, 400});
+    RecordingTool tool;
+    doc->m_pTool = &tool;
+    for (int i = 1; i <= 6; ++i)
+        doc->m_pictures[0].AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
+    doc->m_pictures[0].SetBlank(1, true);
+    doc->m_pictures[0].SetBlank(4, true);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_H);
+    EXPECT_EQ(doc->m_bShowBlanked[0], 0);
+    QTest::keyClick(view.get(), Qt::Key_O);
+    EXPECT_EQ(doc->previewToggles, 1);
+    QTest::keyClick(view.get(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(doc->outputToggles, 1);
+    QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(doc->m_pictures[0].IsActive(1) && doc->m_pictures[0].IsActive(3));
+    EXPECT_FALSE(doc->m_pictures[0].IsActive(4));
+    ASSERT_FALSE(tool.calls.empty());
+    EXPECT_EQ(tool.calls.back().flags, 0x6Bu); // the tool gets the key code too
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(doc->m_nTool, 0);
+    EXPECT_EQ(doc->m_pTool, &doc->m_selectTool);
+}
+
+TEST_F(ViewTest, MouseToLaserNeverTakesPointsOfAFullPicture)
+{
+    makeView({400, 400});
+    C3DObject& layer = doc->m_pictures[0];
+    for (int i = 0; i < C3DObject::kMaxPoints; ++i)
+        layer.AppendPoint(C3DPoint(0.3, 0.3, 0.5));
+    layer.SetX(C3DObject::kMaxPoints, 0.9);
+    doc->m_bMouseToLaser = true;
+    moveMouse(view->viewport(), QPoint(100, 100));
+    EXPECT_EQ(layer.GetPointCount(), C3DObject::kMaxPoints);
+    EXPECT_EQ(layer.GetX(C3DObject::kMaxPoints), 0.9);
+    EXPECT_GE(doc->updates, 1);
+
+    layer.SetPointCount(3);
+    moveMouse(view->viewport(), QPoint(120, 100));
+    EXPECT_EQ(layer.GetPointCount(), 3);
+}
+
+TEST_F(ViewTest, StartTimerOpensThePreviewOnceAndControlCenterNeedsATestPicture)
+{
+    Profile::writeInt("LaserPreview", "Mode", 1);
+    makeView({300, 300});
+    CTOLVANView second(doc.get());
+    second.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsTimerRunning(5) && !second.IsTimerRunning(5); },
+                                2000));
+    EXPECT_EQ(doc->previewOpens, 1);
+
+    Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
+    view->OnControlCenter();
+    for (int id : {1, 2, 3})
+        EXPECT_FALSE(view->IsTimerRunning(id)) << id;
+    Profile::writeInt("ScanningParameter", "ShowTestPic", 0);
+    view->OnControlCenter();
+    EXPECT_TRUE(view->IsTimerRunning(1));
+}
+
+TEST_F(ViewTest, StatusTextsFollowTheCursor)
+{
+    makeView({400, 400});
+    QSignalSpy spy(view.get(), &CTOLVANView::statusText);
+    doc->m_pictures[0].AppendPoint(C3DPoint());
+    moveMouse(view->viewport(), QPoint(100, 300));
+    ASSERT_GE(spy.size(), 5);
+    QStringList texts;
+    for (const auto& args : spy)
+        texts << args.at(1).toString();
+    EXPECT_TRUE(texts.contains("CAT Index: 0 Front, Layer: 0"));
+    EXPECT_TRUE(texts.contains("X 0.25"));
+    EXPECT_TRUE(texts.contains("Y 0.75"));
+    EXPECT_TRUE(texts.contains("Count 1"));
+}
+
+TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
+{
+    halvern_trace_enable(true);
+    halvern_trace_take();
+    CTOLVANView v(doc.get());
+    halvern_trace_enable(false);
+    EXPECT_THAT(halvernTraceLines(),
+                ::testing::ElementsAre("displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)",
+                                       "displaytostartpoint(1, 10)",
+                                       "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
+                                       "displaypointrate(1, 25)", "displayworld(1, 0, 0)",
+                                       "displayupdate(1)"));
+}
