@@ -3,6 +3,8 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ constexpr double kAngleLimit = 36000.0;
 
 double bounded(double value, double limit, double fallback)
 {
-    if (!std::isfinite(value))
+    if (std::isnan(value))
         return fallback;
     return std::clamp(value, -limit, limit);
 }
@@ -102,5 +104,11 @@ double leadingDouble(const QString& text)
         if (expDigits > 0)
             end = j;
     }
-    return parseDouble(text.mid(start, end - start));
+    // A number too large for a double reads as infinite, as a C runtime
+    // would give it; the callers bound it.
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.mid(start, end - start), &ok);
+    if (ok || std::isinf(value))
+        return value;
+    return 0.0;
 }

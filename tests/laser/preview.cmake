@@ -1,0 +1,5 @@
+# The laser preview: cameras and OpenGL settings without a window, the window
+# on the offscreen platform, and the frame on Mesa's software renderer.
+vextor_add_test(preview_settings_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_settings_test.cpp
+  LIBS vextor_laser)
