@@ -43,11 +43,17 @@ void drawEtchedEdge(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
+RasterCanvas::RasterCanvas(QImage& image)
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()),
+      m_height(image.height())
+{
+}
+
 void RasterCanvas::setPixel(int x, int y, QRgb color, RasterOp op)
 {
-    if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+    if (unsigned(x) >= unsigned(m_width) || unsigned(y) >= unsigned(m_height))
         return;
-    QRgb& px = reinterpret_cast<QRgb*>(m_image.scanLine(y))[x];
+    QRgb& px = reinterpret_cast<QRgb*>(m_bits + y * m_stride)[x];
     switch (op) {
     case RasterOp::Copy: px = color | 0xFF000000u; break;
     case RasterOp::Merge: px = (px | color) | 0xFF000000u; break;
@@ -63,8 +69,7 @@ void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
     constexpr int kFar = 1 << 15;
     auto inside = [](QPoint p) { return std::abs(p.x()) < kFar && std::abs(p.y()) < kFar; };
     if (!inside(a) || !inside(b)) {
-        const QRect box(-m_image.width() - 4, -m_image.height() - 4, 3 * m_image.width() + 8,
-                        3 * m_image.height() + 8);
+        const QRect box(-m_width - 4, -m_height - 4, 3 * m_width + 8, 3 * m_height + 8);
         // Entirely beyond one side of the box: nothing can show.
         if ((a.x() < box.left() && b.x() < box.left()) || (a.x() > box.right() && b.x() > box.right()) ||
             (a.y() < box.top() && b.y() < box.top()) || (a.y() > box.bottom() && b.y() > box.bottom()))
@@ -106,7 +111,7 @@ void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
 
 void RasterCanvas::line(QPoint a, QPoint b, QRgb color, RasterOp op)
 {
-    const int w = m_image.width(), h = m_image.height();
+    const int w = m_width, h = m_height;
     // Both ends on one outer side: nothing of the line is visible.
     if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w) ||
         (a.y() >= h && b.y() >= h))
@@ -126,9 +131,9 @@ void RasterCanvas::dottedLine(QPoint a, QPoint b, QRgb color, int pixelsOn, int 
 
 void RasterCanvas::fillRect(const QRect& rect, QRgb color)
 {
-    const QRect r = rect.intersected(m_image.rect());
+    const QRect r = rect.intersected(QRect(0, 0, m_width, m_height));
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
         std::fill(row + r.left(), row + r.right() + 1, color | 0xFF000000u);
     }
 }

@@ -22,7 +22,7 @@ enum class RasterOp { Copy, Merge, Xor };
 
 class RasterCanvas {
 public:
-    explicit RasterCanvas(QImage& image) : m_image(image) {}
+    explicit RasterCanvas(QImage& image);
 
     void setPixel(int x, int y, QRgb color, RasterOp op = RasterOp::Copy);
     // Pixels from a toward b, b itself left out.
@@ -37,5 +37,9 @@ private:
     template <typename Plot>
     void walk(QPoint a, QPoint b, Plot plot);
 
-    QImage& m_image;
+    // Taken once: QImage's per-call pixel access checks for sharing every time.
+    uchar* m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
 };

@@ -1,0 +1,61 @@
+// Repainting an editor view that shows eight layers of 10000 points each.
+
+#include "editor/CTOLVANView.h"
+#include "editor/EditorDocument.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class BenchDocument : public EditorDocument {
+public:
+    void UpdateLaser() override {}
+};
+
+void RepaintEightFullLayers(benchmark::State& state)
+{
+    auto doc = std::make_unique<BenchDocument>();
+    for (int n = 0; n < EditorDocument::kLayers; ++n) {
+        C3DObject& layer = doc->m_pictures[n];
+        for (int i = 0; i < C3DObject::kMaxPoints; ++i) {
+            const double t = i * 0.0137 + n;
+            C3DPoint p(0.5 + 0.45 * std::cos(t), 0.5 + 0.45 * std::sin(t * 1.3), 0.5);
+            p.Blank = i % 40 == 0;
+            p.Active = i % 3 == 0;
+            p.SetRGB(quint8(i), quint8(255 - i), quint8(n * 30));
+            layer.AppendPoint(p);
+        }
+    }
+    CTOLVANView view(doc.get());
+    view.m_bRGBDisplay = true;
+    view.resize(800, 800);
+    view.show();
+    view.SetViewSize(800, 800);
+    for (auto _ : state) {
+        view.OnDraw();
+        benchmark::DoNotOptimize(view.Image().constBits());
+    }
+}
+BENCHMARK(RepaintEightFullLayers)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    Profile::setStorageFolder(dir.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
