@@ -5,6 +5,7 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
 #include "app/Themes.h"
+#include "editor/HardwareManagerDialog.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -96,6 +97,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         return true; // no window; the automation channel serves the document
     }
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDoc.get(), this);
+    installHardwareManager(m_pMainWnd.get());
     // The shell command: a new document, or the file named on the command line.
     if (file.isEmpty()) {
         m_pDoc->OnNewDocument();

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "editor/HardwareManagerDialog.h"
+#include "engine/halvern.h"
 #include "platform/Profile.h"
 
 #include <QScrollBar>
@@ -264,6 +266,28 @@ TEST_F(ViewTest, StartTimerOpensThePreviewOnceAndControlCenterNeedsATestPicture)
     Profile::writeInt("ScanningParameter", "ShowTestPic", 0);
     view->OnControlCenter();
     EXPECT_TRUE(view->IsTimerRunning(1));
+}
+
+TEST_F(ViewTest, ATestPictureRunsUntilTheHardwareManagerCloses)
+{
+    makeView({300, 300});
+    installHardwareManager(nullptr);
+    Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
+    Profile::writeString("Setting", "TestPicture", "/nowhere/test.pic");
+    view->OnControlCenter();
+    EXPECT_TRUE(view->IsTimerRunning(2));
+    EXPECT_TRUE(view->IsTimerRunning(3));
+    EXPECT_EQ(HWManagerGetStatus(1) & 0xFF, 1);
+    auto* dialog = qobject_cast<HardwareManagerDialog*>(QApplication::activeModalWidget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<HardwareManagerDialog*>(w))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    dialog->close();
+    EXPECT_EQ(HWManagerGetStatus(1) & 0xFF, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->IsTimerRunning(1); }, 2000));
+    EXPECT_FALSE(view->IsTimerRunning(3));
+    EXPECT_GE(doc->updates, 1);
 }
 
 TEST_F(ViewTest, StatusTextsFollowTheCursor)
