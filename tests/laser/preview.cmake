@@ -3,3 +3,6 @@
 vextor_add_test(preview_settings_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_settings_test.cpp
   LIBS vextor_laser)
+vextor_add_test(preview_window_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp
+  LIBS vextor_laser Qt6::Test)
