@@ -1,4 +1,3 @@
 #include "app/AppGlobals.h"
 
 bool g_bAutomationMode = false;
-QWidget* g_pLaserDlg = nullptr;

@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/Themes.h"
 #include "editor/HardwareManagerDialog.h"
+#include "laser/CLaserDlg.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -98,6 +99,8 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     }
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDoc.get(), this);
     installHardwareManager(m_pMainWnd.get());
+    m_pDoc->m_pPreviewOwner = m_pMainWnd.get();
+    g_togglePreviewWindow = [doc = m_pDoc.get()] { doc->TogglePreviewWindow(); };
     // The shell command: a new document, or the file named on the command line.
     if (file.isEmpty()) {
         m_pDoc->OnNewDocument();
@@ -123,6 +126,8 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
 
 void CTOLVANApp::ExitInstance()
 {
+    ClosePreviewWindow();
+    g_togglePreviewWindow = nullptr;
     m_pMainWnd.reset();
     m_pDoc.reset();
     saveRecentFiles();

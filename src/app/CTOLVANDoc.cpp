@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
+#include "laser/CLaserDlg.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
@@ -239,8 +240,7 @@ void CTOLVANDoc::UpdateLaser()
         displayvisualupdate(g_nTrack);
         view->update();
     }
-    if (g_pLaserDlg)
-        g_pLaserDlg->update();
+    InvalidatePreviewWindow();
 }
 
 void CTOLVANDoc::BeginEngineSessions()
@@ -296,14 +296,40 @@ void CTOLVANDoc::LoadPreviewFlags()
         displaysetgraficflag(n, Profile::getInt("PreviewFlags", QStringLiteral("Graphic_%1").arg(n), 1) != 0);
 }
 
+void CTOLVANDoc::TogglePreviewWindow()
+{
+    if (g_pLaserDlg) {
+        ClosePreviewWindow();
+        Profile::writeInt("LaserPreview", "Mode", 0);
+    } else {
+        OpenPreviewWindow();
+        Profile::writeInt("LaserPreview", "Mode", 1);
+    }
+}
+
+void CTOLVANDoc::OpenPreviewWindow()
+{
+    ::OpenPreviewWindow(m_pPreviewOwner);
+}
+
+bool CTOLVANDoc::IsPreviewWindowOpen() const
+{
+    return g_pLaserDlg != nullptr;
+}
+
+void CTOLVANDoc::InvalidatePreviewWindow()
+{
+    if (g_pLaserDlg)
+        g_pLaserDlg->update();
+}
+
 void CTOLVANDoc::OnOptionsLaser()
 {
     m_bLaser = !m_bLaser;
     if (!m_bLaser) {
         displayreset(g_nTrack, 0);
         displayvisualupdate(g_nTrack);
-        if (g_pLaserDlg)
-            g_pLaserDlg->update();
+        InvalidatePreviewWindow();
     } else {
         UpdateLaser();
     }
@@ -354,6 +380,8 @@ void CTOLVANDoc::registerCommands()
     // The main toolbar's active-point button has no state handler.
     OnCommand(cmd::ToolActivePointButton, [this] { SelectTool(14); });
 
+    OnCommand(cmd::ViewPreviewWindow, [this] { TogglePreviewWindow(); });
+    OnUpdateUI(cmd::ViewPreviewWindow, [](CCmdUI& ui) { ui.SetCheck(g_pLaserDlg != nullptr); });
     OnCommand(cmd::OptionsLaser, [this] { OnOptionsLaser(); });
     OnUpdateUI(cmd::OptionsLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bLaser); });
     OnCommand(cmd::ViewLaserOutput, [this] { ToggleLaserOutput(); });

@@ -11,6 +11,7 @@
 #include <functional>
 
 class Archive;
+class QWidget;
 
 class CTOLVANDoc : public EditorDocument, public CmdTarget {
 public:
@@ -46,6 +47,14 @@ public:
     void EndEngineSessions();
     void SavePreviewFlags();
     void LoadPreviewFlags();
+
+    // The laser preview window.
+    void TogglePreviewWindow() override;
+    void OpenPreviewWindow() override;
+    bool IsPreviewWindowOpen() const override;
+    void InvalidatePreviewWindow() override;
+    // The window that owns the preview window (the main window).
+    QWidget* m_pPreviewOwner = nullptr;
 
     // Laser, output and track commands.
     void OnOptionsLaser();

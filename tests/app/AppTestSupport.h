@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 
 #include <QStringList>
 
@@ -21,6 +22,8 @@ protected:
         halvern_reset_for_tests();
         g_nTrack = 1;
         g_bAutomationMode = false;
+        // The preview window opens by itself after start unless told not to.
+        Profile::writeInt("LaserPreview", "Mode", 0);
         MessageBox::setResponder([this](const MessageRequest& r) {
             messages << r.text;
             return answer;
