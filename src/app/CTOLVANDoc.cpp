@@ -81,6 +81,7 @@ CTOLVANDoc::CTOLVANDoc()
     BeginEngineSessions();
     std::fill(std::begin(m_bShowBlanked), std::end(m_bShowBlanked), 1);
     registerCommands();
+    registerEditCommands();
 }
 
 CTOLVANDoc::~CTOLVANDoc()

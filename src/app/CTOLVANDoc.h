@@ -70,7 +70,16 @@ public:
     // Opens the active-point window (selected with the active-point tool).
     std::function<void()> m_openActivePointWindow;
 
+    // Edit, selection and layer commands.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditMerge();
+    // Loads the next (+1) or previous (-1) engine frame into the current layer.
+    void OnCatFrameStep(int step);
+
 private:
+    void registerEditCommands();
     void readSettings();
     void writeSettings() const;
     void registerCommands();
