@@ -82,6 +82,7 @@ CTOLVANDoc::CTOLVANDoc()
     std::fill(std::begin(m_bShowBlanked), std::end(m_bShowBlanked), 1);
     registerCommands();
     registerEditCommands();
+    registerTransformCommands();
 }
 
 CTOLVANDoc::~CTOLVANDoc()

@@ -80,6 +80,8 @@ public:
 
 private:
     void registerEditCommands();
+    // The Transform menu (CTOLVANDocTransform.cpp).
+    void registerTransformCommands();
     void readSettings();
     void writeSettings() const;
     void registerCommands();
