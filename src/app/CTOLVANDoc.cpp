@@ -3,6 +3,7 @@
 #include "app/AppGlobals.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
+#include "editor/ScanningFlags.h"
 #include "engine/halvern.h"
 #include "laser/CLaserDlg.h"
 #include "model/Globals.h"
@@ -216,9 +217,6 @@ void CTOLVANDoc::UpdateLaser()
     CurrentLayer().ToEngine(g_nTrack, std::uint16_t(m_nEditFrame));
 
     const QString s = QStringLiteral("ScanningParameter");
-    auto flag = [&s](const char* key, int def, int bit) {
-        return Profile::getInt(s, key, def) != 0 ? bit : 0;
-    };
     const int preOn = Profile::getInt(s, "PreBlankingON", 6);
     const int preOff = Profile::getInt(s, "PreBlankingOFF", 0);
     const int postOff = Profile::getInt(s, "PostBlankingOFF", 6);
@@ -231,14 +229,12 @@ void CTOLVANDoc::UpdateLaser()
     displaydynamicint(g_nTrack, std::uint8_t(m_nEngineSub), std::uint8_t(postOff),
                       std::uint8_t(postOn), std::uint8_t(preOff), std::uint8_t(preOn),
                       std::uint16_t(maxBlanked), std::uint16_t(maxDrawn));
-    const int flags = flag("Hidden Surface", 0, 0x0008) | flag("SoftBlank", 0, 0x0020) |
-                      flag("SoftColor", 0, 0x0001) | flag("Deepthue", 0, 0x0004) |
-                      flag("Optimize", 1, 0x0200) | flag("RGB_Flag", 1, 0x0400);
+    const std::uint16_t flags = scanningFlagWord(true);
     displayframe(g_nTrack, std::uint16_t(m_nEngineSub), std::uint16_t(m_nEditFrame));
     displayvisualupdate(g_nTrack);
     for (CTOLVANView* view : Views()) {
         view->m_bRGBDisplay = true;
-        displayflags(g_nTrack, std::uint16_t(m_nEngineSub), std::uint16_t(flags));
+        displayflags(g_nTrack, std::uint16_t(m_nEngineSub), flags);
         displayvisualupdate(g_nTrack);
         view->update();
     }

@@ -2,6 +2,7 @@
 
 #include "editor/CTool.h"
 #include "editor/EditorDocument.h"
+#include "editor/ScanningFlags.h"
 #include "editor/ToolCursors.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
@@ -74,21 +75,6 @@ const QImage& currentPointMarker()
         return img;
     }();
     return marker;
-}
-
-int flagWord(bool full)
-{
-    const QString s = QStringLiteral("ScanningParameter");
-    int word = 0;
-    if (Profile::getInt(s, "Hidden Surface", 0)) word |= 0x0008;
-    if (Profile::getInt(s, "Optimize", 1)) word |= 0x0200;
-    if (Profile::getInt(s, "RGB_Flag", 1)) word |= 0x0400;
-    if (full) {
-        if (Profile::getInt(s, "SoftBlank", 0)) word |= 0x0020;
-        if (Profile::getInt(s, "SoftColor", 0)) word |= 0x0001;
-        if (Profile::getInt(s, "Deepthue", 0)) word |= 0x0004;
-    }
-    return word;
 }
 
 } // namespace
@@ -743,7 +729,7 @@ void CTOLVANView::OnInitialUpdate()
     SetViewSize(m_geo.m_sizeView.width(), m_geo.m_sizeView.height());
     startTimer(5, 100);
     if (m_pDoc)
-        displayflags(g_nTrack, 0, std::uint16_t(flagWord(false)));
+        displayflags(g_nTrack, 0, scanningFlagWord(true));
     updateCursor();
 }
 
@@ -782,13 +768,8 @@ void CTOLVANView::OnTimer(int id)
         }
         break;
     case 3: {
-        const QString s = QStringLiteral("ScanningParameter");
-        int word = 0;
-        if (Profile::getInt(s, "RGB_Flag", 1)) word |= 0x0400;
-        if (Profile::getInt(s, "Hidden Surface", 0)) word |= 0x0008;
-        if (Profile::getInt(s, "Optimize", 1)) word |= 0x0200;
         displayframe(g_nTrack, 0, 32767);
-        displayflags(g_nTrack, 0, std::uint16_t(word));
+        displayflags(g_nTrack, 0, scanningFlagWord(false));
         displayvisualupdate(g_nTrack);
         if (m_pDoc)
             m_pDoc->InvalidatePreviewWindow();
