@@ -16,8 +16,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <GL/gl.h>
-
 CLaserDlg* g_pLaserDlg = nullptr;
 int g_nMonitorCount = 0;
 std::function<void()> g_togglePreviewWindow;
@@ -169,18 +167,6 @@ void CLaserDlg::OnPaint()
 {
     if (m_bCreateGL)
         RenderPreviewFrame(m_rcClient, m_glWidget ? m_glWidget->devicePixelRatioF() : 1.0);
-}
-
-void CLaserDlg::InitOpenGL()
-{
-    // Fixed for the life of the context.
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glShadeModel(GL_FLAT);
-    glDisable(GL_DEPTH_TEST);
-    const GLfloat fogColour[4] = {0.f, 0.f, 0.f, 0.f};
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    glFogf(GL_FOG_DENSITY, 1.0f);
 }
 
 int CLaserDlg::currentCamera() const

@@ -78,6 +78,9 @@ public:
     void PickCamera(const QPoint& client);
 
     // ---- Frame (RenderPreviewFrame.cpp) ----------------------------------
+    // The state a new context keeps for its life: clear colour, flat
+    // shading, no depth test, the fog's colour, mode and density.
+    void InitOpenGL();
     // Draws one frame into the current context's framebuffer of the client
     // size (times the pixel ratio); nothing without m_hGLRC current.
     void RenderPreviewFrame(const QRect& client, double pixelRatio = 1.0);
@@ -125,8 +128,6 @@ private:
     friend class PreviewGLWidget;
     void buildMenu();
     void refreshMenuChecks();
-    // The GL view's first set-up: the fixed state of the context.
-    void InitOpenGL();
     // The placement and cameras written back, the context let go.
     void OnDestroy();
     void PostNcDestroy();

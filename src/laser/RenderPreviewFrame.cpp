@@ -47,11 +47,27 @@ std::uint16_t previewCount(int n)
 
 } // namespace
 
+void CLaserDlg::InitOpenGL()
+{
+    // Fixed for the life of the context.
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_DEPTH_TEST);
+    const GLfloat fogColour[4] = {0.f, 0.f, 0.f, 0.f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+}
+
 CLaserDlg::PreviewPoint CLaserDlg::GetPreviewPoint(int n, std::uint16_t i) const
 {
     std::uint16_t x16 = 0, y16 = 0;
     std::uint8_t lit = 0, r8 = 0, g8 = 0, b8 = 0;
     displaygetpreviewbuffervector(n, i, &x16, &y16, &lit, &r8, &g8, &b8);
+    // The engine's preview y grows upward; the frame below takes it growing
+    // downward like the picture's, and the camera's half turn about x then
+    // shows the picture upright.
+    y16 = std::uint16_t(65535 - y16);
     PreviewPoint p;
     p.x = (double(x16) - 32768.0) / 32768.0 * m_setting.m_dScaleX;
     p.y = -((double(y16) - 32768.0) / 32768.0 * m_setting.m_dScaleY);

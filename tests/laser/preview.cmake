@@ -6,3 +6,7 @@ vextor_add_test(preview_settings_test
 vextor_add_test(preview_window_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp
   LIBS vextor_laser Qt6::Test)
+vextor_add_test(preview_render_test GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_render_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/preview_gl_support.h
+  LIBS vextor_laser vextor_glyphs Qt6::OpenGL)
