@@ -1,0 +1,121 @@
+// The test picture of the scanning-parameter window: choosing it, showing it
+// in place of the edited picture and putting the edited picture back.
+
+#include "scanning_fixture.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string quoted(const QString& path) {
+    return "\"" + path.toStdString() + "\"";
+}
+
+} // namespace
+
+TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfItsExtension) {
+    const QString path = data.file("Ring.PIC");
+    Profile::writeString("Setting", "TestPicture", path);
+    Profile::writeInt("ScanningParameter", "PreBlankingON", 9);
+    open();
+    type("PreBlankOn", "3"); // the window's own value, not yet stored
+    const auto calls = traced([&] { box("ShowTestpic")->click(); });
+    EXPECT_THAT(calls, ElementsAre("displayloadpic(1, " + quoted(path) + ", 32767)",
+                                   "displayopt2dval(1, 5, 10, 5, 5)",
+                                   "displaydynamicint(1, 0, 6, 0, 0, 9, 1500, 1000)",
+                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 32767)",
+                                   "displayvisualupdate(1)"));
+    // The window keeps what the user typed; closing stores it.
+    EXPECT_EQ(dlg->values().preBlankingOn, 3);
+    EXPECT_EQ(edit("PreBlankOn")->text(), "3");
+
+    // Unticked, the edited picture goes back on the output.
+    const auto back = traced([&] { box("ShowTestpic")->click(); });
+    ASSERT_GE(back.size(), 3u);
+    EXPECT_EQ(back[0], "displayframe(1, 0, 1)");
+    EXPECT_EQ(back[1], "displayvisualupdate(1)");
+    EXPECT_EQ(back[2], "displaysetpic(1, 1, 0)"); // the document's laser update
+    button("Close")->click();
+    EXPECT_EQ(stored("PreBlankingON"), 3);
+}
+
+TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking) {
+    const QString path = data.file("Beams.Ild");
+    Profile::writeString("Setting", "TestPicture", path);
+    open();
+    const int strips = stripRepaints;
+    EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
+                ElementsAre("displayimportilda(1, " + quoted(path) + ", 32767)",
+                            "displaydynamicint(1, 0, 0, 0, 0, 0, 65535, 65535)",
+                            "displayloadpal(1, 0, " + quoted(data.file("PAL/ILDA.pal")) + ")",
+                            "displayflags(1, 0, 0)", "displayframe(1, 0, 32767)",
+                            "displayvisualupdate(1)"));
+    EXPECT_EQ(stripRepaints, strips + 1);
+}
+
+TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput) {
+    // The stored path's default lies in the data folder.
+    open();
+    EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
+                Contains("displayloadpic(1, " + quoted(data.file("Pic/Testpictures/Testpic.pic")) +
+                         ", 32767)"));
+    box("ShowTestpic")->click();
+    for (const char* name : {"Ring.txt", "Ring", "pic", "dir.pic/Ring", "Ring.pic.bak"}) {
+        Profile::writeString("Setting", "TestPicture", data.file(name));
+        EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
+                    ElementsAre("displayframe(1, 0, 32767)", "displayvisualupdate(1)"))
+            << name;
+        box("ShowTestpic")->click();
+    }
+}
+
+TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses) {
+    Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
+    Profile::writeString("Setting", "TestPicture", data.file("Ring.pic"));
+    addViews(1);
+    const auto calls = traced([&] { open(); });
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "displayframe(1, 0, 32767)");
+    EXPECT_TRUE(box("ShowTestpic")->isChecked());
+
+    const auto closing = traced([&] { button("Close")->click(); });
+    EXPECT_THAT(closing, Contains("displayframe(1, 0, 1)"));
+    EXPECT_EQ(stored("ShowTestPic"), 1);
+}
+
+TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture) {
+    open();
+    // Cancel changes nothing.
+    EXPECT_THAT(traced([&] { button("Browse")->click(); }), IsEmpty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].mode, FileDialogRequest::Open);
+    EXPECT_EQ(dialogs[0].folder, data.file("Testpictures"));
+    EXPECT_EQ(dialogs[0].filter, "Testpictures(*.pic;*.ild;)|*.pic;*.ild");
+    EXPECT_EQ(dialogs[0].defaultExtension, "PIC");
+    EXPECT_EQ(dialogs[0].fileName, "");
+    EXPECT_EQ(Profile::getString("Setting", "TestPicture", "none"), "none");
+
+    Profile::writeString("Curve", "Path", "/pictures");
+    type("World", "2");
+    chosen = data.file("Star.pic");
+    const int repaints = previewRepaints;
+    const auto calls = traced([&] { button("Browse")->click(); });
+    EXPECT_EQ(dialogs[1].folder, "/pictures");
+    EXPECT_THAT(calls, ElementsAre("displayreset(1, 0)", "displayinittrack(0)",
+                                   "displayloadpic(1, " + quoted(chosen) + ", 32767)",
+                                   "displayopt2dval(1, 5, 10, 5, 5)",
+                                   "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 32767)",
+                                   "displaypointrate(1, 25)", "displayworld(1, 0, 2)",
+                                   "displayvisualupdate(1)"));
+    EXPECT_EQ(Profile::getString("Setting", "TestPicture", ""), chosen);
+    EXPECT_EQ(edit("Testpicture")->text(), "Star.pic");
+    EXPECT_EQ(previewRepaints, repaints + 1);
+
+    // The next browse starts from the stored picture.
+    chosen.clear();
+    button("Browse")->click();
+    EXPECT_EQ(dialogs[2].fileName, data.file("Star.pic"));
+}
