@@ -10,3 +10,7 @@ vextor_add_test(preview_render_test GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_render_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/preview_gl_support.h
   LIBS vextor_laser vextor_glyphs Qt6::OpenGL)
+vextor_add_test(preview_glwindow_test GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_glwindow_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/preview_gl_support.h
+  LIBS vextor_laser Qt6::OpenGL Qt6::Test)

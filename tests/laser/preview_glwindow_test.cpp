@@ -1,0 +1,118 @@
+// The preview window on a real display (Xvfb, Mesa's software renderer): its
+// OpenGL view gets a context that draws immediate mode, shows the engine's
+// output and copies it to the clipboard.
+
+#include "preview_gl_support.h"
+
+#include "TestSupport.h"
+
+#include "engine/halvern_trace.h"
+#include "laser/CLaserDlg.h"
+#include "laser/PreviewGLWidget.h"
+#include "model/Globals.h"
+#include "platform/MessageBox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QTest>
+
+#include <GL/gl.h>
+
+namespace {
+
+class PreviewGlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        halvern_reset_for_tests();
+        g_nTrack = 1;
+        MessageBox::setResponder([this](const MessageRequest& r) {
+            messages.push_back(r.title + ": " + r.text);
+            return MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        ClosePreviewWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MessageBox::setResponder({});
+    }
+    static int litPixels(const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) > 60;
+        return n;
+    }
+    QStringList messages;
+};
+
+TEST(PreviewGlFormat, OnlyContextsWithImmediateModeAreUsable) {
+    const struct {
+        QSurfaceFormat::RenderableType type;
+        QSurfaceFormat::OpenGLContextProfile profile;
+        int major, minor;
+        bool usable;
+    } cases[] = {
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CompatibilityProfile, 4, 5, true},
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::NoProfile, 2, 1, true},
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CoreProfile, 3, 1, true},
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CoreProfile, 3, 2, false},
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CoreProfile, 4, 6, false},
+        {QSurfaceFormat::OpenGLES, QSurfaceFormat::NoProfile, 3, 0, false},
+    };
+    for (const auto& c : cases) {
+        QSurfaceFormat f;
+        f.setRenderableType(c.type);
+        f.setProfile(c.profile);
+        f.setVersion(c.major, c.minor);
+        EXPECT_EQ(PreviewGLWidget::isUsable(f), c.usable) << c.major << "." << c.minor;
+    }
+    EXPECT_EQ(PreviewGLWidget::previewFormat().profile(), QSurfaceFormat::CompatibilityProfile);
+}
+
+TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext) {
+    // A square outline, graphic simulation only, so that the pixels are the
+    // screen's lines.
+    displaysetbeamshowflag(1, false);
+    fillPreview(1, {{-9000, -9000}, {9000, -9000}, {9000, 9000}, {-9000, 9000}, {-9000, -9000}});
+    CLaserDlg* dlg = OpenPreviewWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    PreviewGLWidget* view = dlg->glWidget();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_hGLRC != nullptr; }, 5000));
+    EXPECT_EQ(dlg->m_hGLRC, view->context());
+    const QSurfaceFormat format = view->context()->format();
+    EXPECT_TRUE(PreviewGLWidget::isUsable(format));
+    EXPECT_NE(format.profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_EQ(dlg->m_rcClient, QRect(QPoint(0, 0), view->size()));
+    EXPECT_GT(view->height(), 200); // the menu bar takes the rest of 300
+
+    dlg->m_bShowInfos = 0;
+    dlg->Redraw();
+    const QImage first = view->grabFramebuffer();
+    EXPECT_GT(litPixels(first), 100);
+    EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / float(view->height()));
+
+    // The engine's next output shows at the next repaint.
+    displayinittrack(1);
+    dlg->update();
+    EXPECT_EQ(litPixels(view->grabFramebuffer()), 0);
+    dlg->m_bShowInfos = 1;
+    dlg->update();
+    EXPECT_GT(litPixels(view->grabFramebuffer()), 20); // the labels
+
+    dlg->OnScreenshot();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), view->grabFramebuffer().size());
+    EXPECT_GT(litPixels(copied), 20);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(": Saved bitmap")) << messages[0].toStdString();
+
+    // A resize reaches the frame.
+    dlg->resize(500, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_rcClient.width() == 500; }, 5000));
+    view->grabFramebuffer();
+    EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / float(view->height()));
+    EXPECT_DOUBLE_EQ(dlg->m_dAspect, 500.0 / view->height());
+}
+
+} // namespace
