@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QToolBar>
 
@@ -222,6 +223,26 @@ TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
     start({data.file("bad.pic")});
     EXPECT_FALSE(started);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
+{
+    start();
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
+    pic->SaveFile(data.file("one.pic"));
+    pic->AppendPoint(C3DPoint(0.3, 0.3, 0.3));
+    pic->SaveFile(data.file("two.pic"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(data.file("one.pic")), QUrl::fromLocalFile(data.file("two.pic"))});
+    answer = MessageAnswer::No; // do not save the first before opening the second
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame(), &drop);
+    EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 2);
+    EXPECT_EQ(doc()->GetPathName(), data.file("two.pic"));
 }
 
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
