@@ -8,6 +8,8 @@
 #include "model/C3DPoint.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class Archive;
 class QPainter;
@@ -130,6 +132,27 @@ public:
     void RemoveDoublePoints();
     void ReverseOrder();
 
+    // Shapes built from the selection: a normal-vector excursion at the first
+    // active point, an extruded copy with connecting edges, rotated copies
+    // about an axis through the cube's centre (axis 0 X, 1 Y, other Z; turn
+    // 1.0 is a full turn), and a twist about the vertical axis that grows
+    // with the height.
+    void AddNormalVector();
+    void Extrude();
+    void RotaryBody(int copies, int axis, double turn, bool connect);
+    void Screw(double turns);
+
+    // Colours. A colour value holds red in its lowest byte, green in the next
+    // and blue in the third. The gradient and the accent ask for their colours
+    // through the chooser they are given (title in, colour or nothing on
+    // cancel out), so the picture needs no dialogs of its own.
+    using ColorChooser = std::function<std::optional<std::uint32_t>(const QString& title)>;
+    void ColorGradient(const ColorChooser& choose);
+    void Accent(const ColorChooser& choose);
+    void Rainbow();
+    void PaintActive(int color, std::uint32_t rgb);
+    void SetPointColor(int i, int color, std::uint32_t rgb);
+
     // PIC file. Serialize stores or loads depending on the archive; loading
     // reads into a temporary and replaces the picture only when the whole
     // file was read. Errors are thrown as ArchiveError.
@@ -170,3 +193,13 @@ private:
     void storePic(Archive& ar) const;
     void loadPic(Archive& ar);
 };
+
+// Makes point the normal-vector point of the surface p1, p2, p3: 0.1 away
+// from p1 along the unit normal, blanked, flag cleared, active. Reports
+// vectors of zero length in a message box and then returns false with point
+// unchanged.
+bool NormalVector(C3DPoint& point, C3DPoint p1, C3DPoint p2, C3DPoint p3);
+
+// The interpolation distance of the profile ("Interpolate"/"Distance",
+// default 100), read as an unsigned number.
+double ReadInterpolateDistance();
