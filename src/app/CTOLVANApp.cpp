@@ -7,6 +7,7 @@
 #include "app/Themes.h"
 #include "editor/HardwareManagerDialog.h"
 #include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -101,6 +102,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     installHardwareManager(m_pMainWnd.get());
     m_pDoc->m_pPreviewOwner = m_pMainWnd.get();
     g_togglePreviewWindow = [doc = m_pDoc.get()] { doc->TogglePreviewWindow(); };
+    scanningParameterHooks().repaintPreview = [doc = m_pDoc.get()] { doc->InvalidatePreviewWindow(); };
     // The shell command: a new document, or the file named on the command line.
     if (file.isEmpty()) {
         m_pDoc->OnNewDocument();
@@ -126,8 +128,10 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
 
 void CTOLVANApp::ExitInstance()
 {
+    DestroyScanningParameterWindow();
     ClosePreviewWindow();
     g_togglePreviewWindow = nullptr;
+    scanningParameterHooks() = {};
     m_pMainWnd.reset();
     m_pDoc.reset();
     saveRecentFiles();

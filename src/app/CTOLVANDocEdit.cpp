@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
+#include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -170,6 +171,10 @@ void CTOLVANDoc::registerEditCommands()
             return;
         }
         loadcat(g_nTrack, QFile::encodeName(path).constData());
+    });
+    OnCommand(cmd::EditScanningParameter, [this] {
+        if (!g_pScanningParameterDlg)
+            OpenScanningParameterWindow(this, m_pPreviewOwner);
     });
     OnCommand(cmd::CatFrameNext, [this] { OnCatFrameStep(+1); });
     OnCommand(cmd::CatFramePrev, [this] { OnCatFrameStep(-1); });

@@ -3,6 +3,7 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
 #include "engine/halvern.h"
+#include "laser/ScanningParameterDlg.h"
 #include "platform/Profile.h"
 
 #include <memory>
@@ -144,4 +145,15 @@ TEST_F(EditCommands, MouseToLaserAsksFirstAndFrameStepsStayInRange)
     messages.clear();
     run(cmd::CatReload);
     EXPECT_EQ(messages.value(0), "No Entry, please choose Cat-Filename !");
+}
+
+TEST_F(EditCommands, ScanningParameterWindowOpensOnce)
+{
+    run(cmd::EditScanningParameter);
+    ASSERT_NE(g_pScanningParameterDlg, nullptr);
+    CScanningParameterDlg* first = g_pScanningParameterDlg;
+    run(cmd::EditScanningParameter);
+    EXPECT_EQ(g_pScanningParameterDlg, first);
+    DestroyScanningParameterWindow();
+    EXPECT_EQ(g_pScanningParameterDlg, nullptr);
 }
