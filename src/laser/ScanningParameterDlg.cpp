@@ -65,7 +65,7 @@ bool DestroyScanningParameterWindow() {
 
 CScanningParameterDlg::CScanningParameterDlg(EditorDocument* doc, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowCloseButtonHint),
       m_pDoc(doc) {
     setWindowTitle(QStringLiteral("ScanningParameter"));
     buildControls();
