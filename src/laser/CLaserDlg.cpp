@@ -158,6 +158,15 @@ void CLaserDlg::Redraw()
     update();
 }
 
+void CLaserDlg::paintEvent(QPaintEvent* event)
+{
+    // Others repaint the window with update(); the frame is the OpenGL
+    // view's to draw.
+    QDialog::paintEvent(event);
+    if (m_glWidget)
+        m_glWidget->update();
+}
+
 void CLaserDlg::OnSize()
 {
     m_rcClient = m_glWidget ? QRect(QPoint(0, 0), m_glWidget->size()) : QRect();

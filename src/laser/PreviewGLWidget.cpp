@@ -70,6 +70,7 @@ void PreviewGLWidget::resizeGL(int, int)
 
 void PreviewGLWidget::paintGL()
 {
+    ++m_frames;
     m_dlg->OnPaint();
 }
 

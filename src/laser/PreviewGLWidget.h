@@ -25,6 +25,8 @@ public:
     // usable context. Runs at most once per view.
     void checkContext();
     bool contextFailed() const { return m_failed; }
+    // Frames drawn so far.
+    int frames() const { return m_frames; }
 
 protected:
     void initializeGL() override;
@@ -42,4 +44,5 @@ private:
     CLaserDlg* m_dlg;
     bool m_checked = false;
     bool m_failed = false;
+    int m_frames = 0;
 };

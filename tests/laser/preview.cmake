@@ -14,3 +14,6 @@ vextor_add_test(preview_glwindow_test GL
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_glwindow_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/preview_gl_support.h
   LIBS vextor_laser Qt6::OpenGL Qt6::Test)
+vextor_add_test(preview_live_test GL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_live_test.cpp
+  LIBS vextor_app vextor_laser Qt6::Test)

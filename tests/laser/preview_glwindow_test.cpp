@@ -92,9 +92,17 @@ TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext) {
     EXPECT_GT(litPixels(first), 100);
     EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / float(view->height()));
 
-    // The engine's next output shows at the next repaint.
+    // The engine's next output shows at the next repaint, which other code
+    // asks for with update() on the window.
     displayinittrack(1);
+    QTest::qWait(50); // no repaint pending
+    int frames = view->frames();
     dlg->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->frames() > frames; }, 5000));
+    // ...once: the window does not keep repainting itself.
+    frames = view->frames();
+    QTest::qWait(300);
+    EXPECT_EQ(view->frames(), frames);
     EXPECT_EQ(litPixels(view->grabFramebuffer()), 0);
     dlg->m_bShowInfos = 1;
     dlg->update();
