@@ -1,6 +1,9 @@
 #include "editor/tools/CEllipseTool.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CEllipseTool::CEllipseTool()
 {
@@ -24,3 +27,18 @@ void CEllipseTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoin
 void CEllipseTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CEllipseTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CEllipseTool::EditOptions()
+{
+    CEllipseToolDlg dlg;
+    dlg.m_nPrePoints = m_nPrePoints;
+    dlg.m_nPoints = m_nPoints;
+    dlg.m_nPostPoints = m_nPostPoints;
+    dlg.m_nPostBlankOFF = m_nPostBlankOFF;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nPrePoints = dlg.m_nPrePoints;
+    m_nPoints = dlg.m_nPoints;
+    m_nPostPoints = dlg.m_nPostPoints;
+    m_nPostBlankOFF = dlg.m_nPostBlankOFF;
+}

@@ -1,6 +1,9 @@
 #include "editor/tools/CPointTool.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CPointTool::CPointTool()
 {
@@ -20,3 +23,14 @@ void CPointTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint,
 void CPointTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CPointTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CPointTool::EditOptions()
+{
+    CPointToolDlg dlg;
+    dlg.m_nRepeats = m_nRepeats;
+    dlg.m_nPostBlankOFF = m_nPostBlankOFF;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nRepeats = dlg.m_nRepeats;
+    m_nPostBlankOFF = dlg.m_nPostBlankOFF;
+}

@@ -1,6 +1,9 @@
 #include "editor/tools/CRectangleTool.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CRectangleTool::CRectangleTool()
 {
@@ -18,3 +21,12 @@ void CRectangleTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPo
 void CRectangleTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CRectangleTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CRectangleTool::EditOptions()
+{
+    CRectangleToolDlg dlg;
+    dlg.m_nRepeats = m_nRepeats;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nRepeats = dlg.m_nRepeats;
+}

@@ -1,6 +1,9 @@
 #include "editor/tools/CSpiralTool.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CSpiralTool::CSpiralTool()
 {
@@ -26,3 +29,20 @@ void CSpiralTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint
 void CSpiralTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CSpiralTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CSpiralTool::EditOptions()
+{
+    CSpiralToolDlg dlg;
+    dlg.m_nPrePoints = m_nPrePoints;
+    dlg.m_nPoints = m_nPoints;
+    dlg.m_nPostPoints = m_nPostPoints;
+    dlg.m_nPostBlankOFF = m_nPostBlankOFF;
+    dlg.m_nTurns = m_nTurns;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nPrePoints = dlg.m_nPrePoints;
+    m_nPoints = dlg.m_nPoints;
+    m_nPostPoints = dlg.m_nPostPoints;
+    m_nPostBlankOFF = dlg.m_nPostBlankOFF;
+    m_nTurns = dlg.m_nTurns;
+}

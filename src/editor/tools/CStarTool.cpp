@@ -1,6 +1,9 @@
 #include "editor/tools/CStarTool.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CStarTool::CStarTool()
 {
@@ -26,3 +29,18 @@ void CStarTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, Q
 void CStarTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CStarTool::OnActivate() {}
+
+void CStarTool::EditOptions()
+{
+    CStarToolDlg dlg;
+    dlg.m_nPrePoints = m_nPrePoints;
+    dlg.m_nCorners = m_nCorners;
+    dlg.m_nPostPoints = m_nPostPoints;
+    dlg.m_nPostBlankOFF = m_nPostBlankOFF;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nPrePoints = dlg.m_nPrePoints;
+    m_nCorners = dlg.m_nCorners;
+    m_nPostPoints = dlg.m_nPostPoints;
+    m_nPostBlankOFF = dlg.m_nPostBlankOFF;
+}

@@ -1,6 +1,9 @@
 #include "editor/tools/CXCorners.h"
 
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
+
+#include <QDialog>
 
 CXCorners::CXCorners()
 {
@@ -26,3 +29,20 @@ void CXCorners::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, 
 void CXCorners::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
 void CXCorners::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+
+void CXCorners::EditOptions()
+{
+    CEllipseToolDlg dlg;
+    dlg.m_nPrePoints = m_nPrePoints;
+    dlg.m_nPoints = m_nPoints;
+    dlg.m_nPostPoints = m_nPostPoints;
+    dlg.m_nPostBlankOFF = m_nPostBlankOFF;
+    dlg.m_nTurns = m_nTurns;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
+    m_nPrePoints = dlg.m_nPrePoints;
+    m_nPoints = dlg.m_nPoints;
+    m_nPostPoints = dlg.m_nPostPoints;
+    m_nPostBlankOFF = dlg.m_nPostBlankOFF;
+    m_nTurns = dlg.m_nTurns;
+}
