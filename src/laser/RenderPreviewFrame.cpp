@@ -174,10 +174,10 @@ void CLaserDlg::DrawBeamFans(int n)
     glSwitch(GL_LINE_SMOOTH, m_setting.m_bTriangleSmooth);
     glBlendFunc(GLenum(m_setting.m_nTriangleSrc), GLenum(m_setting.m_nTriangleDst));
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // Every lit point adds the triangle origin - point - previous point; the
-    // origin opens each triple, so in the fan the triples between them have
-    // no area.
-    glBegin(GL_TRIANGLE_FAN);
+    // Every lit point adds the triangle origin - point - previous point. As
+    // separate triangles rather than one fan around the origin: the same
+    // pixels, without the two empty triangles a fan makes between triples.
+    glBegin(GL_TRIANGLES);
     double prevX = 0.0, prevY = 0.0;
     for (unsigned i = 0; i < count; ++i) {
         const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
