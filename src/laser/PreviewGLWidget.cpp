@@ -8,9 +8,15 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <optional>
+
+namespace {
+std::optional<QSurfaceFormat> g_formatOverride;
+} // namespace
+
 PreviewGLWidget::PreviewGLWidget(CLaserDlg* dlg) : QOpenGLWidget(dlg), m_dlg(dlg)
 {
-    setFormat(previewFormat());
+    setFormat(g_formatOverride ? *g_formatOverride : previewFormat());
     setFocusPolicy(Qt::NoFocus); // keys go to the window
     setMouseTracking(false);     // moves arrive only while a button is held
     setMinimumSize(1, 1);
@@ -29,6 +35,13 @@ QSurfaceFormat PreviewGLWidget::previewFormat()
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     return format;
+}
+
+void PreviewGLWidget::overrideFormat(const QSurfaceFormat* format)
+{
+    g_formatOverride.reset();
+    if (format)
+        g_formatOverride = *format;
 }
 
 bool PreviewGLWidget::isUsable(const QSurfaceFormat& format)

@@ -18,6 +18,9 @@ public:
     // The format the preview asks for: OpenGL 2.1 compatibility profile,
     // double-buffered, no depth or stencil buffer.
     static QSurfaceFormat previewFormat();
+    // Replaces the format new views ask for (tests of contexts that fail or
+    // cannot draw); null restores previewFormat().
+    static void overrideFormat(const QSurfaceFormat* format);
     // Whether a context of this format can draw the frame (immediate mode).
     static bool isUsable(const QSurfaceFormat& format);
 

@@ -123,4 +123,40 @@ TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext) {
     EXPECT_DOUBLE_EQ(dlg->m_dAspect, 500.0 / view->height());
 }
 
+// Without a context that can draw the frame, the window still opens, says
+// so once, and paints nothing.
+TEST_F(PreviewGlWindow, NoUsableContextIsReported) {
+    const struct {
+        QSurfaceFormat::RenderableType type;
+        QSurfaceFormat::OpenGLContextProfile profile;
+        int major, minor;
+    } cases[] = {
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CoreProfile, 4, 5}, // no immediate mode
+        {QSurfaceFormat::OpenGL, QSurfaceFormat::CoreProfile, 9, 9}, // none at all
+    };
+    for (const auto& c : cases) {
+        QSurfaceFormat f = PreviewGLWidget::previewFormat();
+        f.setRenderableType(c.type);
+        f.setProfile(c.profile);
+        f.setVersion(c.major, c.minor);
+        PreviewGLWidget::overrideFormat(&f);
+        messages.clear();
+        CLaserDlg* dlg = OpenPreviewWindow();
+        PreviewGLWidget::overrideFormat(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        PreviewGLWidget* view = dlg->glWidget();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000)) << c.major;
+        QTest::qWait(50);
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("OpenGL error: ")) << messages[0].toStdString();
+        EXPECT_TRUE(view->contextFailed());
+        EXPECT_EQ(dlg->m_hGLRC, nullptr);
+        dlg->update();
+        QTest::qWait(50);
+        EXPECT_TRUE(dlg->isVisible());
+        ClosePreviewWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
