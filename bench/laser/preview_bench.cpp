@@ -33,8 +33,7 @@ constexpr int kScanners = 4;
 // per track: an outline traced once around the centre (as a logo or a text
 // is), and a Lissajous figure winding 22 times around it, whose beam fans
 // sweep the whole window 22 times.
-void fillTrack(int track, int figure)
-{
+void fillTrack(int track, int figure) {
     for (int i = 0; i < kPoints; ++i) {
         double x, y;
         if (figure == 0) {
@@ -58,11 +57,9 @@ void fillTrack(int track, int figure)
     displayframe(track, 0, 1);
 }
 
-void fillTracks(int figure)
-{
+void fillTracks(int figure) {
     static int filled = -1;
-    if (filled == figure)
-        return;
+    if (filled == figure) return;
     for (int t = 1; t <= kScanners; ++t)
         fillTrack(t, figure);
     filled = figure;
@@ -74,8 +71,7 @@ struct GlSetup {
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::unique_ptr<CLaserDlg> dlg;
 
-    bool create()
-    {
+    bool create() {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -83,11 +79,9 @@ struct GlSetup {
         surface.setFormat(format);
         surface.create();
         context.setFormat(format);
-        if (!context.create() || !context.makeCurrent(&surface))
-            return false;
+        if (!context.create() || !context.makeCurrent(&surface)) return false;
         fbo = std::make_unique<QOpenGLFramebufferObject>(800, 600);
-        if (!fbo->bind())
-            return false;
+        if (!fbo->bind()) return false;
         dlg = std::make_unique<CLaserDlg>(false);
         dlg->hide();
         dlg->m_hGLRC = &context;
@@ -101,8 +95,7 @@ GlSetup* g_gl = nullptr;
 
 // The frame of track 1 with its labels, then the other three scanners into
 // the same frame.
-void PreviewFrameFourScanners(benchmark::State& state)
-{
+void PreviewFrameFourScanners(benchmark::State& state) {
     CLaserDlg& dlg = *g_gl->dlg;
     fillTracks(int(state.range(0)));
     for (auto _ : state) {
@@ -125,8 +118,7 @@ BENCHMARK(PreviewFrameFourScanners)
 
 // One pass of the four scanners in the default camera's frame: where the
 // time of a frame goes.
-void OnePass(benchmark::State& state)
-{
+void OnePass(benchmark::State& state) {
     CLaserDlg& dlg = *g_gl->dlg;
     const int pass = int(state.range(0));
     fillTracks(int(state.range(1)));
@@ -153,8 +145,7 @@ BENCHMARK(OnePass)
 
 // The same frame with the passes only reading the engine: no OpenGL work,
 // to tell the driver's share from ours.
-void PreviewFrameBufferReads(benchmark::State& state)
-{
+void PreviewFrameBufferReads(benchmark::State& state) {
     CLaserDlg& dlg = *g_gl->dlg;
     fillTracks(1);
     for (auto _ : state) {
@@ -174,8 +165,7 @@ BENCHMARK(PreviewFrameBufferReads)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir profile;
     Profile::setStorageFolder(profile.path());
@@ -185,7 +175,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
-    std::fprintf(stderr, "OpenGL: %s / %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    std::fprintf(stderr, "OpenGL: %s / %s\n",
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                  reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     g_gl = &gl;
     // PREVIEW_BENCH_SHOT=file.png saves the frame of figure 0 to look at.

@@ -106,7 +106,7 @@ public:
 
     float m_fInvHeight = 0.f;
     double m_dAspect = 0.0;
-    QRect m_rcClient;            // the OpenGL view's rectangle, logical pixels
+    QRect m_rcClient; // the OpenGL view's rectangle, logical pixels
     std::uint8_t m_bAngleText = 0;
     std::uint8_t m_bOverlay = 0;
     QOpenGLContext* m_hGLRC = nullptr; // the context frames are drawn with

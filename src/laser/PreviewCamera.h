@@ -18,9 +18,9 @@ struct PreviewCamera {
     // that does not start with a number gives 0. Z does not change.
     void Load(int camera);
 
-    double X;    // 0 = left edge of the window, 1 = right edge
-    double Y;    // 0 = top, 1 = bottom
-    double ToX;  // target of a left-button drag; stored, not drawn
+    double X;   // 0 = left edge of the window, 1 = right edge
+    double Y;   // 0 = top, 1 = bottom
+    double ToX; // target of a left-button drag; stored, not drawn
     double ToY;
     double AngX; // degrees; the frame turns by -AngX about the x axis
     double AngY; // degrees; the frame turns by AngY about the y axis

@@ -36,7 +36,7 @@ inline std::vector<Primitive> feedback(const std::function<void()>& draw) {
     const GLint n = glRenderMode(GL_RENDER);
     std::vector<Primitive> out;
     auto vertex = [&](GLint& i) {
-        FeedbackVertex v{buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3],
+        FeedbackVertex v{buffer[i],     buffer[i + 1], buffer[i + 2], buffer[i + 3],
                          buffer[i + 4], buffer[i + 5], buffer[i + 6]};
         i += 7;
         return v;
@@ -88,8 +88,7 @@ public:
         surface.setFormat(format);
         surface.create();
         context.setFormat(format);
-        if (!context.create() || !context.makeCurrent(&surface))
-            return false;
+        if (!context.create() || !context.makeCurrent(&surface)) return false;
         fbo = std::make_unique<QOpenGLFramebufferObject>(w, h);
         return fbo->bind();
     }

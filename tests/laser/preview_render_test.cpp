@@ -92,9 +92,12 @@ int word(double v) {
 // Lit red, green, the green spot again in blue (the beam dwells), dark, lit
 // yellow, lit magenta, dark.
 const std::vector<BufferPoint> kScene = {
-    {word(0.25), word(0.25), true, 255, 0, 0},  {word(0.5), word(0), true, 0, 255, 0},
-    {word(0.5), word(0), true, 0, 0, 255},      {word(-0.5), word(-0.25), false},
-    {word(-0.25), word(0.5), true, 255, 255, 0}, {word(0), word(-0.5), true, 255, 0, 255},
+    {word(0.25), word(0.25), true, 255, 0, 0},
+    {word(0.5), word(0), true, 0, 255, 0},
+    {word(0.5), word(0), true, 0, 0, 255},
+    {word(-0.5), word(-0.25), false},
+    {word(-0.25), word(0.5), true, 255, 255, 0},
+    {word(0), word(-0.5), true, 255, 0, 255},
     {word(0.75), word(0.75), false},
 };
 // The scene's points in preview coordinates (default scale: y as it comes).
@@ -140,7 +143,8 @@ TEST_F(PreviewRender, BeamFansJoinEachLitPointToTheOneBefore) {
         const P want[] = {{0, 0, 0}, {kX[i] * 4, kY[i] * 4, 4}, {kX[i - 1] * 4, kY[i - 1] * 4, 4}};
         for (const P& w : want) {
             bool found = false;
-            for (const FeedbackVertex& v : fans[k].v) found = found || near(object(v), w);
+            for (const FeedbackVertex& v : fans[k].v)
+                found = found || near(object(v), w);
             EXPECT_TRUE(found) << "fan " << k << " misses (" << w.x << ", " << w.y << ", " << w.z
                                << ")";
         }
@@ -255,7 +259,8 @@ TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses) {
 // labels.
 std::vector<Primitive> glyphs(const char* text, float x, float y, float z, float size, double a,
                               double r, double g, double b) {
-    return feedback([&] { DrawGlyphText(text, int(std::strlen(text)), x, y, z, size, a, r, g, b); });
+    return feedback(
+        [&] { DrawGlyphText(text, int(std::strlen(text)), x, y, z, size, a, r, g, b); });
 }
 
 void expectSame(const std::vector<Primitive>& got, const std::vector<Primitive>& want) {
@@ -288,8 +293,8 @@ TEST_F(PreviewRender, OverlayOfTheCurrentCamera) {
     EXPECT_TRUE(near(object(lines[1].v[1]), {3, 0, 0}));
     expectColour(lines[0].v[0], 0, 0, 0.5, 1);
     // Then the position centred below, and the number in red above.
-    std::vector<Primitive> want = glyphs("Pos: 5; 0", -9 * size / 2, -0.02f, 0, size, 1, 0.75,
-                                         0.5, 0);
+    std::vector<Primitive> want =
+        glyphs("Pos: 5; 0", -9 * size / 2, -0.02f, 0, size, 1, 0.75, 0.5, 0);
     const auto number = glyphs("1", -size / 2, 0.02f + size, 0, size, 1, 1, 0, 0);
     want.insert(want.end(), number.begin(), number.end());
     expectSame(only(all, Primitive::Polygon), want);
@@ -365,7 +370,8 @@ protected:
     static int litIn(const QImage& image, const QRect& r) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += lit(image, x, y);
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += lit(image, x, y);
         return n;
     }
 };
@@ -374,7 +380,9 @@ TEST_F(PreviewFrame, ScreenShowsThePictureUprightAndNotMirrored) {
     displaysetbeamshowflag(1, false);
     // A line to the right of the centre, and one going up from it (toward
     // the picture's top).
-    fillPreview(1, {{word(0), word(0)}, {word(0.6), word(0)}, {word(0), word(0), false},
+    fillPreview(1, {{word(0), word(0)},
+                    {word(0.6), word(0)},
+                    {word(0), word(0), false},
                     {word(0), word(-0.6)}});
     frame();
     const QImage image = target.pixels();

@@ -83,10 +83,10 @@ TEST(PreviewCameraTest, HandEditedTextsReadTheirLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"letters", 0.0},    {" 0.25abc", 0.25}, {"\t-3", -3.0},   {"+.5", 0.5},
-        {"7.", 7.0},         {"1e3x", 1000.0},   {"2e", 2.0},      {"-", 0.0},
-        {".", 0.0},          {"", 0.0},          {"0,75", 0.0},    {"1e400", 1.0e6},
-        {"-1e300", -1.0e6},  {"1e7", 1.0e6},     {"nan", 0.0},     {"4.5e-1 ", 0.45},
+        {"letters", 0.0},   {" 0.25abc", 0.25}, {"\t-3", -3.0}, {"+.5", 0.5},
+        {"7.", 7.0},        {"1e3x", 1000.0},   {"2e", 2.0},    {"-", 0.0},
+        {".", 0.0},         {"", 0.0},          {"0,75", 0.0},  {"1e400", 1.0e6},
+        {"-1e300", -1.0e6}, {"1e7", 1.0e6},     {"nan", 0.0},   {"4.5e-1 ", 0.45},
     };
     for (const auto& c : cases) {
         Profile::writeString("Preview1", "X", c.text);
@@ -140,7 +140,10 @@ struct Bytes {
 TEST(OpenGLSettingTest, DefaultsWriteTheDocumentedBytes) {
     Bytes expected;
     // the marked UTF-16 form: FF 'U' 'N' 'I', FF FE FF, the length, the characters
-    expected.data = QByteArray("\xFF" "UNI" "\xFF\xFE\xFF\x07", 8);
+    expected.data = QByteArray("\xFF"
+                               "UNI"
+                               "\xFF\xFE\xFF\x07",
+                               8);
     for (char c : QByteArray("Default")) {
         expected.data.append(c);
         expected.data.append('\0');
@@ -169,10 +172,10 @@ TEST(OpenGLSettingTest, EveryFieldHasItsOwnPlaceInTheFile) {
                    &s.m_bPointSmooth, &s.m_bBeamLineSmooth, &s.m_bTriangleSmooth})
         *v = ++k;
     double d = 0.5;
-    for (double* v : {&s.m_dScaleX, &s.m_dScaleY, &s.m_dDragX, &s.m_dDragY, &s.m_dReserved1,
-                      &s.m_dReserved2, &s.m_dScreenLineWidth, &s.m_dBeamLineWidth,
-                      &s.m_dPointSize, &s.m_dScreenLineAlpha, &s.m_dBeamLineAlpha,
-                      &s.m_dPointAlpha, &s.m_dTriangleAlpha})
+    for (double* v :
+         {&s.m_dScaleX, &s.m_dScaleY, &s.m_dDragX, &s.m_dDragY, &s.m_dReserved1, &s.m_dReserved2,
+          &s.m_dScreenLineWidth, &s.m_dBeamLineWidth, &s.m_dPointSize, &s.m_dScreenLineAlpha,
+          &s.m_dBeamLineAlpha, &s.m_dPointAlpha, &s.m_dTriangleAlpha})
         *v = (d += 1.25);
     s.m_nScreenDst = 0x7777; // not a blend factor the dialog lists: kept as it is
 

@@ -133,7 +133,8 @@ TEST_F(PreviewWindowTest, ButtonsPickTheNearestOfTheFirstEightCameras) {
     dlg->m_cameras[9].X = 0.5; // ...nor any above 8
     dlg->m_cameras[1].X = dlg->m_cameras[3].X = dlg->m_cameras[4].X = 0.0;
     dlg->m_cameras[6].X = dlg->m_cameras[7].X = dlg->m_cameras[8].X = 0.0;
-    for (int k : {1, 3, 4, 6, 7, 8}) dlg->m_cameras[k].Y = 1.0;
+    for (int k : {1, 3, 4, 6, 7, 8})
+        dlg->m_cameras[k].Y = 1.0;
     dlg->OnLButtonDown({100, 50}); // (0.5, 0.5): 2 and 5 equally far
     EXPECT_EQ(dlg->m_nCurrentCamera, 2);
     dlg->OnRButtonDown({160, 50});
@@ -207,7 +208,8 @@ TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel) 
     dlg->OnRButtonUp({100, 50});
 
     // Eight steps up end just below 0.8, so a ninth is still taken.
-    for (int i = 0; i < 8; ++i) dlg->OnMouseWheel(120);
+    for (int i = 0; i < 8; ++i)
+        dlg->OnMouseWheel(120);
     EXPECT_NEAR(dlg->m_cameras[1].Z, 0.8, 1e-9);
     EXPECT_LT(dlg->m_cameras[1].Z, 0.8);
     dlg->OnMouseWheel(120);
@@ -215,7 +217,8 @@ TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel) 
     dlg->OnMouseWheel(120);
     EXPECT_NEAR(dlg->m_cameras[1].Z, 0.9, 1e-9);
     EXPECT_TRUE(dlg->overlayTimerActive());
-    for (int i = 0; i < 30; ++i) dlg->OnMouseWheel(-120);
+    for (int i = 0; i < 30; ++i)
+        dlg->OnMouseWheel(-120);
     EXPECT_NEAR(dlg->m_cameras[1].Z, -0.8, 0.11);
     EXPECT_LE(dlg->m_cameras[1].Z, -0.8);
 
@@ -237,7 +240,8 @@ TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel) 
 
 TEST_F(PreviewWindowTest, ArrowsChangeTheBeamDepthWithoutBound) {
     CLaserDlg* dlg = open();
-    for (int i = 0; i < 5; ++i) QTest::keyClick(dlg, Qt::Key_Down);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(dlg, Qt::Key_Down);
     EXPECT_EQ(dlg->m_nDepth, -1);
     QTest::keyClick(dlg, Qt::Key_Up);
     EXPECT_EQ(dlg->m_nDepth, 0);
@@ -296,8 +300,7 @@ TEST_F(PreviewWindowTest, ClosingSavesAllSixteenCameras) {
     dlg->DestroyWindow();
     for (int i = 0; i < 16; ++i)
         for (const char* key : {"X", "Y", "ToX", "ToY", "AngX", "AngY"})
-            EXPECT_NE(Profile::getString(PreviewSectionName(i), key, "none"), "none")
-                << i << key;
+            EXPECT_NE(Profile::getString(PreviewSectionName(i), key, "none"), "none") << i << key;
     EXPECT_EQ(Profile::getString("Preview7", "X", ""), "0.125");
     EXPECT_EQ(Profile::getString("Preview15", "AngY", ""), "12");
     EXPECT_EQ(Profile::getString("Preview7", "Z", "none"), "none");
@@ -345,7 +348,8 @@ TEST_F(PreviewWindowTest, ShowInfosTogglesStoresAndShowsItsState) {
 
 TEST_F(PreviewWindowTest, ResetPositionBringsEveryCameraBack) {
     CLaserDlg* dlg = open();
-    for (PreviewCamera& c : dlg->m_cameras) c.X = c.Y = c.ToX = c.Z = c.AngX = 0.1;
+    for (PreviewCamera& c : dlg->m_cameras)
+        c.X = c.Y = c.ToX = c.Z = c.AngX = 0.1;
     action(dlg, 33209)->trigger();
     for (const PreviewCamera& c : dlg->m_cameras) {
         EXPECT_EQ(c.X, 0.5);
