@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -38,24 +39,22 @@ void activeRange(const C3DObject& o, int& first, int& last) {
     }
 }
 
-// Inserts evenly spaced default points between a (index k) and b (k + 1), as
-// the interpolation does; returns how many went in.
-int fillSegment(C3DObject& o, int k, double step) {
-    const C3DPoint a = o.m_points[k];
-    const C3DPoint b = o.m_points[k + 1];
+// Evenly spaced default points between a and b, as the interpolation makes
+// them, appended to out; at most room of them. Returns how many went in.
+int fillSegment(const C3DPoint& a, const C3DPoint& b, double step, int room, C3DObject& out) {
     if (b.Blank) return 0;
     const double stepsReal = std::trunc(a.Distance3D(b) / step);
     const int steps = stepsReal > 0 ? int(std::min<double>(stepsReal, C3DObject::kMaxPoints)) : 0;
-    const int before = o.m_nCount;
-    for (int s = 1; s < steps && o.m_nCount < C3DObject::kMaxPoints; ++s) {
+    int added = 0;
+    for (int s = 1; s < steps && added < room; ++s, ++added) {
         C3DPoint p;
         p.X = a.X + (b.X - a.X) * s / steps;
         p.Y = a.Y + (b.Y - a.Y) * s / steps;
         p.Z = a.Z + (b.Z - a.Z) * s / steps;
         p.Repeats = 0;
-        o.InsertPoint(k + s, p);
+        out.AppendPoint(p);
     }
-    return o.m_nCount - before;
+    return added;
 }
 
 unsigned char channel(double v) {
@@ -87,10 +86,19 @@ void C3DObject::ColorGradient(const ColorChooser& choose) {
 
     // Fill the segments first..last, counted before any insertion. A stored
     // distance outside 1..4096 is held there, so it can never divide by zero.
+    // The picture is rebuilt in one pass (inserting point by point would move
+    // the whole tail each time); the new points take only the room that is
+    // left, so every old point stays.
     const double step = clampInterpolateDistance(ReadInterpolateDistance()) / 4096;
-    int k = first;
-    for (int segment = first; segment < last; ++segment)
-        k += fillSegment(*this, k, step) + 1;
+    auto filled = std::make_unique<C3DObject>();
+    int room = kMaxPoints - m_nCount;
+    for (int k = 1; k <= m_nCount; ++k) {
+        filled->AppendPoint(m_points[k]);
+        if (k >= first && k < last)
+            room -= fillSegment(m_points[k], m_points[k + 1], step, room, *filled);
+    }
+    std::copy(filled->m_points + 1, filled->m_points + filled->m_nCount + 1, m_points + 1);
+    m_nCount = filled->m_nCount;
 
     // The inserted points are not active, so the range now holds them.
     activeRange(*this, first, last);
@@ -111,23 +119,24 @@ void C3DObject::Accent(const ColorChooser& choose) {
     const std::optional<std::uint32_t> chosen = choose(QStringLiteral("Choose Accent Color"));
     if (!chosen) return;
     const Rgb accent = splitColor(*chosen);
+    // Rebuilt in one pass; the copies take only the room that is left, in the
+    // order they would be inserted, so every old point stays.
+    auto out = std::make_unique<C3DObject>();
+    int room = kMaxPoints - m_nCount;
     for (int i = 1; i <= m_nCount; ++i) {
-        const C3DPoint p = m_points[i];
-        if (!p.Active || p.Blank) continue;
-        // Drawn once in its own colour, 9 times in the accent colour, then 5
-        // times in its own colour again (the point itself last).
-        C3DPoint lit = p;
-        lit.SetRGB(accent.r, accent.g, accent.b);
-        const int before = m_nCount;
-        int at = i;
-        InsertPoint(at++, p);
-        for (int c = 0; c < kAccentCopies; ++c)
-            InsertPoint(at++, lit);
-        for (int c = 0; c < kAccentTail; ++c)
-            InsertPoint(at++, p);
-        // Inserts past the picture's limit are dropped: step over what went in.
-        i += m_nCount - before;
+        const C3DPoint& p = m_points[i];
+        if (p.Active && !p.Blank) {
+            // Drawn once in its own colour, 9 times in the accent colour, then
+            // 5 times in its own colour again (the point itself last).
+            C3DPoint lit = p;
+            lit.SetRGB(accent.r, accent.g, accent.b);
+            for (int c = 0; c < kAccentCopies + 1 + kAccentTail && room > 0; ++c, --room)
+                out->AppendPoint(c >= 1 && c <= kAccentCopies ? lit : p);
+        }
+        out->AppendPoint(p);
     }
+    std::copy(out->m_points + 1, out->m_points + out->m_nCount + 1, m_points + 1);
+    m_nCount = out->m_nCount;
 }
 
 void C3DObject::Rainbow() {

@@ -238,6 +238,20 @@ TEST_F(Shapes, GradientRefusalsAndOddSettings) {
     Chooser f{{0u, 0u}};
     zero->ColorGradient(f.fn());
     EXPECT_EQ(zero->GetPointCount(), 5);
+
+    // Near the picture's limit the fill takes what room is left and keeps
+    // every old point.
+    Profile::writeInt("Interpolate", "Distance", 100);
+    auto full = blankedAt(C3DObject::kMaxPoints - 2, {});
+    full->SetX(2, 0.11); // 0.1 from point 1: three points wanted, two fit
+    full->SetActive(1, true);
+    full->SetActive(2, true);
+    Chooser g{{0u, 0u}};
+    full->ColorGradient(g.fn());
+    ASSERT_EQ(full->GetPointCount(), C3DObject::kMaxPoints);
+    EXPECT_NEAR(full->GetX(2), 0.035, 1e-9);
+    EXPECT_EQ(full->GetX(4), 0.11);
+    EXPECT_EQ(full->GetX(C3DObject::kMaxPoints), (C3DObject::kMaxPoints - 2) / 100.0);
 }
 
 TEST_F(Shapes, AccentDwellsInTheChosenColour) {
@@ -279,7 +293,10 @@ TEST_F(Shapes, AccentDwellsInTheChosenColour) {
     full->SetActive(full->GetPointCount(), true);
     Chooser g{{0xFFu}};
     full->Accent(g.fn());
-    EXPECT_EQ(full->GetPointCount(), C3DObject::kMaxPoints);
+    ASSERT_EQ(full->GetPointCount(), C3DObject::kMaxPoints);
+    EXPECT_EQ(full->GetRGB(2), 0xFF); // the three copies that fit: own, accent, accent
+    EXPECT_EQ(full->GetX(4), 0.01);
+    EXPECT_EQ(full->GetX(C3DObject::kMaxPoints), (C3DObject::kMaxPoints - 3) / 100.0);
 }
 
 TEST_F(Shapes, RainbowCyclesThroughThePaletteUpToTheFirstBlack) {
