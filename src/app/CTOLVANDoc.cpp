@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
+#include "editor/dialogs/ToolOptions.h"
 #include "engine/halvern.h"
 #include "laser/CLaserDlg.h"
 #include "model/Globals.h"
@@ -84,6 +85,7 @@ CTOLVANDoc::CTOLVANDoc()
     registerCommands();
     registerEditCommands();
     registerTransformCommands();
+    m_editToolOptions = [this](int toolId) { EditToolOptions(this, toolId); };
 }
 
 CTOLVANDoc::~CTOLVANDoc()
@@ -236,7 +238,7 @@ void CTOLVANDoc::UpdateLaser()
         view->m_bRGBDisplay = true;
         displayflags(g_nTrack, std::uint16_t(m_nEngineSub), flags);
         displayvisualupdate(g_nTrack);
-        view->update();
+        view->Invalidate();
     }
     InvalidatePreviewWindow();
 }

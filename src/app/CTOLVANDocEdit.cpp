@@ -118,6 +118,15 @@ void CTOLVANDoc::registerEditCommands()
     });
     OnUpdateUI(cmd::EditInvertSelection, needPoints);
     OnCommand(cmd::EditMerge, [this] { OnEditMerge(); });
+    OnCommand(cmd::EditPaint, [this] {
+        SaveUndo();
+        CurrentLayer().PaintActive(g_cursorPoint.Color, std::uint32_t(g_cursorPoint.R) |
+                                                            (std::uint32_t(g_cursorPoint.G) << 8) |
+                                                            (std::uint32_t(g_cursorPoint.B) << 16));
+        RedrawAllViews();
+        UpdateLaser();
+    });
+    OnUpdateUI(cmd::EditPaint, needActive);
 
     const std::pair<int, int> layers[] = {{cmd::Overlay0, 0}, {cmd::Overlay1, 1}, {cmd::Overlay2, 2},
                                           {cmd::Overlay3, 3}, {cmd::Overlay4, 4}, {cmd::Overlay5, 5},

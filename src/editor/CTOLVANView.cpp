@@ -265,7 +265,7 @@ void CTOLVANView::syncScrollBars()
     verticalScrollBar()->setValue(m_geo.m_ptScroll.y());
     m_syncing = false;
     GetScrollPosition();
-    viewport()->update();
+    Invalidate();
 }
 
 QSize CTOLVANView::clientSizeFor(int side) const
@@ -300,6 +300,7 @@ void CTOLVANView::ScrollTo(int x, int y)
 void CTOLVANView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    m_bStale = true;
     SetViewSize(m_geo.m_sizeView.width(), m_geo.m_sizeView.height());
 }
 
@@ -308,22 +309,32 @@ void CTOLVANView::scrollContentsBy(int, int)
     if (m_syncing)
         return;
     GetScrollPosition();
-    viewport()->update();
+    Invalidate();
 }
 
 // ---- drawing --------------------------------------------------------------
 
 void CTOLVANView::OnUpdate() {}
 
+void CTOLVANView::Invalidate()
+{
+    m_bStale = true;
+    viewport()->update();
+}
+
 void CTOLVANView::paintEvent(QPaintEvent*)
 {
-    OnDraw();
+    // Only an invalidation redraws the picture; other paints show the image
+    // as it is, with any XOR preview or crosshair still on it.
+    if (m_bStale || m_image.size() != viewport()->size())
+        OnDraw();
     QPainter painter(viewport());
     painter.drawImage(0, 0, m_image);
 }
 
 void CTOLVANView::OnDraw()
 {
+    m_bStale = false;
     m_bCrosshairShown = false; // the repaint replaces whatever was on screen
     GetScrollPosition();
     QImage buffer(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -603,7 +614,7 @@ void CTOLVANView::wheelEvent(QWheelEvent* event)
     const QSize size = m_geo.m_sizeView;
     ScrollTo(truncToPixel(size.width() * u - m_ptMouse.x()),
              truncToPixel(size.height() * v - m_ptMouse.y()));
-    viewport()->update();
+    Invalidate();
     event->accept();
 }
 
@@ -821,7 +832,7 @@ void CTOLVANView::registerCommands()
     for (const auto& [id, projection] : projections) {
         OnCommand(id, [this, p = projection] {
             m_nProjection = p;
-            viewport()->update();
+            Invalidate();
         });
         OnUpdateUI(id, [this, p = projection](CCmdUI& ui) { ui.SetCheck(m_nProjection == p); });
     }

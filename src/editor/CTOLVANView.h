@@ -43,6 +43,8 @@ public:
 
     // Drawing.
     virtual void OnUpdate();
+    // Marks the view for a full redraw at its next paint.
+    void Invalidate();
     void OnDraw();
     void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
     void DrawXorPicture(const C3DObject& picture);
@@ -113,6 +115,7 @@ private:
     QTimer m_timers[6];
     QSet<unsigned> m_heldKeys;
     bool m_initialUpdateDone = false;
+    bool m_bStale = true; // the image must be drawn again before it is shown
     bool m_syncing = false;
 };
 

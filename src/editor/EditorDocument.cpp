@@ -50,7 +50,7 @@ void EditorDocument::RedrawAllViews()
     for (CTOLVANView* view : m_views)
         view->OnUpdate();
     for (CTOLVANView* view : m_views)
-        view->update();
+        view->Invalidate();
 }
 
 void EditorDocument::UpdateCrosshairInViews()

@@ -2,6 +2,7 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/dialogs/ParamDialogRun.h"
 #include "platform/Profile.h"
 
 #include <QFile>
@@ -195,6 +196,19 @@ TEST_F(Document, ToolCommandsSelectCheckAndEnableTheirTools)
     doc->OnUpdateCmdUI(other);
     EXPECT_EQ(other.m_nCheck, 0);
     EXPECT_FALSE(doc->OnCmdMsg(cmd::ToolBrush)); // no one serves "Brush"
+}
+
+TEST_F(Document, SelectingTheLineToolAgainOpensItsOptions)
+{
+    int shown = 0;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        ++shown;
+        dialog.reject();
+    });
+    doc->SelectTool(2);
+    doc->SelectTool(2);
+    ParamDialog::setResponder({});
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Document, SelectingAToolAgainRunsItsOptions)

@@ -157,3 +157,15 @@ TEST_F(EditCommands, ScanningParameterWindowOpensOnce)
     DestroyScanningParameterWindow();
     EXPECT_EQ(g_pScanningParameterDlg, nullptr);
 }
+
+TEST_F(EditCommands, PaintGivesTheSelectionTheDrawingColour)
+{
+    g_cursorPoint.Color = 12;
+    g_cursorPoint.SetRGB(10, 20, 30);
+    run(cmd::EditPaint);
+    EXPECT_EQ(layer().GetColor(2), 12);
+    EXPECT_EQ(layer().GetRGB(5), 10 + 20 * 256 + 30 * 65536);
+    EXPECT_NE(layer().GetColor(1), 12);
+    run(cmd::EditUndo);
+    EXPECT_NE(layer().GetColor(2), 12);
+}

@@ -110,6 +110,21 @@ TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
     EXPECT_EQ(view->Image(), before);
 }
 
+TEST_F(ViewTest, APaintKeepsTheXorPreviewUntilTheViewIsInvalidated)
+{
+    makeView({400, 400});
+    view->repaint();
+    const QImage clean = view->Image();
+    auto preview = std::make_unique<C3DObject>();
+    line(*preview, 0.1, 0.1, 0.9, 0.9, qRgb(255, 255, 255));
+    view->DrawXorPicture(*preview);
+    view->repaint();
+    EXPECT_NE(view->Image(), clean); // still on screen after a paint
+    doc->RedrawAllViews();
+    view->repaint();
+    EXPECT_EQ(view->Image(), clean);
+}
+
 TEST_F(ViewTest, MouseButtonsReachTheToolAsItExpectsThem)
 {
     makeView({400, 400});
@@ -178,6 +193,7 @@ TEST_F(ViewTest, MiddleDragPansOnlyWhenTheSquareCanScroll)
     const int h = view->horizontalScrollBar()->value();
     QApplication::sendEvent(vp, &move);
     EXPECT_LT(view->horizontalScrollBar()->value(), h); // dragging right scrolls left
+    QTest::mouseRelease(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
 }
 
 TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
