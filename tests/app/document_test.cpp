@@ -3,6 +3,8 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
 #include "editor/dialogs/ParamDialogRun.h"
+
+#include <QDialog>
 #include "platform/Profile.h"
 
 #include <QFile>
