@@ -85,6 +85,8 @@ CTOLVANDoc::CTOLVANDoc()
     registerCommands();
     registerEditCommands();
     registerTransformCommands();
+    registerWindowCommands();
+    registerLibraryCommands();
     m_editToolOptions = [this](int toolId) { EditToolOptions(this, toolId); };
 }
 

@@ -82,6 +82,11 @@ private:
     void registerEditCommands();
     // The Transform menu (CTOLVANDocTransform.cpp).
     void registerTransformCommands();
+    // The editing windows: point attributes, active point, select mask
+    // (CTOLVANDocWindows.cpp).
+    void registerWindowCommands();
+    // The picture library, import, export and visualiser (CTOLVANDocLibrary.cpp).
+    void registerLibraryCommands();
     void readSettings();
     void writeSettings() const;
     void registerCommands();

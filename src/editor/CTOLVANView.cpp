@@ -174,6 +174,7 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     if (m_pDoc)
         m_pDoc->AddView(this);
     registerCommands();
+    registerViewCommands();
 }
 
 CTOLVANView::~CTOLVANView()

@@ -105,6 +105,8 @@ private:
     QSize clientSizeFor(int side) const;
     void updateCursor();
     void registerCommands();
+    // The view's settings, dialogs and background image (CTOLVANViewCommands.cpp).
+    void registerViewCommands();
     unsigned mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) const;
     bool held(unsigned vk) const { return m_heldKeys.contains(vk); }
     CTool* tool() const;

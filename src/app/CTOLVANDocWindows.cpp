@@ -1,0 +1,5 @@
+// The document's commands that open the editing windows.
+
+#include "app/CTOLVANDoc.h"
+
+void CTOLVANDoc::registerWindowCommands() {}
