@@ -4,8 +4,10 @@
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "app/CTipDlg.h"
 #include "app/Themes.h"
 #include "editor/HardwareManagerDialog.h"
+#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "platform/FileDialog.h"
@@ -229,6 +231,10 @@ void CTOLVANApp::registerCommands()
     OnCommand(cmd::FileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::FileBrowsePic, [this] { OnBrowsePic(); });
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
+    OnCommand(cmd::TipOfTheDay, [] {
+        CTipDlg tips;
+        ParamDialog::run(tips);
+    });
     OnCommand(cmd::FileSave, [this] {
         if (m_pDoc->DoFileSave() && m_pMainWnd) {
             addToRecentFiles(m_pDoc->GetPathName());

@@ -1,0 +1,44 @@
+#pragma once
+// The tip of the day: one tip at a time from the text file "tips.txt" in the
+// current folder, remembering between runs where it stopped. Its texts are
+// German, as the program's tips are.
+
+#include <QDialog>
+#include <QFile>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class CTipDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTipDlg(QWidget* parent = nullptr);
+    ~CTipDlg() override;
+
+    // "&Schließen": stores the start-up choice, then closes.
+    void accept() override;
+
+    bool m_bStartup = true;
+    QString m_strTip;
+
+    QPushButton* NextButton() const { return m_next; }
+    QCheckBox* StartupBox() const { return m_startup; }
+    QLabel* TipLabel() const { return m_tip; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnNextTip();
+    // Reads lines until one is a tip, going round to the start at the end of
+    // the file; false when the file holds no tip at all.
+    bool ReadNextTip(QString& tip);
+
+    QFile m_file;
+    bool m_bOpen = false;
+    QCheckBox* m_startup;
+    QLabel* m_tip;
+    QPushButton* m_next;
+};
