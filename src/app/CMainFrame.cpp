@@ -6,6 +6,8 @@
 #include "app/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "app/Themes.h"
+#include "editor/CColorPalette.h"
+#include "editor/CMyRGB.h"
 #include "editor/PaneViews.h"
 #include "engine/halvern.h"
 #include "platform/PointMessageServer.h"
@@ -256,16 +258,14 @@ void CMainFrame::createPanels()
     m_wndPalettePanel = new QDockWidget(QStringLiteral("Palette"), this);
     m_wndPalettePanel->setObjectName(QStringLiteral("Panel59404"));
     m_wndPalettePanel->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    auto* palette = new QWidget(m_wndPalettePanel);
-    palette->setMinimumSize(150, 500);
-    m_wndPalettePanel->setWidget(palette);
+    m_wndPalette = new CColorPalette(m_pDoc, m_wndPalettePanel);
+    m_wndPalettePanel->setWidget(m_wndPalette);
 
     m_wndRgbPanel = new QDockWidget(QStringLiteral("RGB"), this);
     m_wndRgbPanel->setObjectName(QStringLiteral("Panel59406"));
     m_wndRgbPanel->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    auto* swatch = new QWidget(m_wndRgbPanel);
-    swatch->setMinimumSize(150, 30);
-    m_wndRgbPanel->setWidget(swatch);
+    m_wndRGB = new CMyRGB(m_wndRgbPanel);
+    m_wndRgbPanel->setWidget(m_wndRGB);
 
     addDockWidget(Qt::LeftDockWidgetArea, m_wndPalettePanel);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndRgbPanel);

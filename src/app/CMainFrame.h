@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class CColorPalette;
+class CMyRGB;
 class CommandRouter;
 class CTOLVANApp;
 struct MenuNode;
@@ -42,6 +44,9 @@ public:
     QToolBar* ToolsBar() const { return m_wndToolsBar; }
     QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
     QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
+    // The palette strip and the current-colour swatch inside the two panels.
+    CColorPalette* PaletteStrip() const { return m_wndPalette; }
+    CMyRGB* ColorSwatch() const { return m_wndRGB; }
 
     // A point message from another process: one engine point of track 1.
     void OnCopyData(const QByteArray& text);
@@ -80,6 +85,8 @@ private:
     QToolBar* m_wndToolsBar = nullptr;
     QDockWidget* m_wndPalettePanel = nullptr;
     QDockWidget* m_wndRgbPanel = nullptr;
+    CColorPalette* m_wndPalette = nullptr;
+    CMyRGB* m_wndRGB = nullptr;
     std::array<QLabel*, 6> m_statusPanes{};
     QMenu* m_tipsMenu = nullptr;
     bool m_closing = false;
