@@ -453,6 +453,33 @@ void CTOLVANView::DrawXorCrosshair(QPoint p)
     viewport()->update();
 }
 
+void CTOLVANView::DrawXorFrame(QPoint a, QPoint b)
+{
+    if (m_image.size() != viewport()->size())
+        OnDraw();
+    const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
+    const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+    if (left == right || top == bottom)
+        return;
+    RasterCanvas canvas(m_image);
+    constexpr QRgb kInvert = qRgb(255, 255, 255);
+    // Each pixel of the frame is inverted once; only the part inside the
+    // image is walked, however far outside the pointer went.
+    const int x0 = std::max(left, 0), x1 = std::min(right, m_image.width());
+    const int y0 = std::max(top + 1, 0), y1 = std::min(bottom - 1, m_image.height());
+    for (int x = x0; x < x1; ++x) {
+        canvas.setPixel(x, top, kInvert, RasterOp::Xor);
+        if (bottom - 1 != top)
+            canvas.setPixel(x, bottom - 1, kInvert, RasterOp::Xor);
+    }
+    for (int y = y0; y < y1; ++y) {
+        canvas.setPixel(left, y, kInvert, RasterOp::Xor);
+        if (right - 1 != left)
+            canvas.setPixel(right - 1, y, kInvert, RasterOp::Xor);
+    }
+    viewport()->update();
+}
+
 void CTOLVANView::ShowCursorCrosshair()
 {
     const QPoint q = WorldToScreen(g_cursorPoint);

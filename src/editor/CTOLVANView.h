@@ -49,6 +49,10 @@ public:
     void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
     void DrawXorPicture(const C3DObject& picture);
     void DrawXorCrosshair(QPoint p);
+    // Inverts a one-pixel frame on the edges of the rectangle spanned by two
+    // corners (the far corner's row and column are outside, so equal corners
+    // draw nothing); drawing the same frame again restores the image.
+    void DrawXorFrame(QPoint a, QPoint b);
     void ShowCursorCrosshair();
     void UpdateStatusText();
     // The view's image as last painted, with any XOR drawing on it.

@@ -81,6 +81,11 @@ public:
     virtual void OpenPreviewWindow() {}
     virtual bool IsPreviewWindowOpen() const { return false; }
     virtual void InvalidatePreviewWindow() {}
+    // The active-point window: whether it is open, and a refresh of it from
+    // the current layer's current point (the refresh also makes the select
+    // tool current).
+    virtual bool IsActivePointWindowOpen() const { return false; }
+    virtual void RefreshActivePointWindow() {}
 
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     bool IsModified() const { return m_bModified; }

@@ -1,12 +1,44 @@
 #include "editor/tools/CBrushPointTool.h"
 
+#include "editor/EditorDocument.h"
+
 CBrushPointTool::CBrushPointTool()
 {
     m_nCursor = 157;
 }
 
-void CBrushPointTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CBrushPointTool::Brush(EditorDocument* pDoc, const C3DPoint& point)
+{
+    pDoc->SaveUndo();
+    C3DObject& layer = pDoc->CurrentLayer();
+    const int count = layer.GetPointCount();
+    m_nPoint = layer.FindNearestPoint(point);
+    if (m_nPoint < count) {
+        layer.SetColor(m_nPoint + 1, point.Color); // held to 63 by the picture
+        layer.SetPointRGB(m_nPoint + 1, point.R, point.G, point.B);
+    }
+    ShowInViews(pDoc, m_rubberBand); // erases the previous marker
+    if (count > 0)
+        ShowPointMarker(pDoc, layer, m_nPoint);
+    pDoc->RedrawAllViews();
+    pDoc->UpdateLaser();
+}
 
-void CBrushPointTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CBrushPointTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,
+                                   QPoint)
+{
+    m_bDown = true;
+    Brush(pDoc, point);
+}
 
-void CBrushPointTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CBrushPointTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,
+                                  QPoint)
+{
+    if (m_bDown)
+        Brush(pDoc, point);
+}
+
+void CBrushPointTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint)
+{
+    m_bDown = false;
+}

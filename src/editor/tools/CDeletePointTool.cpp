@@ -1,5 +1,7 @@
 #include "editor/tools/CDeletePointTool.h"
 
+#include "editor/EditorDocument.h"
+
 CDeletePointTool::CDeletePointTool()
 {
     m_nCursor = 159;
@@ -9,4 +11,13 @@ void CDeletePointTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3D
 
 void CDeletePointTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
-void CDeletePointTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CDeletePointTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,
+                                  QPoint)
+{
+    pDoc->SaveUndo();
+    C3DObject& layer = pDoc->CurrentLayer();
+    if (layer.GetPointCount() > 0)
+        layer.DeletePoint(layer.FindNearestPoint(point));
+    pDoc->RedrawAllViews();
+    pDoc->UpdateLaser();
+}

@@ -1,9 +1,12 @@
 #include "editor/tools/CPointTool.h"
 
+#include "editor/EditorDocument.h"
 #include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
 
 #include <QDialog>
+
+#include <algorithm>
 
 CPointTool::CPointTool()
 {
@@ -22,7 +25,21 @@ void CPointTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint,
 
 void CPointTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
 
-void CPointTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CPointTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point, QPoint)
+{
+    // The beam jumps dark to the spot and dwells there lit. Repeats hold
+    // 0 to 15, whatever the profile says.
+    pDoc->SaveUndo();
+    C3DObject& layer = pDoc->CurrentLayer();
+    point.Blank = true;
+    point.Repeats = std::clamp(m_nPostBlankOFF, 0, 15);
+    layer.AppendPoint(point);
+    point.Blank = false;
+    point.Repeats = std::clamp(m_nRepeats, 0, 15);
+    layer.AppendPoint(point);
+    pDoc->RedrawAllViews();
+    pDoc->UpdateLaser();
+}
 
 void CPointTool::EditOptions()
 {
