@@ -1,12 +1,65 @@
 #include "editor/tools/CRotateTool.h"
 
+#include "editor/CTOLVANView.h"
+#include "editor/EditorDocument.h"
+
+#include <cmath>
+
 CRotateTool::CRotateTool()
 {
     m_nCursor = 165;
 }
 
-void CRotateTool::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+double CRotateTool::DragAngle(CTOLVANView* pView, unsigned flags, int x, int y)
+{
+    double us, vs, up, vp;
+    pView->ScreenToNormalized(m_ptStart.x(), m_ptStart.y(), us, vs);
+    pView->ScreenToNormalized(x, y, up, vp);
+    double angle = VectorAngleDeg(us, vs, up, vp);
+    if (flags & MK_CONTROL)
+        angle = std::floor(std::trunc(angle) / 10) * 10;
+    else if (flags & MK_SHIFT)
+        angle = std::floor(angle / 5) * 5;
+    return angle;
+}
 
-void CRotateTool::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CRotateTool::RotateByDrag(CTOLVANView* pView, unsigned flags, int x, int y, C3DObject& picture)
+{
+    const double angle = DragAngle(pView, flags, x, y);
+    double us, vs;
+    pView->ScreenToNormalized(m_ptStart.x(), m_ptStart.y(), us, vs);
+    picture.RotateActive(pView->m_nProjection, angle, us, vs);
+}
 
-void CRotateTool::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CRotateTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                               QPoint pixel)
+{
+    m_bDown = true;
+    m_ptStart = pixel;
+    m_rubberBand = pDoc->CurrentLayer();
+    RotateByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
+    PreviewSelection(pView, m_rubberBand);
+}
+
+void CRotateTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                              QPoint pixel)
+{
+    if (!m_bDown)
+        return;
+    PreviewSelection(pView, m_rubberBand); // erases the old preview
+    m_rubberBand = pDoc->CurrentLayer();
+    RotateByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
+    PreviewSelection(pView, m_rubberBand);
+}
+
+void CRotateTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                             QPoint pixel)
+{
+    if (!m_bDown)
+        return;
+    m_bDown = false;
+    pDoc->SaveUndo();
+    RotateByDrag(pView, flags, pixel.x(), pixel.y(), pDoc->CurrentLayer());
+    pDoc->RedrawAllViews();
+    pDoc->UpdateLaser();
+}
