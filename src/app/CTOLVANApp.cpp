@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
+#include "editor/CColorPalette.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
 #include "app/CTipDlg.h"
@@ -105,6 +106,9 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     m_pDoc->m_pPreviewOwner = m_pMainWnd.get();
     g_togglePreviewWindow = [doc = m_pDoc.get()] { doc->TogglePreviewWindow(); };
     scanningParameterHooks().repaintPreview = [doc = m_pDoc.get()] { doc->InvalidatePreviewWindow(); };
+    scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
+        frame->PaletteStrip()->update();
+    };
     // The shell command: a new document, or the file named on the command line.
     if (file.isEmpty()) {
         m_pDoc->OnNewDocument();
