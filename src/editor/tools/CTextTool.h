@@ -1,12 +1,57 @@
 #pragma once
+// Writes text into the current layer where a mouse button is released: the
+// text dialog asks for the text and its font, then the text's points are
+// appended and become the selection. A TrueType text is the flattened outline
+// that the dialog's preview showed, normalised and placed at the click; a
+// laser-font text is built from one glyph picture per character, read from
+// the laser-font folder, set side by side from the click along the baseline.
+// The new points are scaled by the profile's text size about the picture's
+// centre, and the layer is then corner-optimised.
 
 #include "editor/CTool.h"
+#include "editor/dialogs/TextOutline.h"
+
+#include <QString>
+
+#include <vector>
 
 class CTextTool : public CTool {
 public:
     CTextTool();
+    ~CTextTool() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                      QPoint pixel) override;
+    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                     QPoint pixel) override;
+    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                    QPoint pixel) override;
+
+    // Runs the text dialog; on OK takes its fields and, for TrueType, its
+    // outline. False when the user cancelled.
+    bool RunTextDialog();
+    // Turns a flattened outline into point records: each figure's first
+    // point is blanked, and a closed figure returns to its start point.
+    void SetOutline(const std::vector<OutlinePoint>& outline);
+    int OutlineCount() const { return int(m_outline.size()); }
+    const std::vector<C3DPoint>& OutlineRecords() const { return m_outline; }
+
+    QString m_strText;
+    QString m_strFont; // laser-font folder, with a trailing "/"
+    double m_dSpacing = 0.1;
+    double m_dSizeX = 1.0;
+    double m_dSizeY = 1.0;
+    int m_nTTF = 1; // 1 TrueType, 0 laser font
+
+private:
+    // The TrueType records, normalised and placed at the click.
+    void PlaceOutline(C3DObject& layer, int projection, const C3DPoint& click,
+                      const C3DPoint& lock);
+    // The laser-font glyphs from the click pixel on; the file error that
+    // ended the placement, or nothing.
+    QString PlaceLaserFont(C3DObject& layer, CTOLVANView* pView, QPoint pixel);
+
+    // Sized to the outline: one record per outline point plus one for each
+    // closed figure.
+    std::vector<C3DPoint> m_outline;
 };

@@ -1,0 +1,77 @@
+#include "editor/dialogs/CImageStatic.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+CImageStatic::CImageStatic(QWidget* parent)
+    : QFrame(parent), m_penJump(QColor(128, 128, 128), 1.0), m_penOutline(Qt::white, 1.5),
+      m_penPoint(QColor(255, 0, 0), 1.0)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_outline.reserve(kMaxOutline);
+}
+
+void CImageStatic::SetText(const QString& text, const QString& family, int style, int emSize,
+                           int flatness)
+{
+    m_strText = text;
+    m_strFamily = family;
+    m_nStyle = style;
+    m_nEmSize = emSize;
+    m_nFlatness = flatness;
+    rebuild();
+    update();
+}
+
+void CImageStatic::rebuild()
+{
+    m_bShowing = false;
+    if (m_strFamily.isEmpty())
+        return;
+    const int style = FamilyHasStyle(m_strFamily, m_nStyle) ? m_nStyle : StyleRegular;
+    const QPainterPath path = TextPath(m_strText, m_strFamily, style, m_nEmSize);
+    std::vector<OutlinePoint> flat = FlattenPath(path, m_nFlatness / 100.0, kMaxOutline);
+    // A text without outline (empty, or blanks only) has nothing to hand
+    // over; one of too many points leaves the last outline that fitted.
+    if (flat.empty())
+        m_outline.clear();
+    if (flat.empty() || flat.size() > std::size_t(kMaxOutline))
+        return;
+    m_outline = std::move(flat);
+    m_bounds = BoundsOf(m_outline);
+    m_bShowing = true;
+}
+
+void CImageStatic::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    dc.fillRect(rect(), Qt::black);
+    dc.setRenderHint(QPainter::Antialiasing);
+    if (!m_bShowing)
+        return;
+    // Centred about a fixed spot of the control; the outline keeps its raw
+    // coordinates, the offset is for the drawing only.
+    const QPointF offset(224 - m_bounds.width / 2, 110 - m_bounds.height / 2);
+    QPointF pen, figureStart;
+    for (std::size_t i = 0; i < m_outline.size(); ++i) {
+        const OutlinePoint& q = m_outline[i];
+        const QPointF p = QPointF(q.x, q.y) + offset;
+        const bool starts = (q.type & PathPoint::TypeMask) == PathPoint::Start;
+        dc.setPen(m_penPoint);
+        dc.drawRect(QRectF(p.x() - 3, p.y() - 3, 6, 6));
+        if (i > 0) {
+            dc.setPen(starts ? m_penJump : m_penOutline);
+            dc.drawLine(pen, p);
+        }
+        if (starts)
+            figureStart = p;
+        if (q.type & PathPoint::CloseSubpath) {
+            dc.setPen(m_penOutline);
+            dc.drawLine(p, figureStart);
+            pen = figureStart;
+        } else {
+            pen = p;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The text dialog's preview: the flattened outline of the text in a TrueType
+// family, drawn point by point on black (a red square on every point, white
+// segments along each figure, grey jumps to the next figure). The outline it
+// keeps is the one the text tool receives: the outline of the last text that
+// flattened to 1 to 2000 points. A text of too many points leaves the preview
+// black and the kept outline as it was; a text without any point (empty, or
+// only blanks) leaves it black and empty.
+
+#include "editor/dialogs/TextOutline.h"
+
+#include <QFrame>
+#include <QPen>
+
+#include <vector>
+
+class CImageStatic : public QFrame {
+public:
+    static constexpr int kMaxOutline = 2000;
+
+    explicit CImageStatic(QWidget* parent = nullptr);
+
+    // Stores the text and its font and repaints. family empty: no family;
+    // style: TextStyle, used when the family has it, Regular otherwise;
+    // flatness: in hundredths of a pixel.
+    void SetText(const QString& text, const QString& family, int style, int emSize, int flatness);
+
+    // The kept outline: raw path coordinates and types.
+    const std::vector<OutlinePoint>& Outline() const { return m_outline; }
+    // Whether the current text's outline is the kept one (and is drawn).
+    bool IsShowingText() const { return m_bShowing; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+
+    QPen m_penJump;    // grey, 1.0: to the start of the next figure
+    QPen m_penOutline; // white, 1.5: along a figure
+    QPen m_penPoint;   // red, 1.0: the square on every point
+    std::vector<OutlinePoint> m_outline;
+    OutlineBounds m_bounds;
+    bool m_bShowing = false;
+    QString m_strText;
+    QString m_strFamily;
+    int m_nStyle = StyleRegular;
+    int m_nEmSize = 0;
+    int m_nFlatness = 100;
+};
