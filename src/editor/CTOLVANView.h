@@ -55,6 +55,9 @@ public:
     void DrawXorFrame(QPoint a, QPoint b);
     void ShowCursorCrosshair();
     void UpdateStatusText();
+    // Sends the output flag word of the profile to the engine on behalf of
+    // every view of the document and repaints them and the preview.
+    void ApplyDisplayFlags();
     // The view's image as last painted, with any XOR drawing on it.
     const QImage& Image() const { return m_image; }
 

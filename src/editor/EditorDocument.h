@@ -81,6 +81,12 @@ public:
     virtual void OpenPreviewWindow() {}
     virtual bool IsPreviewWindowOpen() const { return false; }
     virtual void InvalidatePreviewWindow() {}
+    // The modeless windows that keep their positions in the profile, which
+    // the application owns. Closing returns whether the window was open;
+    // opening creates it (again) at its stored position.
+    enum class ModelessWindow { Preview, ScanningParameter, ActivePoint };
+    virtual bool CloseModelessWindow(ModelessWindow) { return false; }
+    virtual void OpenModelessWindow(ModelessWindow) {}
     // The active-point window: whether it is open, and a refresh of it from
     // the current layer's current point (the refresh also makes the select
     // tool current).
