@@ -1,0 +1,174 @@
+#include "editor/dialogs/EditingWindow.h"
+
+#include "editor/dialogs/ArrowUpDown.h"
+#include "editor/dialogs/ParamUpDown.h"
+#include "platform/Ddx.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+
+#include <algorithm>
+
+EditingWindow::EditingWindow(const QString& caption, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setWindowTitle(caption);
+}
+
+QLineEdit* EditingWindow::edit(int id) const
+{
+    return qobject_cast<QLineEdit*>(control(id));
+}
+
+QAbstractButton* EditingWindow::button(int id) const
+{
+    return qobject_cast<QAbstractButton*>(control(id));
+}
+
+ParamUpDown* EditingWindow::upDown(int id) const
+{
+    return dynamic_cast<ParamUpDown*>(control(id));
+}
+
+ArrowUpDown* EditingWindow::arrows(int id) const
+{
+    return dynamic_cast<ArrowUpDown*>(control(id));
+}
+
+QProgressBar* EditingWindow::bar(int id) const
+{
+    return qobject_cast<QProgressBar*>(control(id));
+}
+
+bool EditingWindow::UpdateData(bool saveAndValidate)
+{
+    Ddx dx(saveAndValidate ? Ddx::Take : Ddx::Show);
+    dx.setOutOfRange(Ddx::OutOfRange::TakeAndReport);
+    const bool filling = m_bFilling;
+    m_bFilling = m_bFilling || !saveAndValidate;
+    DoDataExchange(dx);
+    m_bFilling = filling;
+    return dx.ok();
+}
+
+void EditingWindow::add(int id, QWidget* widget)
+{
+    widget->setObjectName(QStringLiteral("control%1").arg(id));
+    m_controls.insert(id, widget);
+}
+
+QLineEdit* EditingWindow::makeEdit(int id, bool digitsOnly)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setAlignment(Qt::AlignCenter);
+    if (digitsOnly)
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    add(id, edit);
+    return edit;
+}
+
+ParamUpDown* EditingWindow::makeUpDown(int id, QLineEdit* buddy, int min, int max)
+{
+    auto* upDown = new ParamUpDown(this);
+    upDown->setBuddy(buddy);
+    upDown->setRange(min, max);
+    add(id, upDown);
+    return upDown;
+}
+
+ArrowUpDown* EditingWindow::makeArrows(int id, QLineEdit* buddy)
+{
+    auto* arrows = new ArrowUpDown(this);
+    arrows->setBuddy(buddy);
+    add(id, arrows);
+    return arrows;
+}
+
+QProgressBar* EditingWindow::makeBar(int id, int min, int max)
+{
+    auto* bar = new QProgressBar(this);
+    bar->setRange(min, max);
+    bar->setValue(min);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(8);
+    add(id, bar);
+    return bar;
+}
+
+QPushButton* EditingWindow::makeButton(int id, const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    // Enter must not press the focused button of a tool window.
+    button->setAutoDefault(false);
+    add(id, button);
+    return button;
+}
+
+QPushButton* EditingWindow::makeToggle(int id, const QString& text)
+{
+    QPushButton* button = makeButton(id, text);
+    button->setCheckable(true);
+    return button;
+}
+
+QCheckBox* EditingWindow::makeCheck(int id, const QString& text)
+{
+    auto* box = new QCheckBox(text, this);
+    add(id, box);
+    return box;
+}
+
+void EditingWindow::act(const std::function<void()>& action)
+{
+    if (m_bFilling || m_bBusy)
+        return;
+    m_bBusy = true;
+    action();
+    m_bBusy = false;
+}
+
+void EditingWindow::onTextChanged(QLineEdit* edit, std::function<void()> action)
+{
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, action = std::move(action)] { act(action); });
+}
+
+void EditingWindow::onClicked(QAbstractButton* button, std::function<void()> action)
+{
+    connect(button, &QAbstractButton::clicked, this,
+            [this, action = std::move(action)] { act(action); });
+}
+
+void EditingWindow::onArrow(ArrowUpDown* arrows, std::function<void(int)> action)
+{
+    arrows->onArrow = [this, action = std::move(action)](int delta) {
+        act([&] { action(delta); });
+    };
+}
+
+void EditingWindow::setBar(QProgressBar* bar, int value)
+{
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+QSize EditingWindow::screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(0, 0);
+}
+
+void EditingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_bEnterDoesNothing && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

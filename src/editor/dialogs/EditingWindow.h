@@ -1,0 +1,78 @@
+#pragma once
+// Common frame of the editing windows (point attributes, active point, select
+// mask): controls found by their numeric ids, the data exchange, and the
+// guards that keep the window's own writes into its controls from counting as
+// the user's changes. Every change of a control runs one action at once; there
+// is no OK step in the tool windows, so the Enter key does nothing there.
+
+#include <QDialog>
+#include <QMap>
+
+#include <functional>
+
+class ArrowUpDown;
+class Ddx;
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class ParamUpDown;
+
+class EditingWindow : public QDialog {
+public:
+    QWidget* control(int id) const { return m_controls.value(id); }
+    QLineEdit* edit(int id) const;
+    QAbstractButton* button(int id) const;
+    ParamUpDown* upDown(int id) const;
+    ArrowUpDown* arrows(int id) const;
+    QProgressBar* bar(int id) const;
+
+    // Members into the controls (false) or the controls into the members
+    // (true). Taking stops at the first refused field with its message: the
+    // fields before it are taken, an integer that parsed but lies outside its
+    // range is taken as typed, and the fields after it keep their values.
+    bool UpdateData(bool saveAndValidate = true);
+
+protected:
+    EditingWindow(const QString& caption, QWidget* parent, Qt::WindowFlags flags);
+
+    // The fields in the order of the exchange.
+    virtual void DoDataExchange(Ddx& dx) = 0;
+
+    QLineEdit* makeEdit(int id, bool digitsOnly);
+    // An up-down that writes its integer into the buddy (a change of the edit).
+    ParamUpDown* makeUpDown(int id, QLineEdit* buddy, int min, int max);
+    // Arrows that leave the buddy alone and report their delta.
+    ArrowUpDown* makeArrows(int id, QLineEdit* buddy);
+    QProgressBar* makeBar(int id, int min, int max);
+    QPushButton* makeButton(int id, const QString& text);
+    // A push-like toggle: a button that stays pressed.
+    QPushButton* makeToggle(int id, const QString& text);
+    QCheckBox* makeCheck(int id, const QString& text);
+
+    // Wiring: each runs the action through act().
+    void onTextChanged(QLineEdit* edit, std::function<void()> action);
+    void onClicked(QAbstractButton* button, std::function<void()> action);
+    void onArrow(ArrowUpDown* arrows, std::function<void(int delta)> action);
+    // Runs an action unless the window is writing its own controls or another
+    // action is still under way (a refused field's message box runs an event
+    // loop of its own).
+    void act(const std::function<void()>& action);
+
+    // The bars show values outside their range at the nearer end.
+    static void setBar(QProgressBar* bar, int value);
+    // The primary screen's size in pixels (0 x 0 without a screen).
+    static QSize screenSize();
+
+    // The tool windows: Enter does nothing, Escape closes.
+    bool m_bEnterDoesNothing = true;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void add(int id, QWidget* widget);
+
+    QMap<int, QWidget*> m_controls;
+    bool m_bFilling = false;
+    bool m_bBusy = false;
+};
