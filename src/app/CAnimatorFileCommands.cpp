@@ -1,0 +1,392 @@
+// The animator's file commands: picture catalogues, ILDA, QRB and KVT
+// exchange files, single frames as picture files, and the clipboard of frames
+// (a folder of numbered picture files that every animator window shares).
+// Files are read and written by the engine; no engine result is reported.
+
+#include "app/CAnimatorDlg.h"
+
+#include "app/AnimatorCommandIds.h"
+#include "engine/halvern.h"
+#include "model/Globals.h"
+#include "model/ProfileKeys.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+const QString kSection = QStringLiteral("Animator");
+const QString kClipboard = QStringLiteral("clipboard");
+const QString kCatFilter = QStringLiteral("Picture Catalogue (*.CAT)|*.CAT|");
+const QString kIldaFilter = QStringLiteral("ILDA files (*.ild)|*.ild|");
+const QString kPicFilter = QStringLiteral("Pic files (*.pic)|*.pic|");
+constexpr int kLastFrame = 0xFFFF;
+
+// A path as the engine takes it: 8-bit text in the file-system encoding.
+QByteArray enginePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+FileDialogRequest request(FileDialogRequest::Mode mode, const QString& extension,
+                          const QString& filter, const QString& folder)
+{
+    FileDialogRequest r;
+    r.mode = mode;
+    r.defaultExtension = extension;
+    r.filter = filter;
+    r.folder = folder;
+    r.overwritePrompt = mode == FileDialogRequest::Save;
+    return r;
+}
+
+// The data folder of the profile, read at each use.
+QString dataFolder()
+{
+    return dataPathFromProfile();
+}
+
+// The folder of the clipboard of frames, created when missing so that a copy
+// is not lost for want of it.
+QString clipboardFolder()
+{
+    const QString folder = g_strDataPath + kClipboard + QLatin1Char('/');
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString numberedPic(const QString& prefix, int frame)
+{
+    return prefix + QString::number(frame) + QStringLiteral(".pic");
+}
+
+void writeClipboardTop(int top)
+{
+    Profile::writeInt(kClipboard, "top", std::clamp(top, 0, 32768));
+}
+
+// The range From..To as engine frame numbers; empty (first > last) when From
+// is above To.
+std::pair<int, int> engineRange(int from, int to)
+{
+    return {std::clamp(from, 0, kLastFrame), std::clamp(to, 0, kLastFrame)};
+}
+
+} // namespace
+
+bool CAnimatorDlg::selectedFrameWord(int& frame) const
+{
+    frame = m_wndFrames.m_nSelFrame;
+    return frame >= 0 && frame <= kLastFrame;
+}
+
+void CAnimatorDlg::registerFileCommands()
+{
+    using namespace animcmd;
+    OnCommand(FileNew, [this] { OnFileNew(); });
+    OnCommand(FileOpen, [this] { OnFileOpen(); });
+    OnCommand(FileSave, [this] { OnFileSave(); });
+    OnCommand(FileSaveAs, [this] { OnFileSaveAs(); });
+    OnCommand(ImportIlda, [this] { OnImportIlda(); });
+    OnCommand(ImportQrb, [this] { OnImportQrb(); });
+    OnCommand(ImportKvt, [this] { OnImportKvt(); });
+    OnCommand(ExportIlda, [this] { OnExportIlda(); });
+    OnCommand(LoadPic, [this] { OnLoadPic(); });
+    OnCommand(SavePic, [this] { OnSavePic(); });
+    OnCommand(SaveFromToPics, [this] { OnSaveFromToPics(); });
+    OnCommand(Cut, [this] { OnEditCut(); });
+    OnCommand(Copy, [this] { OnEditCopy(); });
+    OnCommand(Paste, [this] { OnEditPaste(); });
+    OnCommand(Clear, [this] { OnEditClear(); });
+    OnCommand(ClearClipboard, [this] { OnClearClipboard(); });
+    OnCommand(ExportFromUntilToPic, [this] { OnExportFromUntilToPic(); });
+}
+
+void CAnimatorDlg::OnFileNew()
+{
+    MessageRequest r;
+    r.text = QStringLiteral("Clear all pictures in memory?");
+    r.title = QStringLiteral("Animator");
+    r.icon = MessageRequest::Warning;
+    r.buttons = MessageRequest::YesNo;
+    r.parent = this;
+    if (MessageBox::show(r) != MessageAnswer::Yes)
+        return;
+    WaitCursor wait;
+    clearpicmem(g_nTrack);
+    repaintFrames();
+}
+
+void CAnimatorDlg::OnFileOpen()
+{
+    FileDialogRequest r = request(FileDialogRequest::Open, QStringLiteral("CAT"), kCatFilter, {});
+    // "catdir" holds the last catalogue itself: the dialog starts in its folder.
+    const QString catdir = Profile::getString(kSection, "catdir", dataFolder() + "CAT/");
+    r.folder = QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir);
+    r.fileName = g_strCatFileName;
+    r.parent = this;
+    const QString path = FileDialog::runSingle(r);
+    if (path.isEmpty())
+        return;
+    WaitCursor wait;
+    g_strCatFileName = path;
+    loadcat(g_nTrack, enginePath(g_strCatFileName).constData());
+    repaintFrames();
+    Profile::writeString(kSection, "catdir", g_strCatFileName);
+}
+
+void CAnimatorDlg::OnFileSave()
+{
+    WaitCursor wait;
+    savecat(g_nTrack, enginePath(g_strCatFileName).constData());
+}
+
+void CAnimatorDlg::OnFileSaveAs()
+{
+    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
+    const QString catdir = Profile::getString(kSection, "catdir", QString());
+    r.folder = catdir.isEmpty() || QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir);
+    r.fileName = g_strCatFileName;
+    r.parent = this;
+    const QString path = FileDialog::runSingle(r);
+    if (path.isEmpty())
+        return;
+    g_strCatFileName = path;
+    OnFileSave();
+    Profile::writeString(kSection, "catdir", g_strCatFileName);
+}
+
+void CAnimatorDlg::OnImportIlda()
+{
+    const QString folder = Profile::getString(kSection, "ILDA import", QString());
+    FileDialogRequest r =
+        request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"), kIldaFilter, folder);
+    r.parent = this;
+    const QStringList files = FileDialog::run(r);
+    if (files.isEmpty())
+        return;
+    for (const QString& file : files) {
+        // Once the frames are full, a further file would only start again at
+        // frame 0 and overwrite the frames there.
+        if (m_wndFrames.m_nSelFrame > kLastFrame)
+            break;
+        WaitCursor wait;
+        const int n = countdisplayimportilda(g_nTrack, enginePath(file).constData(),
+                                             std::uint16_t(m_wndFrames.m_nSelFrame));
+        m_wndFrames.m_nSelFrame += std::max(n, 0);
+    }
+    m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
+    Profile::writeString(kSection, "ILDA import", folder);
+    repaintFrames();
+}
+
+namespace {
+
+// The QRB and KVT imports: one file from the selected frame on.
+template <typename Import>
+void importOne(CAnimatorDlg& dlg, int frame, const char* key, const char* extension,
+               const QString& filter, Import import)
+{
+    FileDialogRequest r =
+        request(FileDialogRequest::Open, QString::fromLatin1(extension), filter,
+                Profile::getString(kSection, QString::fromLatin1(key), QString()));
+    r.parent = &dlg;
+    const QString file = FileDialog::runSingle(r);
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    import(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
+    dlg.Frames().update();
+}
+
+} // namespace
+
+void CAnimatorDlg::OnImportQrb()
+{
+    int frame = 0;
+    if (selectedFrameWord(frame))
+        importOne(*this, frame, "QRB import", "qrb", QStringLiteral("QRB files (*.qrb)|*.qrb|"),
+                  displayimportqrb);
+}
+
+void CAnimatorDlg::OnImportKvt()
+{
+    int frame = 0;
+    if (selectedFrameWord(frame))
+        importOne(*this, frame, "KVT import", "kvt", QStringLiteral("KVT files (*.kvt)|*.kvt|"),
+                  displayimportkvt);
+}
+
+void CAnimatorDlg::OnExportIlda()
+{
+    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
+                                  Profile::getString(kSection, "ILDA export", QString()));
+    r.parent = this;
+    const QString file = FileDialog::runSingle(r);
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    displayexportilda(g_nTrack, enginePath(file).constData(), std::uint16_t(from),
+                      std::uint16_t(to));
+}
+
+void CAnimatorDlg::OnLoadPic()
+{
+    const QString data =
+        withTrailingSlash(Profile::getString(keys::kPathToData, keys::kPath, g_strDataPath));
+    FileDialogRequest r = request(FileDialogRequest::OpenMultiple, QStringLiteral("Pic"),
+                                  kPicFilter, data + QStringLiteral("PIC"));
+    r.parent = this;
+    const QStringList files = FileDialog::run(r);
+    if (files.isEmpty())
+        return;
+    Profile::writeString(kSection, "PIC", GetPathDirectory(files.front()));
+    WaitCursor wait;
+    for (const QString& file : files) {
+        // Past the last frame a picture would overwrite frame 0 and on.
+        if (m_wndFrames.m_nSelFrame > kLastFrame)
+            break;
+        displayloadpic(g_nTrack, enginePath(file).constData(),
+                       std::uint16_t(m_wndFrames.m_nSelFrame));
+        ++m_wndFrames.m_nSelFrame;
+    }
+    m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
+    repaintFrames();
+}
+
+void CAnimatorDlg::OnSavePic()
+{
+    int frame = 0;
+    if (!selectedFrameWord(frame))
+        return;
+    // "PIC" holds the folder of the last single picture file itself.
+    const QString folder =
+        Profile::getString(kSection, "PIC", g_strDataPath + QStringLiteral("PIC"));
+    FileDialogRequest r =
+        request(FileDialogRequest::Save, QStringLiteral("Pic"), kPicFilter, folder);
+    r.parent = this;
+    const QString file = FileDialog::runSingle(r);
+    if (file.isEmpty())
+        return;
+    Profile::writeString(kSection, "PIC", GetPathDirectory(file));
+    WaitCursor wait;
+    displaysavepic(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
+}
+
+namespace {
+
+// The numbered picture files of a range: the chosen name's folder and title
+// followed by the frame number ("show.pic" gives show3.pic, show4.pic, ...).
+QString askNumberedPicPrefix(QWidget* parent)
+{
+    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("Pic"), kPicFilter,
+                                  dataFolder() + QStringLiteral("PIC"));
+    r.parent = parent;
+    const QString file = FileDialog::runSingle(r);
+    if (file.isEmpty())
+        return {};
+    return GetPathDirectory(file) + GetPathFileTitle(file);
+}
+
+} // namespace
+
+void CAnimatorDlg::OnSaveFromToPics()
+{
+    UpdateData(true);
+    const QString prefix = askNumberedPicPrefix(this);
+    if (prefix.isEmpty())
+        return;
+    WaitCursor wait;
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    for (int i = from; i <= to; ++i)
+        displaysavepic(g_nTrack, enginePath(numberedPic(prefix, i)).constData(), std::uint16_t(i));
+}
+
+void CAnimatorDlg::OnEditCopy()
+{
+    UpdateData(true);
+    WaitCursor wait;
+    const QString folder = clipboardFolder();
+    const int top = Profile::getInt(kClipboard, "top", 0);
+    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
+    Profile::writeInt(kClipboard, "ito", m_nTo);
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    for (int i = from; i <= to; ++i)
+        displaysavepic(g_nTrack, enginePath(numberedPic(folder, i)).constData(), std::uint16_t(i));
+    writeClipboardTop(top);
+}
+
+void CAnimatorDlg::OnEditClear()
+{
+    UpdateData(true);
+    WaitCursor wait;
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    for (int i = from; i <= to; ++i)
+        displaysetpic(g_nTrack, std::uint16_t(i), 0);
+    repaintFrames();
+}
+
+void CAnimatorDlg::OnEditCut()
+{
+    OnEditCopy();
+    OnEditClear();
+}
+
+void CAnimatorDlg::OnEditPaste()
+{
+    UpdateData(true);
+    WaitCursor wait;
+    const QString folder = clipboardFolder();
+    // The stored range comes from the profile: held to the engine's frames.
+    const int ifrom = std::clamp(Profile::getInt(kClipboard, "ifrom", 0), 0, kLastFrame);
+    const int ito = std::clamp(Profile::getInt(kClipboard, "ito", 0), 0, kLastFrame);
+    const int first = m_wndFrames.m_nSelFrame;
+    for (int k = 0; k <= ito - ifrom && first + k <= kLastFrame; ++k)
+        displayloadpic(g_nTrack, enginePath(numberedPic(folder, ifrom + k)).constData(),
+                       std::uint16_t(first + k));
+    repaintFrames();
+}
+
+void CAnimatorDlg::OnClearClipboard()
+{
+    MessageRequest r;
+    r.text = QStringLiteral("Clear clipboard?");
+    r.title = QStringLiteral("Clipboard");
+    r.icon = MessageRequest::Warning;
+    r.buttons = MessageRequest::YesNo;
+    r.parent = this;
+    if (MessageBox::show(r) == MessageAnswer::Yes)
+        Profile::writeInt(kClipboard, "top", 0);
+}
+
+void CAnimatorDlg::OnExportFromUntilToPic()
+{
+    UpdateData(true);
+    const int top = Profile::getInt(kClipboard, "top", 0);
+    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
+    Profile::writeInt(kClipboard, "ito", m_nTo);
+    const QString prefix = askNumberedPicPrefix(this);
+    if (prefix.isEmpty())
+        return;
+    WaitCursor wait;
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    for (int i = from; i <= to; ++i) {
+        displaygetpic(g_nTrack, std::uint16_t(i));
+        std::uint16_t count = 0;
+        displaygetpiccnt(g_nTrack, &count);
+        if (count > 0)
+            displaysavepic(g_nTrack, enginePath(numberedPic(prefix, i)).constData(),
+                           std::uint16_t(i));
+    }
+    writeClipboardTop(top);
+}

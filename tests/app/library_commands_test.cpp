@@ -1,0 +1,211 @@
+// The document's picture-library commands: opening animator windows, the
+// catalogue, the plot-file plug-in, the ILDA export of the output and the
+// visualiser switches.
+
+#include "AnimatorTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "model/Globals.h"
+#include "platform/PluginLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+class LibraryCommands : public Animator {
+protected:
+    void TearDown() override
+    {
+        PluginLoader::setPluginFolder({});
+        Animator::TearDown();
+    }
+    bool run(int id) { return doc->OnCmdMsg(id); }
+    // Three points of the current layer, and the laser output of them.
+    void outputThreePoints()
+    {
+        for (double x : {0.2, 0.5, 0.8})
+            doc->CurrentLayer().AppendPoint(C3DPoint(x, 0.5, 0.5));
+        doc->UpdateLaser();
+    }
+};
+
+std::string q(const QString& path)
+{
+    return "\"" + path.toStdString() + "\"";
+}
+
+TEST_F(LibraryCommands, AnimatorOpensAnotherWindowEachTime)
+{
+    run(cmd::ViewAnimator);
+    run(cmd::ViewAnimator);
+    ASSERT_EQ(CAnimatorDlg::OpenWindows().size(), 2u);
+    for (CAnimatorDlg* w : CAnimatorDlg::OpenWindows()) {
+        EXPECT_EQ(w->m_pDoc, doc.get());
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(LibraryCommands, OpenCatStartsANewWindowAtFrameZeroWithTheCatalogue)
+{
+    putFrame(30, {{0.5, 0.5}});
+    const QString cat = data.file("show.cat");
+    ASSERT_TRUE(savecat(1, QFile::encodeName(cat).constData()));
+    clearpicmem(1);
+
+    Profile::writeInt("Animator", "Frame", 50);
+    chosen = cat;
+    run(cmd::FileOpenCat);
+    EXPECT_EQ(dialogs.back().defaultExtension, "CAT");
+    EXPECT_EQ(frameCount(30), 1);
+    EXPECT_EQ(g_strCatFileName, cat);
+
+    // A second one while the first is open: again at frame 0.
+    CAnimatorDlg::OpenWindows().front()->OnHScroll(CAnimatorDlg::ThumbPosition, 60);
+    chosen.clear();
+    run(cmd::FileOpenCat);
+    ASSERT_EQ(CAnimatorDlg::OpenWindows().size(), 2u);
+    EXPECT_EQ(CAnimatorDlg::OpenWindows().back()->Frames().m_nFirstFrame, 0);
+    EXPECT_EQ(CAnimatorDlg::OpenWindows().back()->m_nFrame, 0);
+}
+
+TEST_F(LibraryCommands, TheDocumentClosesItsAnimatorsWhenItGoesAway)
+{
+    run(cmd::ViewAnimator);
+    CAnimatorDlg::OpenWindows().front()->OnHScroll(CAnimatorDlg::ThumbPosition, 70);
+    doc.reset();
+    EXPECT_TRUE(CAnimatorDlg::OpenWindows().empty());
+    EXPECT_EQ(Profile::getInt("Animator", "Frame", -1), 70);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
+{
+    doc->CurrentLayer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    QTemporaryDir plugins;
+    PluginLoader::setPluginFolder(plugins.path());
+    run(cmd::FileOpenPlt);
+    EXPECT_THAT(messages, ElementsAre("Can not load Brelmo.dll"));
+
+    // A loadable library without the export: the engine's own, under the plug-in's name.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&DisplayInit), &info), 0);
+    ASSERT_TRUE(
+        QFile::copy(QString::fromLocal8Bit(info.dli_fname), plugins.filePath("libBrelmo.so")));
+    run(cmd::FileOpenPlt);
+    EXPECT_THAT(messages,
+                ElementsAre("Can not load Brelmo.dll", "Function Get_PLT not found in Brelmo.dll"));
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
+}
+
+#ifdef VEXTOR_BRELMO_TEST_PLUGIN_DIR
+TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureWithoutAnUndoCopy)
+{
+    PluginLoader::setPluginFolder(VEXTOR_BRELMO_TEST_PLUGIN_DIR);
+    const auto setResult =
+        reinterpret_cast<void (*)(int)>(PluginLoader::resolve("Brelmo.dll", "Stub_SetResult"));
+    ASSERT_NE(setResult, nullptr);
+    auto picture = std::make_unique<C3DObject>();
+    for (double x : {0.1, 0.9})
+        picture->AppendPoint(C3DPoint(x, 0.5, 0.5));
+    QDir().mkpath(data.file("Temp"));
+    picture->SaveFile(data.file("Temp/import.pic"));
+
+    doc->CurrentLayer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    const int undoTop = doc->m_undo.m_nTop;
+    setResult(0); // nothing written: nothing happens
+    run(cmd::FileOpenPlt);
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
+    setResult(1);
+    run(cmd::FileOpenPlt);
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
+    EXPECT_EQ(doc->m_undo.m_nTop, undoTop);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A missing picture is reported and leaves the layer.
+    QFile::remove(data.file("Temp/import.pic"));
+    run(cmd::FileOpenPlt);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
+}
+#endif
+
+TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoFrameFiveAndWritesIt)
+{
+    outputThreePoints();
+    QDir().mkpath(data.file("ILDA"));
+    chosen = data.file("ILDA/out.ild");
+    const auto calls = traced([&] { run(cmd::ExportIlda); });
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 6),
+                ElementsAre("SetVistrel(0, 1)", "SetVistrel(1, 1)", "SetVistrel(2, 1)",
+                            "SetVistrel(3, 1)", "displayvisualupdate(1)",
+                            "displaygetvistrelbuffercnt(1)"));
+    const int captured = frameCount(5);
+    EXPECT_GT(captured, 0);
+    EXPECT_THAT(calls, Contains("displaysetpic(1, 5, " + std::to_string(captured) + ")"));
+    EXPECT_THAT(calls, Contains("SetVistrel(3, 0)"));
+    EXPECT_EQ(calls.back(), "displayexportilda(1, " + q(chosen) + ", 5, 5)");
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/");
+    EXPECT_EQ(dialogs.back().defaultExtension, "ild");
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(Profile::getString("FilePath", "ILDA", {}), data.file("ILDA/"));
+}
+
+TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
+{
+    outputThreePoints();
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
+    chosen.clear();
+    const auto calls = traced([&] { run(cmd::ExportIlda); });
+    EXPECT_EQ(dialogs.back().folder, "/shows/ilda/");
+    EXPECT_GT(frameCount(5), 0);
+    EXPECT_EQ(calls.back(), "SetVistrel(3, 0)");
+}
+
+TEST_F(LibraryCommands, VisualiserSwitchesPassTheirTwoBytes)
+{
+    const std::pair<int, std::string> cases[] = {
+        {cmd::VisualizerOff, "DisplayVisualisation(0, 0)"},
+        {cmd::VisualizerVistrelQuandor, "DisplayVisualisation(0, 1)"},
+        {cmd::VisualizerCapture, "DisplayVisualisation(1, 1)"}};
+    for (const auto& [id, call] : cases)
+        EXPECT_THAT(traced([&] { run(id); }), ElementsAre(call));
+}
+
+TEST_F(LibraryCommands, DravikExportsAreNotSupported)
+{
+    const auto calls = traced([&] {
+        run(cmd::ExportDravikPal);
+        run(cmd::ExportDravikRgb);
+    });
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_THAT(messages,
+                ElementsAre("Not supported by this Version", "Not supported by this Version"));
+}
+
+TEST_F(LibraryCommands, RemoveDoublePointsCleansTheCurrentLayerUndoably)
+{
+    for (int id : {int(cmd::SfxRemoveDoublePoints), int(cmd::RemoveDoublePoints)}) {
+        C3DObject& layer = doc->CurrentLayer();
+        layer.SetPointCount(0);
+        for (double x : {0.2, 0.2, 0.2, 0.8})
+            layer.AppendPoint(C3DPoint(x, 0.5, 0.5));
+        run(id);
+        EXPECT_EQ(layer.GetPointCount(), 2) << id;
+        run(cmd::EditUndo);
+        EXPECT_EQ(layer.GetPointCount(), 4) << id;
+    }
+}
+
+} // namespace
