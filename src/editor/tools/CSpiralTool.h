@@ -1,4 +1,7 @@
 #pragma once
+// Draws a spiral dragged out from its centre: turns of growing length whose
+// radius grows point by point toward the pointer's distance. The beam jumps
+// dark to the centre and ends dark on the last point.
 
 #include "editor/CTool.h"
 
@@ -7,15 +10,23 @@ public:
     CSpiralTool();
     ~CSpiralTool() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point, QPoint pixel) override;
+    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                      QPoint pixel) override;
+    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                     QPoint pixel) override;
+    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
+                    QPoint pixel) override;
+    // Appends the spiral around the centre start, sized by the pointer.
+    void BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
+                     C3DObject& target);
     // The tool's option dialog; the values change only on OK.
     void EditOptions();
 
+    // The figure uses the points and the turns; the others are kept for the
+    // option dialog.
     int m_nPrePoints = 2;
-    int m_nPoints = 100;
+    int m_nPoints = 100; // points scale of the turns
     int m_nPostPoints = 2;
     int m_nPostBlankOFF = 6;
-    int m_nTurns = 6;
+    int m_nTurns = 6; // the figure draws two turns fewer
 };

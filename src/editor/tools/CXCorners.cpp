@@ -1,9 +1,14 @@
 #include "editor/tools/CXCorners.h"
 
+#include "editor/CTOLVANView.h"
+#include "editor/EditorDocument.h"
 #include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
 
 #include <QDialog>
+
+#include <cmath>
+#include <memory>
 
 CXCorners::CXCorners()
 {
@@ -24,11 +29,67 @@ CXCorners::~CXCorners()
     Profile::writeInt("XCornersTool", "Turns", m_nTurns);
 }
 
-void CXCorners::OnButtonDown(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CXCorners::BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
+                            C3DObject& target)
+{
+    if (!pView)
+        return;
+    double x0 = start.x(), y0 = start.y(), x1 = pointer.x(), y1 = pointer.y();
+    if (pView->m_bSnap) {
+        pView->SnapToGridXY(x0, y0);
+        pView->SnapToGridXY(x1, y1);
+    }
+    double rx = std::abs(x0 - x1);
+    const double ry = std::abs(y0 - y1);
+    if (flags & MK_LBUTTON)
+        rx = ry;
+    constexpr double S = 6.2831854;
+    const int n = m_nPoints;
+    C3DPoint p;
+    // Every corner appends, so a full picture ends the loop whatever the count.
+    for (int j = 0; j <= n && target.GetPointCount() < C3DObject::kMaxPoints; ++j) {
+        const double a = (n == 0 ? 0 : j * S / n) + S / 4 * 3; // the first corner on top
+        pView->ScreenToPoint(x0 + rx * std::cos(a), y0 + ry * std::sin(a), p);
+        p.Blank = j == 0;
+        target.AppendPoint(p);
+    }
+}
 
-void CXCorners::OnMouseMove(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CXCorners::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                             QPoint pixel)
+{
+    if (m_bDown)
+        ShowInViews(pDoc, m_rubberBand); // a second button: the old preview goes
+    m_bDown = true;
+    m_ptStart = pixel;
+    auto preview = std::make_unique<C3DObject>();
+    BuildFigure(pView, flags, m_ptStart, pixel, *preview);
+    ShowInViews(pDoc, *preview);
+}
 
-void CXCorners::OnButtonUp(EditorDocument*, CTOLVANView*, unsigned, C3DPoint, QPoint) {}
+void CXCorners::OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                            QPoint pixel)
+{
+    if (!m_bDown)
+        return;
+    auto preview = std::make_unique<C3DObject>();
+    BuildFigure(pView, flags, m_ptStart, pixel, *preview);
+    ShowInViews(pDoc, m_rubberBand);
+    ShowInViews(pDoc, *preview);
+}
+
+void CXCorners::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
+                           QPoint pixel)
+{
+    if (!m_bDown)
+        return;
+    m_bDown = false;
+    pDoc->SaveUndo();
+    ShowInViews(pDoc, m_rubberBand);
+    BuildFigure(pView, flags, m_ptStart, pixel, pDoc->CurrentLayer());
+    pDoc->RedrawAllViews();
+    pDoc->UpdateLaser();
+}
 
 void CXCorners::EditOptions()
 {
