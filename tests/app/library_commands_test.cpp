@@ -4,8 +4,11 @@
 
 #include "AnimatorTestSupport.h"
 
+#include "app/CMainFrame.h"
+#include "app/CTOLVANApp.h"
 #include "app/CommandIds.h"
 #include "model/Globals.h"
+#include "platform/CommandRouter.h"
 #include "platform/PluginLoader.h"
 
 #include <QDir>
@@ -84,6 +87,23 @@ TEST_F(LibraryCommands, TheDocumentClosesItsAnimatorsWhenItGoesAway)
     doc.reset();
     EXPECT_TRUE(CAnimatorDlg::OpenWindows().empty());
     EXPECT_EQ(Profile::getInt("Animator", "Frame", -1), 70);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(LibraryCommands, TheMainWindowsAnimatorItemOpensAWindowThatEndsWithTheProgram)
+{
+    doc.reset();
+    auto app = std::make_unique<CTOLVANApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    app->MainFrame()->Router()->findAction(cmd::ViewAnimator)->trigger();
+    ASSERT_EQ(CAnimatorDlg::OpenWindows().size(), 1u);
+    CAnimatorDlg* animator = CAnimatorDlg::OpenWindows().front();
+    EXPECT_EQ(animator->parentWidget(), app->MainFrame());
+    EXPECT_EQ(animator->m_pDoc, app->Document());
+    animator->OnHScroll(CAnimatorDlg::ThumbPosition, 80);
+    app.reset();
+    EXPECT_TRUE(CAnimatorDlg::OpenWindows().empty());
+    EXPECT_EQ(Profile::getInt("Animator", "Frame", -1), 80);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
