@@ -9,7 +9,9 @@
 #include "app/Themes.h"
 #include "editor/HardwareManagerDialog.h"
 #include "editor/dialogs/ParamDialogRun.h"
+#include "editor/dialogs/CActivePointDlg.h"
 #include "laser/CLaserDlg.h"
+#include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -105,6 +107,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     installHardwareManager(m_pMainWnd.get());
     m_pDoc->m_pPreviewOwner = m_pMainWnd.get();
     g_togglePreviewWindow = [doc = m_pDoc.get()] { doc->TogglePreviewWindow(); };
+    g_editOpenGLSetting = &EditOpenGLSetting;
     scanningParameterHooks().repaintPreview = [doc = m_pDoc.get()] { doc->InvalidatePreviewWindow(); };
     scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
         frame->PaletteStrip()->update();
@@ -137,6 +140,8 @@ void CTOLVANApp::ExitInstance()
     DestroyScanningParameterWindow();
     ClosePreviewWindow();
     g_togglePreviewWindow = nullptr;
+    g_editOpenGLSetting = nullptr;
+    DestroyActivePointWindow();
     scanningParameterHooks() = {};
     m_pMainWnd.reset();
     m_pDoc.reset();

@@ -6,7 +6,9 @@
 #include "editor/ScanningFlags.h"
 #include "editor/dialogs/ToolOptions.h"
 #include "engine/halvern.h"
+#include "editor/dialogs/CActivePointDlg.h"
 #include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
@@ -323,6 +325,40 @@ void CTOLVANDoc::InvalidatePreviewWindow()
 {
     if (g_pLaserDlg)
         g_pLaserDlg->update();
+}
+
+bool CTOLVANDoc::CloseModelessWindow(ModelessWindow window)
+{
+    switch (window) {
+    case ModelessWindow::Preview:
+        if (!g_pLaserDlg)
+            return false;
+        ClosePreviewWindow();
+        return true;
+    case ModelessWindow::ScanningParameter: return DestroyScanningParameterWindow();
+    case ModelessWindow::ActivePoint: return DestroyActivePointWindow();
+    }
+    return false;
+}
+
+void CTOLVANDoc::OpenModelessWindow(ModelessWindow window)
+{
+    switch (window) {
+    case ModelessWindow::Preview: ::OpenPreviewWindow(m_pPreviewOwner); break;
+    case ModelessWindow::ScanningParameter: OpenScanningParameterWindow(this, m_pPreviewOwner); break;
+    case ModelessWindow::ActivePoint: OpenActivePointWindow(this, m_pPreviewOwner); break;
+    }
+}
+
+bool CTOLVANDoc::IsActivePointWindowOpen() const
+{
+    return g_pActivePointDlg != nullptr;
+}
+
+void CTOLVANDoc::RefreshActivePointWindow()
+{
+    if (g_pActivePointDlg)
+        g_pActivePointDlg->RefreshFromCurrentPoint();
 }
 
 void CTOLVANDoc::OnOptionsLaser()

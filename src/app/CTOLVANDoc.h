@@ -53,6 +53,11 @@ public:
     void OpenPreviewWindow() override;
     bool IsPreviewWindowOpen() const override;
     void InvalidatePreviewWindow() override;
+    // The modeless single-instance windows.
+    bool CloseModelessWindow(ModelessWindow window) override;
+    void OpenModelessWindow(ModelessWindow window) override;
+    bool IsActivePointWindowOpen() const override;
+    void RefreshActivePointWindow() override;
     // The window that owns the preview window (the main window).
     QWidget* m_pPreviewOwner = nullptr;
 
