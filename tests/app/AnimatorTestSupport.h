@@ -100,8 +100,8 @@ protected:
         auto pending = std::make_shared<QStringList>(files);
         FileDialog::setResponder([this, pending](const FileDialogRequest& r) {
             dialogs.push_back(r);
-            QStringList answer = pending->isEmpty() && !chosen.isEmpty() ? QStringList{chosen}
-                                                                         : *pending;
+            QStringList answer =
+                pending->isEmpty() && !chosen.isEmpty() ? QStringList{chosen} : *pending;
             pending->clear();
             return answer;
         });
