@@ -225,6 +225,12 @@ TEST_F(ActivePointWindow, KeysToggleActiveAndBlankAndCopyAndPasteTheColour)
     EXPECT_EQ(dlg->bar(P::IDC_BAR_G)->value(), 20);
     EXPECT_EQ(undoSteps(), 5);
 
+    // Ctrl+A is the controls' select-all, not the Active key.
+    const bool active = layer().IsActive(6);
+    QTest::keyClick(dlg, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(layer().IsActive(6), active);
+    EXPECT_EQ(undoSteps(), 5);
+
     key(dlg, Qt::Key_D);
     EXPECT_EQ(layer().GetPointCount(), 7);
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.7, 0.8));

@@ -140,6 +140,7 @@ void CActivePointDlg::buildControls()
     }
     layout->addWidget(rgb);
     layout->addWidget(makeButton(IDC_COLOR, QStringLiteral("Color")));
+    tightenGroups();
 }
 
 void CActivePointDlg::connectControls()
@@ -415,7 +416,11 @@ bool CActivePointDlg::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool seen =
             m_pLastKey == key && m_nLastKeyCode == key->key() && m_nLastKeyTime == key->timestamp();
-        if (!seen) {
+        // With Ctrl, Alt or Meta held a key is a command of the control (Ctrl+V
+        // pastes into an edit), not one of the window's letters or arrows.
+        const bool plain =
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!seen && plain) {
             m_pLastKey = key;
             m_nLastKeyCode = key->key();
             m_nLastKeyTime = key->timestamp();

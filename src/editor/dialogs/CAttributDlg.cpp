@@ -142,6 +142,7 @@ void CAttributDlg::buildControls()
     layout->addLayout(pad);
     layout->addWidget(makeButton(IDC_COLOR, QStringLiteral("Color")));
     layout->addStretch();
+    tightenGroups();
 }
 
 void CAttributDlg::connectControls()

@@ -77,6 +77,7 @@ void CSelectMaskDlg::buildControls()
     close->setDefault(true);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    tightenGroups();
 }
 
 int CSelectMaskDlg::DoModal()

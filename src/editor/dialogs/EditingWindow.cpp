@@ -5,8 +5,10 @@
 #include "platform/Ddx.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -79,6 +81,8 @@ ParamUpDown* EditingWindow::makeUpDown(int id, QLineEdit* buddy, int min, int ma
     auto* upDown = new ParamUpDown(this);
     upDown->setBuddy(buddy);
     upDown->setRange(min, max);
+    // The arrows as high as their edit, as in a spin box.
+    upDown->setFixedSize(16, buddy->sizeHint().height());
     add(id, upDown);
     return upDown;
 }
@@ -87,6 +91,7 @@ ArrowUpDown* EditingWindow::makeArrows(int id, QLineEdit* buddy)
 {
     auto* arrows = new ArrowUpDown(this);
     arrows->setBuddy(buddy);
+    arrows->setFixedSize(16, buddy->sizeHint().height());
     add(id, arrows);
     return arrows;
 }
@@ -123,6 +128,15 @@ QCheckBox* EditingWindow::makeCheck(int id, const QString& text)
     auto* box = new QCheckBox(text, this);
     add(id, box);
     return box;
+}
+
+void EditingWindow::tightenGroups()
+{
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        if (QLayout* layout = group->layout()) {
+            layout->setContentsMargins(6, 2, 6, 4);
+            layout->setSpacing(2);
+        }
 }
 
 void EditingWindow::act(const std::function<void()>& action)

@@ -51,6 +51,9 @@ protected:
     QPushButton* makeToggle(int id, const QString& text);
     QCheckBox* makeCheck(int id, const QString& text);
 
+    // Narrow margins in the group boxes: the tool windows stay small.
+    void tightenGroups();
+
     // Wiring: each runs the action through act().
     void onTextChanged(QLineEdit* edit, std::function<void()> action);
     void onClicked(QAbstractButton* button, std::function<void()> action);
