@@ -307,6 +307,14 @@ TEST_F(ActivePointWindow, OpensWhereItWasClosedUnlessThatIsOffTheScreen)
     EXPECT_EQ(Profile::getInt("ActivePointDlg", "x", -1), 120);
     EXPECT_EQ(Profile::getInt("ActivePointDlg", "y", -1), 90);
     EXPECT_EQ(open()->pos(), QPoint(120, 90));
+    dlg->move(130, 95);
+    EXPECT_TRUE(CloseActivePointWindow());
+    EXPECT_FALSE(CloseActivePointWindow());
+    EXPECT_EQ(Profile::getInt("ActivePointDlg", "x", -1), 130);
+    // A new window may open before the closed one is deleted.
+    EXPECT_NE(open(), nullptr);
+    flushDeletes();
+    EXPECT_EQ(g_pActivePointDlg, dlg);
     DestroyActivePointWindow();
 
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();

@@ -40,6 +40,14 @@ CActivePointDlg* OpenActivePointWindow(EditorDocument* doc, QWidget* parent)
     return g_pActivePointDlg;
 }
 
+bool CloseActivePointWindow()
+{
+    if (!g_pActivePointDlg)
+        return false;
+    g_pActivePointDlg->close();
+    return true;
+}
+
 bool DestroyActivePointWindow()
 {
     if (!g_pActivePointDlg)

@@ -126,6 +126,9 @@ extern CActivePointDlg* g_pActivePointDlg;
 // Opens the window on the document unless it is open already; returns the
 // open window.
 CActivePointDlg* OpenActivePointWindow(EditorDocument* doc, QWidget* parent = nullptr);
+// Closes the open window as the user does (its place is stored); returns
+// whether a window was open.
+bool CloseActivePointWindow();
 // Destroys the open window without storing its place (the views' reset of the
 // window positions, and before the document goes away). Returns whether a
 // window was open.
