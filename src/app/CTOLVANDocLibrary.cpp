@@ -8,6 +8,7 @@
 #include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "engine/halvern.h"
+#include "laser/CGlobalSettingDlg.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
@@ -125,6 +126,8 @@ struct AnimatorWindowsGuard {
 void CTOLVANDoc::registerLibraryCommands()
 {
     auto guard = std::make_shared<AnimatorWindowsGuard>(AnimatorWindowsGuard{this});
+    // The global settings of the current scanner, modal.
+    OnCommand(cmd::GlobalSetting, [this] { RunGlobalSettingDialog(g_nTrack, m_pPreviewOwner); });
     // Every use opens another window, which deletes itself when closed.
     OnCommand(cmd::ViewAnimator, [this, guard] { new CAnimatorDlg(this, m_pPreviewOwner); });
     OnCommand(cmd::FileOpenCat, [this, guard] {

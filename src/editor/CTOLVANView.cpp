@@ -147,6 +147,8 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     m_geo.m_sizeView = QSize(Profile::getInt(v, "VIEWSIZEX", 500) - 50,
                              Profile::getInt(v, "VIEWSIZEY", 500) - 50);
 
+    SeedWorldRecords(m_worlds);
+
     const QString s = QStringLiteral("ScanningParameter");
     const int preOn = Profile::getInt(s, "PreBlankingON", 6);
     const int preOff = Profile::getInt(s, "PreBlankingOFF", 4);

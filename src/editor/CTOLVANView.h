@@ -7,6 +7,7 @@
 
 #include "editor/ViewGeometry.h"
 #include "model/C3DObject.h"
+#include "model/WorldSetting.h"
 #include "platform/CmdTarget.h"
 
 #include <QAbstractScrollArea>
@@ -83,6 +84,7 @@ public:
     QPoint m_ptCrosshair;
     bool m_bCrosshairShown = false;
     QPoint m_ptPanAnchor;
+    WorldSettings m_worlds; // the view's world records
 
 signals:
     // Text of a status-bar pane (1 to 5).

@@ -38,6 +38,7 @@ protected:
         MessageBox::setResponder({});
         FileDialog::setResponder({});
         g_bAutomationMode = false;
+        g_strDataPath.clear(); // the data folder of this test is gone after it
         halvern_reset_for_tests();
     }
 

@@ -3,7 +3,10 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
 #include "engine/halvern.h"
+#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/ScanningParameterDlg.h"
+
+#include <QDialog>
 #include "platform/Profile.h"
 
 #include <memory>
@@ -168,4 +171,18 @@ TEST_F(EditCommands, PaintGivesTheSelectionTheDrawingColour)
     EXPECT_NE(layer().GetColor(1), 12);
     run(cmd::EditUndo);
     EXPECT_NE(layer().GetColor(2), 12);
+}
+
+TEST_F(EditCommands, GlobalSettingOpensTheCurrentScannersDialog)
+{
+    int shown = 0;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        ++shown;
+        dialog.reject();
+    });
+    g_nTrack = 2;
+    run(cmd::GlobalSetting);
+    ParamDialog::setResponder({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(messages.isEmpty());
 }

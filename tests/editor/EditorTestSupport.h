@@ -82,6 +82,7 @@ protected:
         g_cursorPoint = C3DPoint();
         g_axisLock = C3DPoint();
         g_nTrack = 1;
+        g_strDataPath.clear(); // views write no world files in these tests
         doc = std::make_unique<TestDocument>();
     }
     void TearDown() override
