@@ -16,12 +16,14 @@
 
 namespace {
 
-void be16(std::vector<std::uint8_t>& out, int v) {
+void be16(std::vector<std::uint8_t>& out, int v)
+{
     out.push_back(std::uint8_t(v >> 8));
     out.push_back(std::uint8_t(v));
 }
 
-void header(std::vector<std::uint8_t>& out, int format, int count, int number) {
+void header(std::vector<std::uint8_t>& out, int format, int count, int number)
+{
     out.insert(out.end(), {'I', 'L', 'D', 'A', 0, 0, 0, std::uint8_t(format)});
     out.insert(out.end(), 16, 0);
     be16(out, count);
@@ -33,7 +35,8 @@ void header(std::vector<std::uint8_t>& out, int format, int count, int number) {
 
 // About 4 MB: a palette, then frames of 1000 points alternating between
 // true colour (format 4) and indexed colour (format 0).
-std::string writeIldaFile() {
+std::string writeIldaFile()
+{
     std::vector<std::uint8_t> out;
     header(out, 2, 64, 0);
     for (int i = 0; i < 64; ++i)
@@ -58,12 +61,14 @@ std::string writeIldaFile() {
     header(out, 0, 0, 0);
     char path[] = "/tmp/halvern-bench-XXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0 || write(fd, out.data(), out.size()) != ssize_t(out.size())) std::abort();
+    if (fd < 0 || write(fd, out.data(), out.size()) != ssize_t(out.size()))
+        std::abort();
     close(fd);
     return path;
 }
 
-void BM_ImportIlda4MB(benchmark::State& state) {
+void BM_ImportIlda4MB(benchmark::State& state)
+{
     halvern_reset_for_tests();
     const std::string path = writeIldaFile();
     int frames = 0;
@@ -78,7 +83,8 @@ void BM_ImportIlda4MB(benchmark::State& state) {
 BENCHMARK(BM_ImportIlda4MB)->Unit(benchmark::kMillisecond);
 
 // A 10000-point frame with the editor's usual output settings.
-void putBusyFrame() {
+void putBusyFrame()
+{
     for (int i = 0; i < 10000; ++i) {
         const double a = i * 2 * M_PI / 10000;
         const std::int16_t x = std::int16_t(30000 * std::cos(a * 7));
@@ -95,10 +101,12 @@ void putBusyFrame() {
     displayframe(1, 0, 1);
 }
 
-void BM_VisualUpdate10000(benchmark::State& state) {
+void BM_VisualUpdate10000(benchmark::State& state)
+{
     halvern_reset_for_tests();
     putBusyFrame();
-    if (state.range(0)) SetVistrel(0, 1);
+    if (state.range(0))
+        SetVistrel(0, 1);
     displayang(1, 0, 0, 200, 170, 190); // a live transform, as the transform tool sets
     for (auto _ : state)
         displayvisualupdate(1);
@@ -112,7 +120,8 @@ BENCHMARK(BM_VisualUpdate10000)
     ->Unit(benchmark::kMicrosecond);
 
 // The engine side of a picture transfer: one call per point, then the commit.
-void BM_TransferPicture10000(benchmark::State& state) {
+void BM_TransferPicture10000(benchmark::State& state)
+{
     halvern_reset_for_tests();
     struct P {
         double x, y, z;

@@ -20,7 +20,8 @@ void GLAPIENTRY glEnable(GLenum) {}
 void GLAPIENTRY glBegin(GLenum) {}
 void GLAPIENTRY glEnd() {}
 void GLAPIENTRY glColor4d(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
     g_sink += x + y + z;
     ++g_vertices;
 }
@@ -29,7 +30,8 @@ void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 namespace {
 
 // The preview's two point-count labels, as drawn once per frame.
-void BM_PointCountLabels(benchmark::State& state) {
+void BM_PointCountLabels(benchmark::State& state)
+{
     const std::string output = "Points Output :   12345";
     const std::string preview = "Points Preview:   67890";
     for (auto _ : state) {
@@ -44,7 +46,8 @@ void BM_PointCountLabels(benchmark::State& state) {
 BENCHMARK(BM_PointCountLabels);
 
 // Every glyph of the set once: 7425 vertices.
-void BM_WholeSet(benchmark::State& state) {
+void BM_WholeSet(benchmark::State& state)
+{
     std::string all;
     for (const GlyphRecord& g : GlyphTable)
         all += char(g.code);

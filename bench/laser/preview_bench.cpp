@@ -33,7 +33,8 @@ constexpr int kScanners = 4;
 // per track: an outline traced once around the centre (as a logo or a text
 // is), and a Lissajous figure winding 22 times around it, whose beam fans
 // sweep the whole window 22 times.
-void fillTrack(int track, int figure) {
+void fillTrack(int track, int figure)
+{
     for (int i = 0; i < kPoints; ++i) {
         double x, y;
         if (figure == 0) {
@@ -57,9 +58,11 @@ void fillTrack(int track, int figure) {
     displayframe(track, 0, 1);
 }
 
-void fillTracks(int figure) {
+void fillTracks(int figure)
+{
     static int filled = -1;
-    if (filled == figure) return;
+    if (filled == figure)
+        return;
     for (int t = 1; t <= kScanners; ++t)
         fillTrack(t, figure);
     filled = figure;
@@ -71,7 +74,8 @@ struct GlSetup {
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::unique_ptr<CLaserDlg> dlg;
 
-    bool create() {
+    bool create()
+    {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -79,9 +83,11 @@ struct GlSetup {
         surface.setFormat(format);
         surface.create();
         context.setFormat(format);
-        if (!context.create() || !context.makeCurrent(&surface)) return false;
+        if (!context.create() || !context.makeCurrent(&surface))
+            return false;
         fbo = std::make_unique<QOpenGLFramebufferObject>(800, 600);
-        if (!fbo->bind()) return false;
+        if (!fbo->bind())
+            return false;
         dlg = std::make_unique<CLaserDlg>(false);
         dlg->hide();
         dlg->m_hGLRC = &context;
@@ -95,7 +101,8 @@ GlSetup* g_gl = nullptr;
 
 // The frame of track 1 with its labels, then the other three scanners into
 // the same frame.
-void PreviewFrameFourScanners(benchmark::State& state) {
+void PreviewFrameFourScanners(benchmark::State& state)
+{
     CLaserDlg& dlg = *g_gl->dlg;
     fillTracks(int(state.range(0)));
     for (auto _ : state) {
@@ -118,7 +125,8 @@ BENCHMARK(PreviewFrameFourScanners)
 
 // One pass of the four scanners in the default camera's frame: where the
 // time of a frame goes.
-void OnePass(benchmark::State& state) {
+void OnePass(benchmark::State& state)
+{
     CLaserDlg& dlg = *g_gl->dlg;
     const int pass = int(state.range(0));
     fillTracks(int(state.range(1)));
@@ -128,10 +136,14 @@ void OnePass(benchmark::State& state) {
     glRotated(-180, 1, 0, 0); // the default camera's turn
     for (auto _ : state) {
         for (int n = 1; n <= kScanners; ++n) {
-            if (pass == 0) dlg.DrawBeamFans(n);
-            if (pass == 1) dlg.DrawBeamLines(n);
-            if (pass == 2) dlg.DrawGraphicLines(n);
-            if (pass == 3) dlg.DrawGraphicPoints(n);
+            if (pass == 0)
+                dlg.DrawBeamFans(n);
+            if (pass == 1)
+                dlg.DrawBeamLines(n);
+            if (pass == 2)
+                dlg.DrawGraphicLines(n);
+            if (pass == 3)
+                dlg.DrawGraphicPoints(n);
         }
         glFinish();
     }
@@ -145,7 +157,8 @@ BENCHMARK(OnePass)
 
 // The same frame with the passes only reading the engine: no OpenGL work,
 // to tell the driver's share from ours.
-void PreviewFrameBufferReads(benchmark::State& state) {
+void PreviewFrameBufferReads(benchmark::State& state)
+{
     CLaserDlg& dlg = *g_gl->dlg;
     fillTracks(1);
     for (auto _ : state) {
@@ -165,7 +178,8 @@ BENCHMARK(PreviewFrameBufferReads)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QTemporaryDir profile;
     Profile::setStorageFolder(profile.path());

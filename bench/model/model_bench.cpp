@@ -58,8 +58,7 @@ BENCHMARK(RawCopySameBytes);
 
 // Runs op on a fresh copy of a full picture each iteration; the copy is
 // excluded from the timing.
-template <typename Op>
-void onFullPicture(benchmark::State& state, Op op, bool blankEvery = true)
+template <typename Op> void onFullPicture(benchmark::State& state, Op op, bool blankEvery = true)
 {
     auto src = fullPicture(blankEvery);
     auto work = std::make_unique<C3DObject>();
@@ -73,7 +72,10 @@ void onFullPicture(benchmark::State& state, Op op, bool blankEvery = true)
 }
 
 #define PICTURE_OP(Name, ...)                                                                      \
-    void Name(benchmark::State& state) { onFullPicture(state, [](C3DObject& o) { __VA_ARGS__; }); }    \
+    void Name(benchmark::State& state)                                                             \
+    {                                                                                              \
+        onFullPicture(state, [](C3DObject& o) { __VA_ARGS__; });                                   \
+    }                                                                                              \
     BENCHMARK(Name)->Unit(benchmark::kMicrosecond)
 
 PICTURE_OP(MoveActive, o.MoveActive(0, 0.01, 0.02));

@@ -4,12 +4,12 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
-#include "platform/CommandRouter.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
 #include "editor/CMyRGB.h"
 #include "editor/PaneViews.h"
 #include "engine/halvern.h"
+#include "platform/CommandRouter.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
@@ -307,9 +307,8 @@ void CMainFrame::createAccelerators()
         taken << acc.key;
         auto* shortcut = new QShortcut(QKeySequence(acc.key), this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = acc.id] {
-            m_router->execute(id);
-        });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, id = acc.id] { m_router->execute(id); });
     }
 }
 
@@ -324,7 +323,7 @@ void CMainFrame::registerCommands()
     OnUpdateUI(cmd::ViewTools, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolsBar->isVisible()); });
     OnCommand(cmd::ViewPalette, [this] { togglePanel(m_wndPalettePanel); });
     OnUpdateUI(cmd::ViewPalette,
-             [this](CCmdUI& ui) { ui.SetCheck(m_wndPalettePanel->isVisible()); });
+               [this](CCmdUI& ui) { ui.SetCheck(m_wndPalettePanel->isVisible()); });
     OnCommand(cmd::ViewRgb, [this] { togglePanel(m_wndRgbPanel); });
     OnUpdateUI(cmd::ViewRgb, [this](CCmdUI& ui) { ui.SetCheck(m_wndRgbPanel->isVisible()); });
     OnCommand(cmd::ViewToolbar, [this] { togglePanel(m_wndToolBar); });
@@ -338,27 +337,27 @@ void CMainFrame::registerCommands()
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on == 1);
         Profile::writeInt("MenuAnimation", "Switch", on);
     });
-    OnUpdateUI(cmd::OptionsMenuAnimation, [](CCmdUI& ui) {
-        ui.SetCheck(Profile::getInt("MenuAnimation", "Switch", 0) != 0);
-    });
+    OnUpdateUI(cmd::OptionsMenuAnimation,
+               [](CCmdUI& ui) { ui.SetCheck(Profile::getInt("MenuAnimation", "Switch", 0) != 0); });
     OnCommand(cmd::OptionsKeepLastPath, [] {
         Profile::writeInt("KeeplastPath", "KeepIt",
                           Profile::getInt("KeeplastPath", "KeepIt", 0) ? 0 : 1);
     });
-    OnUpdateUI(cmd::OptionsKeepLastPath, [](CCmdUI& ui) {
-        ui.SetCheck(Profile::getInt("KeeplastPath", "KeepIt", 0) != 0);
-    });
+    OnUpdateUI(cmd::OptionsKeepLastPath,
+               [](CCmdUI& ui) { ui.SetCheck(Profile::getInt("KeeplastPath", "KeepIt", 0) != 0); });
     OnCommand(cmd::FrameEmptyHandler, [] {});
     OnCommand(cmd::TransformToPoints, [] {});
     OnCommand(cmd::NextPane, [this] {
         const auto it = std::find(m_panes.begin(), m_panes.end(), m_pActiveView);
-        const auto next = (it == m_panes.end() || it + 1 == m_panes.end()) ? m_panes.begin() : it + 1;
+        const auto next =
+            (it == m_panes.end() || it + 1 == m_panes.end()) ? m_panes.begin() : it + 1;
         (*next)->setFocus();
         SetActiveView(*next);
     });
     OnCommand(cmd::PrevPane, [this] {
         const auto it = std::find(m_panes.begin(), m_panes.end(), m_pActiveView);
-        const auto prev = (it == m_panes.end() || it == m_panes.begin()) ? m_panes.end() - 1 : it - 1;
+        const auto prev =
+            (it == m_panes.end() || it == m_panes.begin()) ? m_panes.end() - 1 : it - 1;
         (*prev)->setFocus();
         SetActiveView(*prev);
     });

@@ -2,14 +2,14 @@
 
 #include "app/AppGlobals.h"
 #include "app/CMainFrame.h"
-#include "editor/CColorPalette.h"
 #include "app/CTOLVANDoc.h"
-#include "app/CommandIds.h"
 #include "app/CTipDlg.h"
+#include "app/CommandIds.h"
 #include "app/Themes.h"
+#include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "editor/dialogs/CActivePointDlg.h"
+#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
@@ -52,8 +52,8 @@ CTOLVANApp::~CTOLVANApp()
 
 QString CTOLVANApp::GetDataPath()
 {
-    return withTrailingSlash(
-        Profile::getString(QStringLiteral("Path_to_Data"), QStringLiteral("Path"), defaultDataFolder()));
+    return withTrailingSlash(Profile::getString(QStringLiteral("Path_to_Data"),
+                                                QStringLiteral("Path"), defaultDataFolder()));
 }
 
 void CTOLVANApp::SetupTheme()
@@ -79,16 +79,18 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
             g_bAutomationMode = true;
         else if (a == "-register" || a == "/register" || a == "-regserver" || a == "/regserver")
             registerOnly = true;
-        else if (a == "-unregister" || a == "/unregister" || a == "-unregserver" || a == "/unregserver")
+        else if (a == "-unregister" || a == "/unregister" || a == "-unregserver" ||
+                 a == "/unregserver")
             unregisterOnly = true;
         else if (!arg.startsWith(QLatin1Char('-')) && file.isEmpty())
             file = arg;
     }
     // Registration switches do their work and end the program.
     if (registerOnly || unregisterOnly) {
-        const bool done = registerOnly
-                              ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
-                              : ShellRegistration::unregisterFileType();
+        const bool done =
+            registerOnly
+                ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
+                : ShellRegistration::unregisterFileType();
         m_nExitCode = done ? 0 : 1;
         return false;
     }
@@ -108,7 +110,9 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     m_pDoc->m_pPreviewOwner = m_pMainWnd.get();
     g_togglePreviewWindow = [doc = m_pDoc.get()] { doc->TogglePreviewWindow(); };
     g_editOpenGLSetting = &EditOpenGLSetting;
-    scanningParameterHooks().repaintPreview = [doc = m_pDoc.get()] { doc->InvalidatePreviewWindow(); };
+    scanningParameterHooks().repaintPreview = [doc = m_pDoc.get()] {
+        doc->InvalidatePreviewWindow();
+    };
     scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
         frame->PaletteStrip()->update();
     };
@@ -198,7 +202,8 @@ void CTOLVANApp::OnFileOpen()
     request.defaultExtension = QStringLiteral("PIC");
     request.filter = QStringLiteral("Picture (*.PIC)|*.PIC|");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        request.folder = withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
+        request.folder =
+            withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
     else
         request.folder = Profile::getString("FilePath", "Pic", "/");
     request.parent = m_pMainWnd.get();

@@ -4,9 +4,9 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
+#include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/ToolOptions.h"
 #include "engine/halvern.h"
-#include "editor/dialogs/CActivePointDlg.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
@@ -61,7 +61,14 @@ const ToolCommand kToolCommands[] = {
 bool hasOptionsOnReselect(int toolId)
 {
     switch (toolId) {
-    case 2: case 3: case 4: case 5: case 19: case 20: case 22: case 23: return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 19:
+    case 20:
+    case 22:
+    case 23: return true;
     default: return false;
     }
 }
@@ -193,8 +200,8 @@ bool CTOLVANDoc::SaveModified()
     if (!IsModified())
         return true;
     MessageRequest r;
-    r.text = QStringLiteral("Save changes to %1?").arg(m_strPathName.isEmpty() ? GetTitle()
-                                                                               : m_strPathName);
+    r.text = QStringLiteral("Save changes to %1?")
+                 .arg(m_strPathName.isEmpty() ? GetTitle() : m_strPathName);
     r.icon = MessageRequest::Warning;
     r.buttons = MessageRequest::YesNoCancel;
     switch (MessageBox::show(r)) {
@@ -295,9 +302,11 @@ void CTOLVANDoc::SavePreviewFlags()
 void CTOLVANDoc::LoadPreviewFlags()
 {
     for (int n = 1; n <= 8; ++n)
-        displaysetbeamshowflag(n, Profile::getInt("PreviewFlags", QStringLiteral("Beam_%1").arg(n), 1) != 0);
+        displaysetbeamshowflag(
+            n, Profile::getInt("PreviewFlags", QStringLiteral("Beam_%1").arg(n), 1) != 0);
     for (int n = 1; n <= 8; ++n)
-        displaysetgraficflag(n, Profile::getInt("PreviewFlags", QStringLiteral("Graphic_%1").arg(n), 1) != 0);
+        displaysetgraficflag(
+            n, Profile::getInt("PreviewFlags", QStringLiteral("Graphic_%1").arg(n), 1) != 0);
 }
 
 void CTOLVANDoc::TogglePreviewWindow()
@@ -345,7 +354,9 @@ void CTOLVANDoc::OpenModelessWindow(ModelessWindow window)
 {
     switch (window) {
     case ModelessWindow::Preview: ::OpenPreviewWindow(m_pPreviewOwner); break;
-    case ModelessWindow::ScanningParameter: OpenScanningParameterWindow(this, m_pPreviewOwner); break;
+    case ModelessWindow::ScanningParameter:
+        OpenScanningParameterWindow(this, m_pPreviewOwner);
+        break;
     case ModelessWindow::ActivePoint: OpenActivePointWindow(this, m_pPreviewOwner); break;
     }
 }
@@ -424,7 +435,7 @@ void CTOLVANDoc::registerCommands()
     OnUpdateUI(cmd::OptionsLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bLaser); });
     OnCommand(cmd::ViewLaserOutput, [this] { ToggleLaserOutput(); });
     OnUpdateUI(cmd::ViewLaserOutput,
-             [](CCmdUI& ui) { ui.SetCheck(displaygetoutput(g_nTrack) ? 1 : 0); });
+               [](CCmdUI& ui) { ui.SetCheck(displaygetoutput(g_nTrack) ? 1 : 0); });
     const std::pair<int, int> scanners[] = {{cmd::Scanner1, 1}, {cmd::Scanner2, 2},
                                             {cmd::Scanner3, 3}, {cmd::Scanner4, 4},
                                             {cmd::Scanner5, 5}, {cmd::Scanner6, 6}};

@@ -3,8 +3,8 @@
 // (EditorDocument), the engine's life and output tracks, the PIC file of the
 // current layer, and the document's commands.
 
-#include "platform/CmdTarget.h"
 #include "editor/EditorDocument.h"
+#include "platform/CmdTarget.h"
 
 #include <QString>
 

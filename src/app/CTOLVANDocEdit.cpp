@@ -128,9 +128,9 @@ void CTOLVANDoc::registerEditCommands()
     });
     OnUpdateUI(cmd::EditPaint, needActive);
 
-    const std::pair<int, int> layers[] = {{cmd::Overlay0, 0}, {cmd::Overlay1, 1}, {cmd::Overlay2, 2},
-                                          {cmd::Overlay3, 3}, {cmd::Overlay4, 4}, {cmd::Overlay5, 5},
-                                          {cmd::Overlay6, 6}, {cmd::Overlay7, 7}};
+    const std::pair<int, int> layers[] = {
+        {cmd::Overlay0, 0}, {cmd::Overlay1, 1}, {cmd::Overlay2, 2}, {cmd::Overlay3, 3},
+        {cmd::Overlay4, 4}, {cmd::Overlay5, 5}, {cmd::Overlay6, 6}, {cmd::Overlay7, 7}};
     for (const auto& [id, layer] : layers) {
         OnCommand(id, [this, n = layer] {
             m_nCurLayer = n;
@@ -144,7 +144,8 @@ void CTOLVANDoc::registerEditCommands()
         m_bCrosshairCursor = !m_bCrosshairCursor;
         RedrawAllViews();
     });
-    OnUpdateUI(cmd::OptionsCrosshairCursor, [this](CCmdUI& ui) { ui.SetCheck(m_bCrosshairCursor); });
+    OnUpdateUI(cmd::OptionsCrosshairCursor,
+               [this](CCmdUI& ui) { ui.SetCheck(m_bCrosshairCursor); });
 
     OnCommand(cmd::LockX, [] {
         g_axisLock.LockX = !g_axisLock.LockX;

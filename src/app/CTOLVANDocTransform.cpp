@@ -19,18 +19,21 @@
 namespace {
 
 // Redraws and sends the current layer after an edit.
-void finishEdit(CTOLVANDoc& doc) {
+void finishEdit(CTOLVANDoc& doc)
+{
     doc.RedrawAllViews();
     doc.UpdateLaser();
 }
 
 // The colour dialog for the colour operations, opening on the current
 // drawing colour; the colour as red in the lowest byte, green, blue.
-C3DObject::ColorChooser colorChooser() {
+C3DObject::ColorChooser colorChooser()
+{
     return [](const QString& title) -> std::optional<std::uint32_t> {
         const QColor initial(g_cursorPoint.R, g_cursorPoint.G, g_cursorPoint.B);
         const std::optional<QColor> chosen = ParamDialog::chooseColor(title, initial);
-        if (!chosen) return std::nullopt;
+        if (!chosen)
+            return std::nullopt;
         return std::uint32_t(chosen->red()) | std::uint32_t(chosen->green()) << 8 |
                std::uint32_t(chosen->blue()) << 16;
     };
@@ -38,12 +41,14 @@ C3DObject::ColorChooser colorChooser() {
 
 // Rebuilds the current layer from a copy of it (the operations read one
 // picture and write another).
-template <typename Rebuild> void rebuildLayer(CTOLVANDoc& doc, Rebuild rebuild) {
+template <typename Rebuild> void rebuildLayer(CTOLVANDoc& doc, Rebuild rebuild)
+{
     auto source = std::make_unique<C3DObject>(doc.CurrentLayer());
     rebuild(*source, doc.CurrentLayer());
 }
 
-void onTransformBspline(CTOLVANDoc& doc) {
+void onTransformBspline(CTOLVANDoc& doc)
+{
     doc.SaveUndo();
     CBsplineParams params;
     // Cancel runs the operation with the values read from the profile.
@@ -55,7 +60,8 @@ void onTransformBspline(CTOLVANDoc& doc) {
     finishEdit(doc);
 }
 
-void onTransformInterpolate(CTOLVANDoc& doc) {
+void onTransformInterpolate(CTOLVANDoc& doc)
+{
     doc.SaveUndo();
     double distance = ReadInterpolateDistance();
     // Cancel interpolates with the distance read from the profile.
@@ -66,28 +72,34 @@ void onTransformInterpolate(CTOLVANDoc& doc) {
     finishEdit(doc);
 }
 
-void onTransformRotaryBody(CTOLVANDoc& doc) {
+void onTransformRotaryBody(CTOLVANDoc& doc)
+{
     // The undo copy comes first, so a cancelled dialog still leaves one.
     doc.SaveUndo();
     CRotarybodyDlg dlg;
-    if (dlg.DoModal() != QDialog::Accepted) return;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
     doc.CurrentLayer().RotaryBody(dlg.m_nSteps, dlg.m_nAxis, dlg.m_dAngle, true);
     finishEdit(doc);
 }
 
-void onTransformScrew(CTOLVANDoc& doc) {
+void onTransformScrew(CTOLVANDoc& doc)
+{
     doc.SaveUndo();
     CScrewDlg dlg;
-    if (dlg.DoModal() != QDialog::Accepted) return;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
     doc.CurrentLayer().Screw(dlg.m_dAngle);
     finishEdit(doc);
 }
 
 // Turning the option on shows the current layer's corner table; OK stores the
 // table, and either way the layer is optimised once.
-void onOptionsAutoOptimize(CTOLVANDoc& doc) {
+void onOptionsAutoOptimize(CTOLVANDoc& doc)
+{
     doc.m_bAutoOptimize = !doc.m_bAutoOptimize;
-    if (!doc.m_bAutoOptimize) return;
+    if (!doc.m_bAutoOptimize)
+        return;
     C3DObject& layer = doc.CurrentLayer();
     layer.LoadOptimizeTable();
     COptimizeDlg dlg;
@@ -101,7 +113,8 @@ void onOptionsAutoOptimize(CTOLVANDoc& doc) {
 
 } // namespace
 
-void CTOLVANDoc::registerTransformCommands() {
+void CTOLVANDoc::registerTransformCommands()
+{
     enum class Needs { Always, Points, Active };
     auto require = [this](int id, Needs needs) {
         if (needs == Needs::Points)

@@ -156,29 +156,35 @@ constexpr CommandTexts kTexts[] = {
     {cmd::GlobalSetting, nullptr, "Global Setting", "Global Setting"},
 };
 
-const CommandTexts* findTexts(int id) {
+const CommandTexts* findTexts(int id)
+{
     const auto it = std::find_if(std::begin(kTexts), std::end(kTexts),
                                  [id](const CommandTexts& t) { return t.id == id; });
     return it == std::end(kTexts) ? nullptr : &*it;
 }
 
-QString fromAscii(const char* text) {
+QString fromAscii(const char* text)
+{
     return text ? QString::fromLatin1(text) : QString();
 }
 
-MenuNode item(int id) {
+MenuNode item(int id)
+{
     return MenuNode{commandMenuText(id), id, {}};
 }
 
-MenuNode separator() {
+MenuNode separator()
+{
     return MenuNode{};
 }
 
-MenuNode popup(const char* text, std::vector<MenuNode> children) {
+MenuNode popup(const char* text, std::vector<MenuNode> children)
+{
     return MenuNode{QString::fromLatin1(text), 0, std::move(children)};
 }
 
-MenuNode fileMenu() {
+MenuNode fileMenu()
+{
     using namespace cmd;
     return popup("&File", {item(FileNew),
                            separator(),
@@ -204,7 +210,8 @@ MenuNode fileMenu() {
                            item(AppExit)});
 }
 
-MenuNode editMenu() {
+MenuNode editMenu()
+{
     using namespace cmd;
     return popup(
         "&Edit",
@@ -242,7 +249,8 @@ MenuNode editMenu() {
          item(EditMerge)});
 }
 
-MenuNode viewMenu() {
+MenuNode viewMenu()
+{
     using namespace cmd;
     return popup("&View", {item(ViewToolbar),
                            item(ViewStatusBar),
@@ -267,7 +275,8 @@ MenuNode viewMenu() {
                            item(ViewSwitchOffMonitor)});
 }
 
-MenuNode toolMenu() {
+MenuNode toolMenu()
+{
     using namespace cmd;
     return popup("&Tool", {item(ToolSelect),      item(ToolSelectGroup), item(ToolLine),
                            item(ToolSpline),      item(ToolPoint),       item(ToolEllipse),
@@ -280,7 +289,8 @@ MenuNode toolMenu() {
                            item(ToolSide),        item(Tool3D)});
 }
 
-MenuNode optionsMenu() {
+MenuNode optionsMenu()
+{
     using namespace cmd;
     return popup("&Options",
                  {item(OptionsSnapToGrid), separator(), item(OptionsShowCrosshair), separator(),
@@ -291,7 +301,8 @@ MenuNode optionsMenu() {
                   item(OptionsKeepLastPath)});
 }
 
-MenuNode transformMenu() {
+MenuNode transformMenu()
+{
     using namespace cmd;
     return popup("Transform", {item(TransformCenter),
                                item(TransformMaximize),
@@ -323,7 +334,8 @@ MenuNode transformMenu() {
 
 } // namespace
 
-std::vector<MenuNode> mainMenu() {
+std::vector<MenuNode> mainMenu()
+{
     return {fileMenu(),
             editMenu(),
             viewMenu(),
@@ -333,7 +345,8 @@ std::vector<MenuNode> mainMenu() {
             popup("About", {item(cmd::AppAbout)})};
 }
 
-std::vector<int> mainToolbar() {
+std::vector<int> mainToolbar()
+{
     using namespace cmd;
     return {FileNew,
             FileOpen,
@@ -390,7 +403,8 @@ std::vector<int> mainToolbar() {
             Scanner4};
 }
 
-std::vector<int> toolsToolbar() {
+std::vector<int> toolsToolbar()
+{
     using namespace cmd;
     return {ToolSelect,
             ToolSelectGroup,
@@ -428,7 +442,8 @@ std::vector<int> toolsToolbar() {
             OptionsAutoOptimize};
 }
 
-std::vector<Accelerator> mainAccelerators() {
+std::vector<Accelerator> mainAccelerators()
+{
     using namespace cmd;
     constexpr auto none = Qt::NoModifier;
     constexpr auto shift = Qt::ShiftModifier;
@@ -484,12 +499,14 @@ std::vector<Accelerator> mainAccelerators() {
     };
 }
 
-QString commandMenuText(int id) {
+QString commandMenuText(int id)
+{
     const CommandTexts* t = findTexts(id);
     return t ? fromAscii(t->menu) : QString();
 }
 
-QString commandText(int id) {
+QString commandText(int id)
+{
     const QString menu = commandMenuText(id);
     const qsizetype tab = menu.indexOf(QLatin1Char('\t'));
     const QString label = tab < 0 ? menu : menu.left(tab);
@@ -509,17 +526,21 @@ QString commandText(int id) {
     return plain;
 }
 
-QString commandStatusText(int id) {
+QString commandStatusText(int id)
+{
     const CommandTexts* t = findTexts(id);
     return t ? fromAscii(t->status) : QString();
 }
 
-QString commandToolTip(int id) {
+QString commandToolTip(int id)
+{
     const CommandTexts* t = findTexts(id);
-    if (t && t->toolTip) return fromAscii(t->toolTip);
+    if (t && t->toolTip)
+        return fromAscii(t->toolTip);
     return commandText(id);
 }
 
-QString helpPopupText() {
+QString helpPopupText()
+{
     return QStringLiteral("&?");
 }

@@ -60,8 +60,7 @@ bool applyTheme(int n)
         palette = makePalette(QColor(0xEC, 0xE9, 0xD8), Qt::white, Qt::black,
                               QColor(0xEC, 0xE9, 0xD8), QColor(0x31, 0x6A, 0xC5));
         break;
-    default:
-        return false;
+    default: return false;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(palette);

@@ -144,8 +144,8 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     m_bShowCrosshair = Profile::getInt(v, "ShowCrosshair", 1) != 0;
     m_bShowPoints = Profile::getInt(v, "ShowPoints", 1) != 0;
     // The stored size is the size shown, so a view keeps its size between runs.
-    m_geo.m_sizeView = QSize(Profile::getInt(v, "VIEWSIZEX", 500) - 50,
-                             Profile::getInt(v, "VIEWSIZEY", 500) - 50);
+    m_geo.m_sizeView =
+        QSize(Profile::getInt(v, "VIEWSIZEX", 500) - 50, Profile::getInt(v, "VIEWSIZEY", 500) - 50);
 
     SeedWorldRecords(m_worlds);
 
@@ -287,7 +287,8 @@ QSize CTOLVANView::clientSizeFor(int side) const
 
 void CTOLVANView::SetViewSize(int cx, int cy)
 {
-    const int side = std::min(std::max(cx, ViewGeometry::kMinSide), std::max(cy, ViewGeometry::kMinSide));
+    const int side =
+        std::min(std::max(cx, ViewGeometry::kMinSide), std::max(cy, ViewGeometry::kMinSide));
     m_geo.m_client = clientSizeFor(side);
     m_geo.SetViewSize(cx, cy);
     syncScrollBars();
@@ -358,8 +359,8 @@ void CTOLVANView::OnDraw()
                               (square.height() - h2) / 2 - scroll.y(), w2, h2),
                         *m_pBitmap);
         } else {
-            p.drawImage((square.width() - w) / 2 - scroll.x(), (square.height() - h) / 2 - scroll.y(),
-                        *m_pBitmap);
+            p.drawImage((square.width() - w) / 2 - scroll.x(),
+                        (square.height() - h) / 2 - scroll.y(), *m_pBitmap);
         }
     }
     if (!m_pDoc) {
@@ -369,9 +370,9 @@ void CTOLVANView::OnDraw()
     const QRgb grid = fromColorRef(m_pDoc->m_clrGrid);
     for (int i = 1; i < m_nGridX; ++i)
         for (int j = 1; j < m_nGridY; ++j)
-            canvas.setPixel(m_geo.NormalizedToScreen(i * (1.0 / m_nGridX), j * (1.0 / m_nGridY)).x(),
-                            m_geo.NormalizedToScreen(i * (1.0 / m_nGridX), j * (1.0 / m_nGridY)).y(),
-                            grid);
+            canvas.setPixel(
+                m_geo.NormalizedToScreen(i * (1.0 / m_nGridX), j * (1.0 / m_nGridY)).x(),
+                m_geo.NormalizedToScreen(i * (1.0 / m_nGridX), j * (1.0 / m_nGridY)).y(), grid);
     if (m_bShowCrosshair) {
         canvas.dottedLine(m_geo.NormalizedToScreen(0.5, 0.0), m_geo.NormalizedToScreen(0.5, 1.0),
                           grid, 3, 3);
@@ -514,11 +515,16 @@ void CTOLVANView::UpdateStatusText()
 unsigned CTOLVANView::mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) const
 {
     unsigned flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) flags |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        flags |= MK_CONTROL;
     return flags;
 }
 
@@ -670,7 +676,8 @@ void CTOLVANView::keyReleaseEvent(QKeyEvent* event)
     if (!event->isAutoRepeat())
         m_heldKeys.remove(vk);
     if (CTool* t = tool())
-        t->OnKeyUp(m_pDoc, this, vk, unsigned(std::max(1, event->count())), event->nativeScanCode());
+        t->OnKeyUp(m_pDoc, this, vk, unsigned(std::max(1, event->count())),
+                   event->nativeScanCode());
     event->accept();
 }
 
@@ -817,7 +824,8 @@ void CTOLVANView::OnTimer(int id)
         break;
     }
     case 5:
-        if (m_pDoc && Profile::getInt("LaserPreview", "Mode", 1) >= 1 && !m_pDoc->IsPreviewWindowOpen())
+        if (m_pDoc && Profile::getInt("LaserPreview", "Mode", 1) >= 1 &&
+            !m_pDoc->IsPreviewWindowOpen())
             m_pDoc->OpenPreviewWindow();
         stopTimer(5);
         break;

@@ -34,10 +34,10 @@ public:
                              C3DPoint point, QPoint pixel) = 0;
     virtual void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags,
                             C3DPoint point, QPoint pixel) = 0;
-    virtual void OnKeyDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned key,
-                           unsigned repeat, unsigned keyFlags);
-    virtual void OnKeyUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned key,
-                         unsigned repeat, unsigned keyFlags);
+    virtual void OnKeyDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
+                           unsigned keyFlags);
+    virtual void OnKeyUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
+                         unsigned keyFlags);
     virtual void OnActivate();
 
     // XOR-draws the picture in every view and keeps it as the preview on screen.
@@ -48,10 +48,10 @@ public:
     // Shows the points n - 1, n and n + 1 of the picture in every view.
     void ShowPointMarker(EditorDocument* pDoc, const C3DObject& picture, int n);
 
-    int m_nCursor = 130;   // cursor resource id
-    bool m_bDown = false;  // a press was accepted and not yet released
+    int m_nCursor = 130;    // cursor resource id
+    bool m_bDown = false;   // a press was accepted and not yet released
     C3DObject m_rubberBand; // the preview currently XOR-drawn in the views
-    QPoint m_ptStart;      // press position of the current drag
+    QPoint m_ptStart;       // press position of the current drag
 };
 
 // Direction of the vector (x1, y1) -> (x2, y2) in degrees, 0 up to 360.

@@ -75,12 +75,12 @@ void EditorDocument::RemoveView(CTOLVANView* view)
 CTool* EditorDocument::ToolById(int id)
 {
     CTool* const tools[kTools] = {
-        &m_selectTool,      &m_selectGroupTool, &m_lineTool,        &m_pointTool,
-        &m_rectangleTool,   &m_ellipseTool,     &m_deletePointTool, &m_movePointTool,
-        &m_moveTool,        &m_scaleTool,       &m_rotateTool,      &m_copyTool,
-        &m_textTool,        &m_zoomTool,        &m_activePointTool, &m_clonePointTool,
-        &m_transformTool,   &m_splineTool,      &m_brushPointTool,  &m_freehandTool,
-        &m_spiralTool,      &m_waveTool,        &m_xCorners,        &m_starTool,
+        &m_selectTool,    &m_selectGroupTool, &m_lineTool,        &m_pointTool,
+        &m_rectangleTool, &m_ellipseTool,     &m_deletePointTool, &m_movePointTool,
+        &m_moveTool,      &m_scaleTool,       &m_rotateTool,      &m_copyTool,
+        &m_textTool,      &m_zoomTool,        &m_activePointTool, &m_clonePointTool,
+        &m_transformTool, &m_splineTool,      &m_brushPointTool,  &m_freehandTool,
+        &m_spiralTool,    &m_waveTool,        &m_xCorners,        &m_starTool,
     };
     return id >= 0 && id < kTools ? tools[id] : nullptr;
 }

@@ -13,11 +13,10 @@ HardwareManagerDialog::HardwareManagerDialog(int scanner, QWidget* parent)
     setWindowTitle(QStringLiteral("Hardware Manager"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        QStringLiteral("Scanner %1: no laser hardware is connected.\n"
-                       "The output goes to the preview only.")
-            .arg(scanner),
-        this));
+    layout->addWidget(new QLabel(QStringLiteral("Scanner %1: no laser hardware is connected.\n"
+                                                "The output goes to the preview only.")
+                                     .arg(scanner),
+                                 this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

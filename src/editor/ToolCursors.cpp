@@ -31,20 +31,20 @@ QCursor markedCross(const char* mark)
 QCursor toolCursor(int resourceId)
 {
     switch (resourceId) {
-    case 104: return markedCross("Z");   // zoom
-    case 153: return QCursor(Qt::IBeamCursor); // text
-    case 154: return QCursor(Qt::ArrowCursor); // select
-    case 155: return markedCross("R");   // rectangle
-    case 156: return markedCross("O");   // ellipse and figures
-    case 157: return markedCross(".");   // point, brush, freehand
-    case 158: return markedCross("G");   // select group
-    case 159: return markedCross("x");   // delete point
-    case 160: return markedCross("+");   // clone point
-    case 162: return QCursor(Qt::SizeAllCursor); // move, copy
+    case 104: return markedCross("Z");                // zoom
+    case 153: return QCursor(Qt::IBeamCursor);        // text
+    case 154: return QCursor(Qt::ArrowCursor);        // select
+    case 155: return markedCross("R");                // rectangle
+    case 156: return markedCross("O");                // ellipse and figures
+    case 157: return markedCross(".");                // point, brush, freehand
+    case 158: return markedCross("G");                // select group
+    case 159: return markedCross("x");                // delete point
+    case 160: return markedCross("+");                // clone point
+    case 162: return QCursor(Qt::SizeAllCursor);      // move, copy
     case 163: return QCursor(Qt::PointingHandCursor); // move point
-    case 164: return QCursor(Qt::SizeFDiagCursor); // scale
-    case 165: return markedCross("@");   // rotate
-    case 190: return markedCross("S");   // spline
-    default: return QCursor(Qt::CrossCursor); // line and the rest
+    case 164: return QCursor(Qt::SizeFDiagCursor);    // scale
+    case 165: return markedCross("@");                // rotate
+    case 190: return markedCross("S");                // spline
+    default: return QCursor(Qt::CrossCursor);         // line and the rest
     }
 }

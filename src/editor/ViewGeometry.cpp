@@ -97,7 +97,8 @@ void ViewGeometry::SetViewSize(int cx, int cy)
 {
     const int side = std::min(std::max(cx, kMinSide), std::max(cy, kMinSide));
     m_sizeView = QSize(side, side);
-    m_scrollMax = QPoint(std::max(0, side - m_client.width()), std::max(0, side - m_client.height()));
+    m_scrollMax =
+        QPoint(std::max(0, side - m_client.width()), std::max(0, side - m_client.height()));
     ScrollTo(int(m_scrollMax.x() / 2.0), int(m_scrollMax.y() / 2.0));
 }
 

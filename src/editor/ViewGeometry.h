@@ -46,8 +46,8 @@ public:
     bool m_b3D = false;
     double m_dFocal = 2.0;
     QSize m_sizeView{450, 450};
-    QPoint m_ptScroll;   // scroll position (sx, sy)
-    QPoint m_scrollMax;  // scroll range maxima (minima are 0)
+    QPoint m_ptScroll;  // scroll position (sx, sy)
+    QPoint m_scrollMax; // scroll range maxima (minima are 0)
     QSize m_client{0, 0};
     int m_nGridX = 15;
     int m_nGridY = 15;

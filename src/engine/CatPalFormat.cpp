@@ -15,11 +15,13 @@ constexpr std::uint8_t kPalMagic[8] = {'H', 'V', 'P', 'A', 'L', '\r', '\n', 0x1A
 constexpr int kVersion = 1;
 constexpr std::size_t kPointSize = 11;
 
-bool hasMagic(const std::uint8_t* data, std::size_t size, const std::uint8_t (&magic)[8]) {
+bool hasMagic(const std::uint8_t* data, std::size_t size, const std::uint8_t (&magic)[8])
+{
     return size >= 8 && std::memcmp(data, magic, 8) == 0;
 }
 
-bool checkVersion(const std::uint8_t* data, std::string& error) {
+bool checkVersion(const std::uint8_t* data, std::string& error)
+{
     const int version = readLe16(data + 8);
     if (version > kVersion) {
         error = "The file was written by a newer version of the program.";
@@ -32,7 +34,8 @@ bool checkVersion(const std::uint8_t* data, std::string& error) {
     return true;
 }
 
-void putPoint(std::vector<std::uint8_t>& out, const Point& p) {
+void putPoint(std::vector<std::uint8_t>& out, const Point& p)
+{
     putLe16(out, std::uint16_t(p.x));
     putLe16(out, std::uint16_t(p.y));
     putLe16(out, std::uint16_t(p.z));
@@ -41,17 +44,20 @@ void putPoint(std::vector<std::uint8_t>& out, const Point& p) {
 
 } // namespace
 
-bool looksLikeCatalogue(const std::uint8_t* data, std::size_t size) {
+bool looksLikeCatalogue(const std::uint8_t* data, std::size_t size)
+{
     return hasMagic(data, size, kCatMagic);
 }
 
 bool parseCatalogue(const std::uint8_t* data, std::size_t size,
-                    std::map<std::uint16_t, Frame>& frames, std::string& error) {
+                    std::map<std::uint16_t, Frame>& frames, std::string& error)
+{
     if (!looksLikeCatalogue(data, size) || size < 16) {
         error = "The file is not a picture catalogue.";
         return false;
     }
-    if (!checkVersion(data, error)) return false;
+    if (!checkVersion(data, error))
+        return false;
     const std::uint32_t frameCount = readLe32(data + 12);
     const std::string damaged = "The catalogue is damaged or incomplete.";
     if (frameCount > 65536) {
@@ -94,7 +100,8 @@ bool parseCatalogue(const std::uint8_t* data, std::size_t size,
     return true;
 }
 
-std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& frames) {
+std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& frames)
+{
     std::vector<std::uint8_t> out(kCatMagic, kCatMagic + 8);
     putLe16(out, kVersion);
     putLe16(out, 0);
@@ -103,7 +110,8 @@ std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& f
         stored += frame.empty() ? 0 : 1;
     putLe32(out, stored);
     for (const auto& [number, frame] : frames) {
-        if (frame.empty()) continue;
+        if (frame.empty())
+            continue;
         putLe16(out, number);
         putLe16(out, 0);
         putLe32(out, std::uint32_t(std::min<std::size_t>(frame.size(), 65535)));
@@ -113,8 +121,8 @@ std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& f
     return out;
 }
 
-bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette,
-                  std::string& error) {
+bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette, std::string& error)
+{
     Palette read{};
     if (ilda::looksLikeIlda(data, size)) {
         const ilda::ParseResult ilda = ilda::parse(data, size);
@@ -133,7 +141,8 @@ bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette,
         error = "The file is not a palette.";
         return false;
     }
-    if (!checkVersion(data, error)) return false;
+    if (!checkVersion(data, error))
+        return false;
     const std::size_t count = readLe16(data + 10);
     if (count == 0 || count > 256 || size != 12 + 9 * count) {
         error = "The palette file is damaged or incomplete.";
@@ -150,7 +159,8 @@ bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette,
     return true;
 }
 
-std::vector<std::uint8_t> writePalette(const Palette& palette) {
+std::vector<std::uint8_t> writePalette(const Palette& palette)
+{
     std::vector<std::uint8_t> out(kPalMagic, kPalMagic + 8);
     putLe16(out, kVersion);
     putLe16(out, std::uint16_t(palette.size()));

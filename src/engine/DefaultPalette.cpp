@@ -6,7 +6,8 @@ namespace halvern {
 
 namespace {
 
-std::array<Rgb, kPaletteSize> buildColors() {
+std::array<Rgb, kPaletteSize> buildColors()
+{
     std::array<Rgb, kPaletteSize> c{};
     auto u8 = [](int v) { return std::uint8_t(std::clamp(v, 0, 255)); };
     for (int i = 0; i <= 15; ++i)
@@ -33,12 +34,14 @@ std::array<Rgb, kPaletteSize> buildColors() {
 
 } // namespace
 
-const std::array<Rgb, kPaletteSize>& defaultIldaColors() {
+const std::array<Rgb, kPaletteSize>& defaultIldaColors()
+{
     static const std::array<Rgb, kPaletteSize> colors = buildColors();
     return colors;
 }
 
-const Palette& defaultPalette() {
+const Palette& defaultPalette()
+{
     static const Palette palette = [] {
         Palette p{};
         const auto& colors = defaultIldaColors();
@@ -56,7 +59,8 @@ const Palette& defaultPalette() {
     return palette;
 }
 
-int nearestDefaultColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+int nearestDefaultColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
     // Imports ask for the same few colours again and again.
     struct Slot {
         std::uint32_t key = 0xFFFFFFFF;
@@ -65,7 +69,8 @@ int nearestDefaultColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     static std::array<Slot, 1024> cache;
     const std::uint32_t key = (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
     Slot& slot = cache[(key ^ (key >> 10) ^ (key >> 20)) & 1023];
-    if (slot.key == key) return slot.index;
+    if (slot.key == key)
+        return slot.index;
 
     const auto& colors = defaultIldaColors();
     int best = 0;

@@ -9,14 +9,16 @@ namespace halvern {
 
 namespace {
 
-std::unique_ptr<EngineState>& instance() {
+std::unique_ptr<EngineState>& instance()
+{
     static std::unique_ptr<EngineState> state;
     return state;
 }
 
 } // namespace
 
-EngineState::EngineState() {
+EngineState::EngineState()
+{
     for (int i = 0; i < kTrackCount; ++i) {
         Track& t = tracks[std::size_t(i)];
         t.colorBuffers.fill(defaultPalette());
@@ -28,32 +30,41 @@ EngineState::EngineState() {
     }
 }
 
-bool EngineState::visualiserListening() const {
-    if (visualisationEnable != 0) return true;
+bool EngineState::visualiserListening() const
+{
+    if (visualisationEnable != 0)
+        return true;
     return std::any_of(std::begin(vistrel), std::end(vistrel), [](bool on) { return on; });
 }
 
-EngineState& engine() {
+EngineState& engine()
+{
     auto& state = instance();
-    if (!state) state = std::make_unique<EngineState>();
+    if (!state)
+        state = std::make_unique<EngineState>();
     return *state;
 }
 
-void resetEngine() {
+void resetEngine()
+{
     instance() = std::make_unique<EngineState>();
 }
 
-Track* trackAt(int number) {
-    if (number < 1 || number > kTrackCount) return nullptr;
+Track* trackAt(int number)
+{
+    if (number < 1 || number > kTrackCount)
+        return nullptr;
     return &engine().tracks[std::size_t(number - 1)];
 }
 
-bool failFile(std::string message) {
+bool failFile(std::string message)
+{
     engine().lastError = std::move(message);
     return false;
 }
 
-void succeedFile() {
+void succeedFile()
+{
     engine().lastError.clear();
 }
 
@@ -63,12 +74,15 @@ using namespace halvern;
 
 extern "C" {
 
-const char* halvern_last_error(void) {
+const char* halvern_last_error(void)
+{
     return engine().lastError.c_str();
 }
 
-void halvern_last_import_report(HalvernImportReport* report) {
-    if (!report) return;
+void halvern_last_import_report(HalvernImportReport* report)
+{
+    if (!report)
+        return;
     const ImportReport& r = engine().lastImport;
     report->framesStored = r.framesStored;
     report->framesDropped = r.framesDropped;

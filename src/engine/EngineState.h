@@ -55,7 +55,8 @@ using Frame = std::vector<Point>;
 // Point from the editor's attributes, clamped into the fields.
 inline Point makePoint(std::int16_t x, std::int16_t y, std::int16_t z, int color, bool blank,
                        bool flag, int repeats, int part, std::uint8_t r, std::uint8_t g,
-                       std::uint8_t b) {
+                       std::uint8_t b)
+{
     auto limit = [](int v, int top) { return v < 0 ? 0 : v > top ? top : v; };
     Point p;
     p.x = x;
@@ -182,8 +183,10 @@ struct Track {
     int hwManagerStatus = 0;
     NullDevice device;
 
-    void ensureWorking() {
-        if (working.empty()) working.resize(kWorkingPoints);
+    void ensureWorking()
+    {
+        if (working.empty())
+            working.resize(kWorkingPoints);
     }
 };
 
@@ -214,15 +217,19 @@ void resetEngine();
 
 // The track for a 1-based number, or null when out of range.
 Track* trackAt(int number);
-inline bool validSub(int sub) {
+inline bool validSub(int sub)
+{
     return sub >= 0 && sub < kSubCount;
 }
 
 // Writes value through each non-null pointer.
-template <typename T> void zeroOut(T* p) {
-    if (p) *p = T{};
+template <typename T> void zeroOut(T* p)
+{
+    if (p)
+        *p = T{};
 }
-template <typename T, typename... More> void zeroOut(T* p, More*... more) {
+template <typename T, typename... More> void zeroOut(T* p, More*... more)
+{
     zeroOut(p);
     zeroOut(more...);
 }

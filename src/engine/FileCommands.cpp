@@ -17,12 +17,14 @@ namespace {
 
 using trace::Text;
 
-bool badTrack() {
+bool badTrack()
+{
     return failFile("The output track does not exist.");
 }
 
 // Stores frames from `first` on; returns how many fitted below 65536.
-int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& report) {
+int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& report)
+{
     int stored = 0;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const int number = first + int(k);
@@ -40,7 +42,8 @@ int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& r
     return stored;
 }
 
-std::string partialMessage(const ImportReport& r) {
+std::string partialMessage(const ImportReport& r)
+{
     std::string text;
     if (r.truncated)
         text += "The file ends inside a section; the " + std::to_string(r.framesStored) +
@@ -49,14 +52,16 @@ std::string partialMessage(const ImportReport& r) {
         text += std::to_string(r.sectionsSkipped) + " sections of an unknown format were skipped. ";
     if (r.framesDropped > 0)
         text += std::to_string(r.framesDropped) + " frames beyond frame 65535 were not stored. ";
-    if (!text.empty()) text.pop_back();
+    if (!text.empty())
+        text.pop_back();
     return text;
 }
 
 enum class Accept { Ilda, IldaOrCatalogue };
 
 // Returns the number of frames stored, or -1 when nothing could be read.
-int importFile(int track, const char* path, int first, Accept accept) {
+int importFile(int track, const char* path, int first, Accept accept)
+{
     EngineState& e = engine();
     e.lastImport = {};
     Track* t = trackAt(track);
@@ -104,10 +109,12 @@ int importFile(int track, const char* path, int first, Accept accept) {
 
 extern "C" {
 
-bool loadcat(int track, const char* path) {
+bool loadcat(int track, const char* path)
+{
     HALVERN_TRACE("loadcat", track, Text{path});
     Track* t = trackAt(track);
-    if (!t) return badTrack();
+    if (!t)
+        return badTrack();
     std::vector<std::uint8_t> bytes;
     std::string error;
     std::map<std::uint16_t, Frame> frames;
@@ -119,41 +126,51 @@ bool loadcat(int track, const char* path) {
     return true;
 }
 
-bool savecat(int track, const char* path) {
+bool savecat(int track, const char* path)
+{
     HALVERN_TRACE("savecat", track, Text{path});
     const Track* t = trackAt(track);
-    if (!t) return badTrack();
+    if (!t)
+        return badTrack();
     std::string error;
-    if (!writeFileAtomic(path, writeCatalogue(t->frames), error)) return failFile(error);
+    if (!writeFileAtomic(path, writeCatalogue(t->frames), error))
+        return failFile(error);
     succeedFile();
     return true;
 }
 
-bool displayimportilda(int track, const char* path, uint16_t first) {
+bool displayimportilda(int track, const char* path, uint16_t first)
+{
     HALVERN_TRACE("displayimportilda", track, Text{path}, first);
     return importFile(track, path, first, Accept::Ilda) >= 0;
 }
 
-int countdisplayimportilda(int track, const char* path, uint16_t first) {
+int countdisplayimportilda(int track, const char* path, uint16_t first)
+{
     HALVERN_TRACE("countdisplayimportilda", track, Text{path}, first);
     return std::max(importFile(track, path, first, Accept::Ilda), 0);
 }
 
-bool displayimportqrb(int track, const char* path, uint16_t first) {
+bool displayimportqrb(int track, const char* path, uint16_t first)
+{
     HALVERN_TRACE("displayimportqrb", track, Text{path}, first);
     return importFile(track, path, first, Accept::IldaOrCatalogue) >= 0;
 }
 
-bool displayimportkvt(int track, const char* path, uint16_t first) {
+bool displayimportkvt(int track, const char* path, uint16_t first)
+{
     HALVERN_TRACE("displayimportkvt", track, Text{path}, first);
     return importFile(track, path, first, Accept::IldaOrCatalogue) >= 0;
 }
 
-bool displayexportilda(int track, const char* path, uint16_t from, uint16_t to) {
+bool displayexportilda(int track, const char* path, uint16_t from, uint16_t to)
+{
     HALVERN_TRACE("displayexportilda", track, Text{path}, from, to);
     const Track* t = trackAt(track);
-    if (!t) return badTrack();
-    if (from > to) std::swap(from, to);
+    if (!t)
+        return badTrack();
+    if (from > to)
+        std::swap(from, to);
     std::vector<std::pair<std::uint16_t, const Frame*>> frames;
     frames.reserve(std::size_t(to - from) + 1);
     for (int n = from; n <= to; ++n) {
@@ -161,12 +178,14 @@ bool displayexportilda(int track, const char* path, uint16_t from, uint16_t to) 
         frames.emplace_back(std::uint16_t(n), it == t->frames.end() ? nullptr : &it->second);
     }
     std::string error;
-    if (!writeFileAtomic(path, ilda::write(frames), error)) return failFile(error);
+    if (!writeFileAtomic(path, ilda::write(frames), error))
+        return failFile(error);
     succeedFile();
     return true;
 }
 
-bool displayloadpal(int track, uint8_t buffer, const char* path) {
+bool displayloadpal(int track, uint8_t buffer, const char* path)
+{
     HALVERN_TRACE("displayloadpal", track, buffer, Text{path});
     Track* t = trackAt(track);
     if (!t || buffer >= kColorBufferCount)
@@ -178,12 +197,14 @@ bool displayloadpal(int track, uint8_t buffer, const char* path) {
         !parsePalette(bytes.data(), bytes.size(), palette, error))
         return failFile(error);
     t->colorBuffers[buffer] = palette;
-    if (buffer == t->outputBuffer) t->outputPalette = palette;
+    if (buffer == t->outputBuffer)
+        t->outputPalette = palette;
     succeedFile();
     return true;
 }
 
-bool displaysavepal(int track, uint8_t buffer, const char* path) {
+bool displaysavepal(int track, uint8_t buffer, const char* path)
+{
     HALVERN_TRACE("displaysavepal", track, buffer, Text{path});
     const Track* t = trackAt(track);
     if (!t || buffer >= kColorBufferCount)

@@ -11,12 +11,14 @@
 
 namespace halvern {
 
-bool validPath(const char* path) {
+bool validPath(const char* path)
+{
     return path && path[0] != '\0' && ::strnlen(path, PATH_MAX) < PATH_MAX;
 }
 
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
-                   std::size_t maxBytes) {
+                   std::size_t maxBytes)
+{
     if (!validPath(path)) {
         error = "No valid file name was given.";
         return false;
@@ -41,8 +43,10 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t k = ::read(fd, data.data() + done, data.size() - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            break;
         done += std::size_t(k);
     }
     ::close(fd);
@@ -54,7 +58,8 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
     return true;
 }
 
-bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
     if (!validPath(path)) {
         error = "No valid file name was given.";
         return false;
@@ -70,14 +75,17 @@ bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, s
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
         const ssize_t k = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EINTR)
+            continue;
         if (k <= 0)
             ok = false;
         else
             done += std::size_t(k);
     }
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path) != 0) ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && std::rename(temp.c_str(), path) != 0)
+        ok = false;
     if (!ok) {
         error = std::string("The file could not be written: ") + std::strerror(errno) + ".";
         ::unlink(temp.c_str());

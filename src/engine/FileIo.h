@@ -21,25 +21,31 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
 bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Big- and little-endian helpers.
-inline std::uint16_t readBe16(const std::uint8_t* p) {
+inline std::uint16_t readBe16(const std::uint8_t* p)
+{
     return std::uint16_t((p[0] << 8) | p[1]);
 }
-inline std::uint16_t readLe16(const std::uint8_t* p) {
+inline std::uint16_t readLe16(const std::uint8_t* p)
+{
     return std::uint16_t(p[0] | (p[1] << 8));
 }
-inline std::uint32_t readLe32(const std::uint8_t* p) {
+inline std::uint32_t readLe32(const std::uint8_t* p)
+{
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
 }
-inline void putBe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+inline void putBe16(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
     out.push_back(std::uint8_t(v >> 8));
     out.push_back(std::uint8_t(v));
 }
-inline void putLe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+inline void putLe16(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
-inline void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+inline void putLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
     for (int k = 0; k < 4; ++k)
         out.push_back(std::uint8_t(v >> (8 * k)));
 }

@@ -13,51 +13,53 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 32;
 
-int recordSize(int format) {
+int recordSize(int format)
+{
     switch (format) {
-    case 0:
-        return 8;
-    case 1:
-        return 6;
+    case 0: return 8;
+    case 1: return 6;
     case 2:
-    case 3:
-        return 3;
-    case 4:
-        return 10;
-    case 5:
-        return 8;
-    default:
-        return 0;
+    case 3: return 3;
+    case 4: return 10;
+    case 5: return 8;
+    default: return 0;
     }
 }
 
-bool isHeaderAt(const std::uint8_t* data, std::size_t size, std::size_t pos) {
+bool isHeaderAt(const std::uint8_t* data, std::size_t size, std::size_t pos)
+{
     return pos + 4 <= size && std::memcmp(data + pos, "ILDA", 4) == 0;
 }
 
 // A header that a resynchronising search may trust: magic, zero reserved
 // bytes and a known format.
-bool isPlausibleHeaderAt(const std::uint8_t* data, std::size_t size, std::size_t pos) {
+bool isPlausibleHeaderAt(const std::uint8_t* data, std::size_t size, std::size_t pos)
+{
     return pos + kHeaderSize <= size && isHeaderAt(data, size, pos) && data[pos + 4] == 0 &&
            data[pos + 5] == 0 && data[pos + 6] == 0 && recordSize(data[pos + 7]) > 0;
 }
 
-std::size_t findNextHeader(const std::uint8_t* data, std::size_t size, std::size_t from) {
+std::size_t findNextHeader(const std::uint8_t* data, std::size_t size, std::size_t from)
+{
     for (std::size_t pos = from; pos + kHeaderSize <= size; ++pos)
-        if (data[pos] == 'I' && isPlausibleHeaderAt(data, size, pos)) return pos;
+        if (data[pos] == 'I' && isPlausibleHeaderAt(data, size, pos))
+            return pos;
     return size;
 }
 
-std::int16_t signedBe16(const std::uint8_t* p) {
+std::int16_t signedBe16(const std::uint8_t* p)
+{
     return std::int16_t(readBe16(p));
 }
 
-std::int16_t mirrorY(std::int16_t y) {
+std::int16_t mirrorY(std::int16_t y)
+{
     return std::int16_t(-1 - int(y));
 }
 
 Point indexedPoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t status, int index,
-                   const std::vector<Rgb>& palette) {
+                   const std::vector<Rgb>& palette)
+{
     Rgb rgb{255, 255, 255};
     if (std::size_t(index) < palette.size())
         rgb = palette[std::size_t(index)];
@@ -69,24 +71,28 @@ Point indexedPoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t 
 }
 
 Point trueColorPoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t status,
-                     std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+                     std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
     return makePoint(x, mirrorY(y), z, nearestDefaultColor(r, g, b), (status & 0x40) != 0, true, 0,
                      0, r, g, b);
 }
 
 } // namespace
 
-bool looksLikeIlda(const std::uint8_t* data, std::size_t size) {
+bool looksLikeIlda(const std::uint8_t* data, std::size_t size)
+{
     return isHeaderAt(data, size, 0);
 }
 
-ParseResult parse(const std::uint8_t* data, std::size_t size) {
+ParseResult parse(const std::uint8_t* data, std::size_t size)
+{
     ParseResult result;
     if (size == 0) {
         result.isIlda = true;
         return result;
     }
-    if (!isHeaderAt(data, size, 0)) return result;
+    if (!isHeaderAt(data, size, 0))
+        return result;
     result.isIlda = true;
 
     std::vector<Rgb> palette; // empty: the default palette is in force
@@ -101,7 +107,8 @@ ParseResult parse(const std::uint8_t* data, std::size_t size) {
         if (!isHeaderAt(data, size, pos)) {
             // Out of step: bytes between sections. Find the next section.
             const std::size_t next = findNextHeader(data, size, pos + 1);
-            if (next >= size) break; // trailing bytes
+            if (next >= size)
+                break; // trailing bytes
             ++result.sectionsSkipped;
             pos = next;
             continue;
@@ -109,7 +116,8 @@ ParseResult parse(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t* h = data + pos;
         const int format = h[7];
         const int count = readBe16(h + 24);
-        if (count == 0) break; // end header; anything after it is ignored
+        if (count == 0)
+            break; // end header; anything after it is ignored
         const int rec = recordSize(format);
         if (rec == 0) {
             ++result.sectionsSkipped;
@@ -126,7 +134,8 @@ ParseResult parse(const std::uint8_t* data, std::size_t size) {
             palette.resize(std::size_t(std::min(count, 256)));
             for (std::size_t i = 0; i < palette.size(); ++i)
                 palette[i] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
-            if (result.palettes++ == 0) result.firstPalette = palette;
+            if (result.palettes++ == 0)
+                result.firstPalette = palette;
         } else {
             Frame frame(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i, r += rec) {
@@ -135,15 +144,11 @@ ParseResult parse(const std::uint8_t* data, std::size_t size) {
                 case 0:
                     frame[i] = indexedPoint(x, y, signedBe16(r + 4), r[6], r[7], palette);
                     break;
-                case 1:
-                    frame[i] = indexedPoint(x, y, 0, r[4], r[5], palette);
-                    break;
+                case 1: frame[i] = indexedPoint(x, y, 0, r[4], r[5], palette); break;
                 case 4:
                     frame[i] = trueColorPoint(x, y, signedBe16(r + 4), r[6], r[9], r[8], r[7]);
                     break;
-                default:
-                    frame[i] = trueColorPoint(x, y, 0, r[4], r[7], r[6], r[5]);
-                    break;
+                default: frame[i] = trueColorPoint(x, y, 0, r[4], r[7], r[6], r[5]); break;
                 }
             }
             result.frames.push_back(std::move(frame));
@@ -153,7 +158,8 @@ ParseResult parse(const std::uint8_t* data, std::size_t size) {
     return result;
 }
 
-std::vector<std::uint8_t> write(const std::vector<std::pair<std::uint16_t, const Frame*>>& frames) {
+std::vector<std::uint8_t> write(const std::vector<std::pair<std::uint16_t, const Frame*>>& frames)
+{
     std::size_t total = kHeaderSize;
     for (const auto& f : frames)
         total += kHeaderSize + 10 * std::max<std::size_t>(f.second ? f.second->size() : 0, 1);

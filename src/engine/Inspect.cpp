@@ -1,5 +1,6 @@
 #include "engine/halvern_inspect.h"
 
-const halvern::EngineState& halvernState() {
+const halvern::EngineState& halvernState()
+{
     return halvern::engine();
 }

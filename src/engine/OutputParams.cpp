@@ -13,15 +13,19 @@ using namespace halvern;
 
 namespace {
 
-SubOutput* subAt(int track, int sub) {
+SubOutput* subAt(int track, int sub)
+{
     Track* t = trackAt(track);
-    if (!t || !validSub(sub)) return nullptr;
+    if (!t || !validSub(sub))
+        return nullptr;
     return &t->subs[std::size_t(sub)];
 }
 
-Transform* transformAt(int track, int sub, int index) {
+Transform* transformAt(int track, int sub, int index)
+{
     SubOutput* s = subAt(track, sub);
-    if (!s || index >= kTransformCount) return nullptr;
+    if (!s || index >= kTransformCount)
+        return nullptr;
     return &s->transforms[std::size_t(index)];
 }
 
@@ -31,7 +35,8 @@ extern "C" {
 
 void displaydynamicint(int track, uint8_t sub, uint8_t postBlankingOff, uint8_t postBlankingOn,
                        uint8_t preBlankingOff, uint8_t preBlankingOn, uint16_t maxdistBlanked,
-                       uint16_t maxdistDrawn) {
+                       uint16_t maxdistDrawn)
+{
     HALVERN_TRACE("displaydynamicint", track, sub, postBlankingOff, postBlankingOn, preBlankingOff,
                   preBlankingOn, maxdistBlanked, maxdistDrawn);
     if (SubOutput* s = subAt(track, sub))
@@ -39,7 +44,8 @@ void displaydynamicint(int track, uint8_t sub, uint8_t postBlankingOff, uint8_t 
                        preBlankingOn,   maxdistBlanked, maxdistDrawn};
 }
 
-void displayopt2dval(int track, int maxRepeats, int exponent, int scale, int length) {
+void displayopt2dval(int track, int maxRepeats, int exponent, int scale, int length)
+{
     HALVERN_TRACE("displayopt2dval", track, maxRepeats, exponent, scale, length);
     if (Track* t = trackAt(track)) {
         t->optimize[0] = maxRepeats;
@@ -49,39 +55,51 @@ void displayopt2dval(int track, int maxRepeats, int exponent, int scale, int len
     }
 }
 
-void displaytostartpoint(int track, uint8_t points) {
+void displaytostartpoint(int track, uint8_t points)
+{
     HALVERN_TRACE("displaytostartpoint", track, points);
-    if (Track* t = trackAt(track)) t->toStartPoints = points;
+    if (Track* t = trackAt(track))
+        t->toStartPoints = points;
 }
 
-void displaypointrate(int track, uint8_t rate) {
+void displaypointrate(int track, uint8_t rate)
+{
     HALVERN_TRACE("displaypointrate", track, rate);
-    if (Track* t = trackAt(track)) t->pointRate = rate;
+    if (Track* t = trackAt(track))
+        t->pointRate = rate;
 }
 
-void displaypicpersec(int track, double picturesPerSecond) {
+void displaypicpersec(int track, double picturesPerSecond)
+{
     HALVERN_TRACE("displaypicpersec", track, picturesPerSecond);
-    if (Track* t = trackAt(track)) t->picturesPerSecond = picturesPerSecond;
+    if (Track* t = trackAt(track))
+        t->picturesPerSecond = picturesPerSecond;
 }
 
-void displayflags(int track, uint16_t sub, uint16_t flags) {
+void displayflags(int track, uint16_t sub, uint16_t flags)
+{
     HALVERN_TRACE("displayflags", track, sub, flags);
-    if (SubOutput* s = subAt(track, sub)) s->flags = flags;
+    if (SubOutput* s = subAt(track, sub))
+        s->flags = flags;
 }
 
-void displayworld(int track, uint16_t sub, uint8_t world) {
+void displayworld(int track, uint16_t sub, uint8_t world)
+{
     HALVERN_TRACE("displayworld", track, sub, world);
     SubOutput* s = subAt(track, sub);
-    if (s && world < kWorldCount) s->world = world;
+    if (s && world < kWorldCount)
+        s->world = world;
 }
 
 void displayworldsetshiftsize(int track, uint16_t world, int shiftX, int shiftY, double sizeX,
                               double sizeY, double shearX, double shearY, double sizeZ,
-                              double intensity, double rotation) {
+                              double intensity, double rotation)
+{
     HALVERN_TRACE("displayworldsetshiftsize", track, world, shiftX, shiftY, sizeX, sizeY, shearX,
                   shearY, sizeZ, intensity, rotation);
     Track* t = trackAt(track);
-    if (!t || world >= kWorldCount) return;
+    if (!t || world >= kWorldCount)
+        return;
     t->worlds[world] = {shiftX, shiftY, sizeX, sizeY, shearX, shearY, sizeZ, intensity, rotation};
 }
 
@@ -97,7 +115,8 @@ void displayglobal(int scanner, double zone1X1, double zone1Y1, double zone1X2, 
                    uint8_t swapXY, double redMin, double redMax, double greenMin, double greenMax,
                    double blueMin, double blueMax, double intensityMin, double intensityMax,
                    double pointRateFactor, double intensity, uint16_t colourShift,
-                   const uint8_t* repeatMap) {
+                   const uint8_t* repeatMap)
+{
     HALVERN_TRACE("displayglobal", scanner, zone1X1, zone1Y1, zone1X2, zone1Y2, zone1Intensity,
                   zone2X1, zone2Y1, zone2X2, zone2Y2, zone2Intensity, moveX, moveY, sizeX, sizeY,
                   red0, red1, red2, red3, red4, red5, green0, green1, green2, green3, green4,
@@ -107,7 +126,8 @@ void displayglobal(int scanner, double zone1X1, double zone1Y1, double zone1X2, 
                   intensityMin, intensityMax, pointRateFactor, intensity, colourShift,
                   trace::Bytes{repeatMap, 16});
     Track* t = trackAt(scanner);
-    if (!t) return;
+    if (!t)
+        return;
     GlobalSettings& g = t->pendingGlobal;
     const double zones[2][5] = {{zone1X1, zone1Y1, zone1X2, zone1Y2, zone1Intensity},
                                 {zone2X1, zone2Y1, zone2X2, zone2Y2, zone2Intensity}};
@@ -138,23 +158,29 @@ void displayglobal(int scanner, double zone1X1, double zone1Y1, double zone1X2, 
     g.pointRateFactor = pointRateFactor;
     g.intensity = intensity;
     g.colourShift = colourShift;
-    if (repeatMap) std::copy(repeatMap, repeatMap + 16, g.repeatMap.begin());
+    if (repeatMap)
+        std::copy(repeatMap, repeatMap + 16, g.repeatMap.begin());
 }
 
-void displayscannermapping(int scanner, int mask) {
+void displayscannermapping(int scanner, int mask)
+{
     HALVERN_TRACE("displayscannermapping", scanner, mask);
-    if (Track* t = trackAt(scanner)) t->pendingGlobal.scannerMask = mask;
+    if (Track* t = trackAt(scanner))
+        t->pendingGlobal.scannerMask = mask;
 }
 
-void displayupdate(int track) {
+void displayupdate(int track)
+{
     HALVERN_TRACE("displayupdate", track);
     Track* t = trackAt(track);
-    if (!t) return;
+    if (!t)
+        return;
     t->global = t->pendingGlobal;
     renderTrack(*t);
 }
 
-void displaypre(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz) {
+void displaypre(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz)
+{
     HALVERN_TRACE("displaypre", track, sub, index, dx, dy, dz);
     if (Transform* tr = transformAt(track, sub, index)) {
         tr->pre[0] = dx;
@@ -163,7 +189,8 @@ void displaypre(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz) 
     }
 }
 
-void displaypost(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz) {
+void displaypost(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz)
+{
     HALVERN_TRACE("displaypost", track, sub, index, dx, dy, dz);
     if (Transform* tr = transformAt(track, sub, index)) {
         tr->post[0] = dx;
@@ -172,7 +199,8 @@ void displaypost(int track, uint16_t sub, uint8_t index, int dx, int dy, int dz)
     }
 }
 
-void displayang(int track, uint16_t sub, uint8_t index, double a, double b, double c) {
+void displayang(int track, uint16_t sub, uint8_t index, double a, double b, double c)
+{
     HALVERN_TRACE("displayang", track, sub, index, a, b, c);
     if (Transform* tr = transformAt(track, sub, index)) {
         tr->angle[0] = a;
@@ -181,7 +209,8 @@ void displayang(int track, uint16_t sub, uint8_t index, double a, double b, doub
     }
 }
 
-void displayscale(int track, uint16_t sub, uint8_t index, double sx, double sy, double sz) {
+void displayscale(int track, uint16_t sub, uint8_t index, double sx, double sy, double sz)
+{
     HALVERN_TRACE("displayscale", track, sub, index, sx, sy, sz);
     if (Transform* tr = transformAt(track, sub, index)) {
         tr->scale[0] = sx;
@@ -190,9 +219,11 @@ void displayscale(int track, uint16_t sub, uint8_t index, double sx, double sy, 
     }
 }
 
-void displaypipeline(int track, uint16_t sub, int value) {
+void displaypipeline(int track, uint16_t sub, int value)
+{
     HALVERN_TRACE("displaypipeline", track, sub, value);
-    if (SubOutput* s = subAt(track, sub)) s->pipeline = value;
+    if (SubOutput* s = subAt(track, sub))
+        s->pipeline = value;
 }
 
 } // extern "C"

@@ -129,8 +129,7 @@ double coordFromEngineWord(std::int16_t w)
     return (w + 32768.0) / 65535.0;
 }
 
-void HsvToRgb(double hue, double saturation, double value, double& red, double& green,
-              double& blue)
+void HsvToRgb(double hue, double saturation, double value, double& red, double& green, double& blue)
 {
     if (saturation <= 0) {
         red = green = blue = value;
@@ -266,8 +265,8 @@ Result read(Source& source, std::vector<Point>& points)
 Result write(Sink& out, const Point* points, int count)
 {
     count = std::clamp(count, 0, kMaxPoints);
-    const unsigned char header[kHeaderSize] = {0x04, 0x00, 0, 0, 0, 0, std::uint8_t(count >> 8),
-                                               std::uint8_t(count), 0, 1, 0, 0, 0, 0};
+    const unsigned char header[kHeaderSize] = {
+        0x04, 0x00, 0, 0, 0, 0, std::uint8_t(count >> 8), std::uint8_t(count), 0, 1, 0, 0, 0, 0};
     std::vector<unsigned char> bytes(kHeaderSize + std::size_t(count) * kNativeRecordSize);
     std::memcpy(bytes.data(), header, kHeaderSize);
     unsigned char* rec = bytes.data() + kHeaderSize;
@@ -325,8 +324,7 @@ private:
 
 Result readFile(const std::string& path, std::vector<Point>& points)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
-                                                      &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f)
         return fail(Status::CannotOpen, "The picture file could not be opened.");
     FileSource source(f.get());

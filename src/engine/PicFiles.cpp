@@ -22,13 +22,15 @@ using namespace halvern;
 
 namespace {
 
-Point fromCodec(const piccodec::Point& p) {
+Point fromCodec(const piccodec::Point& p)
+{
     return makePoint(piccodec::fileWordFromCoord(p.x), piccodec::fileWordFromCoord(p.y),
                      piccodec::fileWordFromCoord(p.z), p.color, p.blank, p.flag, p.repeats, p.part,
                      p.r, p.g, p.b);
 }
 
-piccodec::Point toCodec(const Point& p) {
+piccodec::Point toCodec(const Point& p)
+{
     piccodec::Point q;
     q.x = piccodec::coordFromFileWord(p.x);
     q.y = piccodec::coordFromFileWord(p.y);
@@ -44,7 +46,8 @@ piccodec::Point toCodec(const Point& p) {
     return q;
 }
 
-bool isFile(const std::string& path) {
+bool isFile(const std::string& path)
+{
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -53,14 +56,18 @@ bool isFile(const std::string& path) {
 
 extern "C" {
 
-bool displayloadpic(int track, const char* path, uint16_t frame) {
+bool displayloadpic(int track, const char* path, uint16_t frame)
+{
     HALVERN_TRACE("displayloadpic", track, trace::Text{path}, frame);
     Track* t = trackAt(track);
-    if (!t) return failFile("The output track does not exist.");
-    if (!validPath(path)) return failFile("No valid file name was given.");
+    if (!t)
+        return failFile("The output track does not exist.");
+    if (!validPath(path))
+        return failFile("No valid file name was given.");
     std::vector<piccodec::Point> points;
     const piccodec::Result r = piccodec::readFile(path, points);
-    if (!r.ok()) return failFile(r.message);
+    if (!r.ok())
+        return failFile(r.message);
     if (points.empty()) {
         t->frames.erase(frame);
     } else {
@@ -73,11 +80,14 @@ bool displayloadpic(int track, const char* path, uint16_t frame) {
     return true;
 }
 
-bool displaysavepic(int track, const char* path, uint16_t frame) {
+bool displaysavepic(int track, const char* path, uint16_t frame)
+{
     HALVERN_TRACE("displaysavepic", track, trace::Text{path}, frame);
     const Track* t = trackAt(track);
-    if (!t) return failFile("The output track does not exist.");
-    if (!validPath(path)) return failFile("No valid file name was given.");
+    if (!t)
+        return failFile("The output track does not exist.");
+    if (!validPath(path))
+        return failFile("No valid file name was given.");
     std::vector<piccodec::Point> points;
     const auto it = t->frames.find(frame);
     if (it != t->frames.end()) {
@@ -87,7 +97,8 @@ bool displaysavepic(int track, const char* path, uint16_t frame) {
             points.push_back(toCodec(it->second[i]));
     }
     const piccodec::Result r = piccodec::writeFile(path, points.data(), int(points.size()));
-    if (!r.ok()) return failFile(r.message);
+    if (!r.ok())
+        return failFile(r.message);
     if (it != t->frames.end() && it->second.size() > std::size_t(piccodec::kMaxPoints))
         engine().lastError = "A picture holds at most 10000 points; the frame's first 10000 "
                              "points were saved.";
@@ -96,7 +107,8 @@ bool displaysavepic(int track, const char* path, uint16_t frame) {
     return true;
 }
 
-bool DisplayCharToFont(uint8_t code, char* buffer) {
+bool DisplayCharToFont(uint8_t code, char* buffer)
+{
     constexpr std::size_t kBufferSize = 256;
     if (!buffer) {
         HALVERN_TRACE("DisplayCharToFont", code, trace::Text{nullptr});
@@ -110,7 +122,8 @@ bool DisplayCharToFont(uint8_t code, char* buffer) {
         return false;
     }
     std::string path(buffer, length);
-    if (!path.empty() && path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/')
+        path += '/';
     char name[8];
     std::snprintf(name, sizeof name, "%03u", unsigned(code));
     const std::string lower = path + name + ".pic";

@@ -9,7 +9,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double clamp01(double v) {
+double clamp01(double v)
+{
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
@@ -19,7 +20,8 @@ struct Affine3 {
 };
 
 // a after b.
-Affine3 compose(const Affine3& a, const Affine3& b) {
+Affine3 compose(const Affine3& a, const Affine3& b)
+{
     Affine3 r;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -32,13 +34,16 @@ Affine3 compose(const Affine3& a, const Affine3& b) {
     return r;
 }
 
-bool isNeutral(const Transform& t) {
+bool isNeutral(const Transform& t)
+{
     for (int k = 0; k < 3; ++k)
-        if (t.pre[k] != 0 || t.post[k] != 0 || t.angle[k] != 180 || t.scale[k] != 1) return false;
+        if (t.pre[k] != 0 || t.post[k] != 0 || t.angle[k] != 180 || t.scale[k] != 1)
+            return false;
     return true;
 }
 
-Affine3 transformMatrix(const Transform& t) {
+Affine3 transformMatrix(const Transform& t)
+{
     auto rad = [](double deg) { return (deg - 180.0) * kPi / 180.0; };
     const double ca = std::cos(rad(t.angle[0])), sa = std::sin(rad(t.angle[0]));
     const double cb = std::cos(rad(t.angle[1])), sb = std::sin(rad(t.angle[1]));
@@ -61,12 +66,14 @@ struct Affine2 {
     double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
 };
 
-Affine2 compose(const Affine2& p, const Affine2& q) {
+Affine2 compose(const Affine2& p, const Affine2& q)
+{
     return {p.a * q.a + p.b * q.d, p.a * q.b + p.b * q.e, p.a * q.c + p.b * q.f + p.c,
             p.d * q.a + p.e * q.d, p.d * q.b + p.e * q.e, p.d * q.c + p.e * q.f + p.f};
 }
 
-Affine2 worldMatrix(const World& w) {
+Affine2 worldMatrix(const World& w)
+{
     const Affine2 size{w.sizeX, 0, 0, 0, w.sizeY, 0};
     const Affine2 shearX{1, w.shearX, 0, 0, 1, 0};
     const Affine2 shearY{1, 0, 0, w.shearY, 1, 0};
@@ -76,9 +83,11 @@ Affine2 worldMatrix(const World& w) {
     return compose(shift, compose(rotate, compose(shearY, compose(shearX, size))));
 }
 
-Affine2 globalMatrix(const GlobalSettings& g) {
+Affine2 globalMatrix(const GlobalSettings& g)
+{
     Affine2 m;
-    if (g.swapXY) m = {0, 1, 0, 1, 0, 0};
+    if (g.swapXY)
+        m = {0, 1, 0, 1, 0, 0};
     const Affine2 invert{g.invertX ? -1.0 : 1.0, 0, 0, 0, g.invertY ? -1.0 : 1.0, 0};
     const Affine2 size{g.sizeX, 0, 0, 0, g.sizeY, 0};
     const Affine2 move{1, 0, g.moveX * 32768.0, 0, 1, g.moveY * 32768.0};
@@ -89,7 +98,8 @@ Affine2 globalMatrix(const GlobalSettings& g) {
 // applied, not yet clamped), with the settings prepared once per frame.
 class Shader {
 public:
-    Shader(const GlobalSettings& g, double gain) : m_gain(gain * 255.0) {
+    Shader(const GlobalSettings& g, double gain) : m_gain(gain * 255.0)
+    {
         for (int row = 0; row < 4; ++row) {
             for (int k = 0; k < kChannelCount; ++k)
                 m_weight[row][k] = g.weight[row][k] / 255.0;
@@ -101,14 +111,16 @@ public:
     }
 
     // channels: the first `count` levels; the rest are 0.
-    void operator()(const std::uint8_t* channel, int count, double rgb[3]) const {
+    void operator()(const std::uint8_t* channel, int count, double rgb[3]) const
+    {
         double out[4];
         for (int row = 0; row < 4; ++row) {
             double s = 0;
             for (int k = 0; k < count; ++k)
                 s += m_weight[row][k] * channel[k];
             s = unit(s);
-            if (m_mapped && s > 0) s = unit(m_min[row] + s * m_span[row]);
+            if (m_mapped && s > 0)
+                s = unit(m_min[row] + s * m_span[row]);
             out[row] = s;
         }
         // The intensity line switches the beam; only analog blanking dims with it.
@@ -129,13 +141,15 @@ private:
     double m_gain;
 };
 
-int nearestTrueColor(const GlobalSettings& g, std::uint8_t r, std::uint8_t gr, std::uint8_t b) {
+int nearestTrueColor(const GlobalSettings& g, std::uint8_t r, std::uint8_t gr, std::uint8_t b)
+{
     int best = 0, bestDistance = 1 << 30;
     for (int i = 0; i < kTrueColorCount; ++i) {
         const TrueColorEntry& e = g.trueColor[std::size_t(i)];
         const int dr = int(r) - e.r, dg = int(gr) - e.g, db = int(b) - e.b;
         const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) bestDistance = d, best = i;
+        if (d < bestDistance)
+            bestDistance = d, best = i;
     }
     return best;
 }
@@ -155,28 +169,34 @@ struct StreamPoint {
     std::uint8_t sub;
 };
 
-std::uint8_t toByte(double v) {
+std::uint8_t toByte(double v)
+{
     v = v > 0 ? (v < 255 ? v : 255.0) : 0.0; // NaN gives 0
     return std::uint8_t(v + 0.5);
 }
 
 // Rounds to the nearest field position, halves away from zero.
-int toField(double v) {
-    if (!(v > -32768.5)) return -32768; // NaN gives the edge too
-    if (v >= 32767) return 32767;
+int toField(double v)
+{
+    if (!(v > -32768.5))
+        return -32768; // NaN gives the edge too
+    if (v >= 32767)
+        return 32767;
     return int(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
 // Steps 1 to 11 of Pipeline.h for one sub-index's frame.
 void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
-                  std::vector<Processed>& out) {
+                  std::vector<Processed>& out)
+{
     const GlobalSettings& g = track.global;
     const World& world = track.worlds[sub.world];
 
     Affine3 m;
     bool transformed = false;
     for (const Transform& t : sub.transforms) {
-        if (isNeutral(t)) continue;
+        if (isNeutral(t))
+            continue;
         m = compose(transformMatrix(t), m);
         transformed = true;
     }
@@ -271,7 +291,8 @@ void processFrame(const Track& track, const SubOutput& sub, const Frame& frame,
             else
                 factor = best;
         }
-        if (depthCue) factor *= 0.25 + 0.75 * clamp01((z + 32768.0) / 65535.0);
+        if (depthCue)
+            factor *= 0.25 + 0.75 * clamp01((z + 32768.0) / 65535.0);
         q.r = rgb[0] * factor;
         q.g = rgb[1] * factor;
         q.b = rgb[2] * factor;
@@ -315,10 +336,12 @@ class CornerDwell {
 public:
     explicit CornerDwell(const Track& t)
         : m_maxRepeats(std::min(t.optimize[0], 255)), m_exponent(t.optimize[1] / 20.0),
-          m_scale(t.optimize[2]) {
+          m_scale(t.optimize[2])
+    {
         const double minLength = std::max(t.optimize[3], 0) * 65.535;
         m_minLength2 = minLength * minLength;
-        if (m_maxRepeats <= 0) return;
+        if (m_maxRepeats <= 0)
+            return;
         if (m_exponent <= 0) {
             m_direct = true;
             return;
@@ -330,12 +353,15 @@ public:
         }
     }
 
-    int operator()(const Processed& prev, const Processed& p, const Processed& next) const {
-        if (m_top == 0 && !m_direct) return 0;
+    int operator()(const Processed& prev, const Processed& p, const Processed& next) const
+    {
+        if (m_top == 0 && !m_direct)
+            return 0;
         const double ux = p.x - prev.x, uy = p.y - prev.y;
         const double vx = next.x - p.x, vy = next.y - p.y;
         const double lu2 = ux * ux + uy * uy, lv2 = vx * vx + vy * vy;
-        if (lu2 == 0 || lv2 == 0 || lu2 < m_minLength2 || lv2 < m_minLength2) return 0;
+        if (lu2 == 0 || lv2 == 0 || lu2 < m_minLength2 || lv2 < m_minLength2)
+            return 0;
         const double cosine = std::clamp((ux * vx + uy * vy) / std::sqrt(lu2 * lv2), -1.0, 1.0);
         if (!m_direct) {
             int k = 0;
@@ -345,7 +371,8 @@ public:
         }
         const double angle = std::min(std::acos(cosine) * 180.0 / kPi, 100.0);
         const double r = std::pow(angle / 100.0, m_exponent) * m_scale;
-        if (!(r > 0)) return 0;
+        if (!(r > 0))
+            return 0;
         return int(std::min({std::trunc(r), double(m_maxRepeats), 255.0}));
     }
 
@@ -359,7 +386,8 @@ private:
 };
 
 void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
-               const std::vector<Processed>& points, std::vector<StreamPoint>& stream) {
+               const std::vector<Processed>& points, std::vector<StreamPoint>& stream)
+{
     const GlobalSettings& g = track.global;
     const bool optimize = (sub.flags & kFlagOptimize) != 0;
     const Blanking& bl = sub.blanking;
@@ -399,9 +427,11 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
 struct MoveSteps {
     double drawn[kSubCount], blanked[kSubCount];
 
-    explicit MoveSteps(const Track& track) {
+    explicit MoveSteps(const Track& track)
+    {
         double rate = std::max<int>(track.pointRate, 1);
-        if (track.global.pointRateFactor > 0) rate *= track.global.pointRateFactor;
+        if (track.global.pointRateFactor > 0)
+            rate *= track.global.pointRateFactor;
         for (int s = 0; s < kSubCount; ++s) {
             const Blanking& bl = track.subs[std::size_t(s)].blanking;
             drawn[s] = std::max(1.0, bl.maxdistDrawn * 25.0 / rate);
@@ -410,22 +440,27 @@ struct MoveSteps {
     }
 
     // Intermediate points of the move a -> b.
-    int operator()(const StreamPoint& a, const StreamPoint& b) const {
+    int operator()(const StreamPoint& a, const StreamPoint& b) const
+    {
         const double step = a.lit && b.lit ? drawn[b.sub] : blanked[b.sub];
         const double d = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-        if (d <= step) return 0;
+        if (d <= step)
+            return 0;
         return int(std::min(std::ceil(d / step) - 1.0, double(kMaxBufferPoints)));
     }
 };
 
 void pushVisual(std::vector<VisualPoint>& visual, int x, int y, bool lit, std::uint8_t r,
-                std::uint8_t g, std::uint8_t b) {
-    if (int(visual.size()) >= kMaxBufferPoints) return;
+                std::uint8_t g, std::uint8_t b)
+{
+    if (int(visual.size()) >= kMaxBufferPoints)
+        return;
     visual.push_back(lit ? VisualPoint{x, y, 0, r, g, b} : VisualPoint{x, y, kAttrBlank, 0, 0, 0});
 }
 
 void interpolate(std::vector<VisualPoint>& visual, const StreamPoint& a, const StreamPoint& b,
-                 int steps, bool lit) {
+                 int steps, bool lit)
+{
     for (int k = 1; k <= steps && int(visual.size()) < kMaxBufferPoints; ++k) {
         const double t = double(k) / (steps + 1);
         pushVisual(visual, int(std::lround(a.x + (b.x - a.x) * t)),
@@ -435,16 +470,19 @@ void interpolate(std::vector<VisualPoint>& visual, const StreamPoint& a, const S
 
 } // namespace
 
-void renderTrack(Track& track) {
+void renderTrack(Track& track)
+{
     static std::vector<Processed> processed;
     static std::vector<StreamPoint> stream;
     stream.clear();
 
     for (int s = 0; s < kSubCount; ++s) {
         const SubOutput& sub = track.subs[std::size_t(s)];
-        if (!sub.hasFrame) continue;
+        if (!sub.hasFrame)
+            continue;
         const auto it = track.frames.find(sub.frame);
-        if (it == track.frames.end()) continue;
+        if (it == track.frames.end())
+            continue;
         processFrame(track, sub, it->second, processed);
         emitFrame(track, sub, s, processed, stream);
     }
@@ -466,9 +504,11 @@ void renderTrack(Track& track) {
             const StreamPoint& a = stream[i - 1];
             const int steps = moveSteps(a, b);
             total += steps;
-            if (listening && steps > 0) interpolate(track.visual, a, b, steps, a.lit && b.lit);
+            if (listening && steps > 0)
+                interpolate(track.visual, a, b, steps, a.lit && b.lit);
         }
-        if (listening) pushVisual(track.visual, b.x, b.y, b.lit != 0, b.r, b.g, b.b);
+        if (listening)
+            pushVisual(track.visual, b.x, b.y, b.lit != 0, b.r, b.g, b.b);
     }
     if (!stream.empty() && track.toStartPoints > 0) {
         total += track.toStartPoints;

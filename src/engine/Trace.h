@@ -27,20 +27,24 @@ void appendArg(std::string& line, double v);
 void appendArg(std::string& line, bool v);
 void appendArg(std::string& line, Bytes v);
 void appendArg(std::string& line, Text v);
-inline void appendArg(std::string& line, std::uint8_t v) {
+inline void appendArg(std::string& line, std::uint8_t v)
+{
     appendArg(line, unsigned(v));
 }
-inline void appendArg(std::string& line, std::uint16_t v) {
+inline void appendArg(std::string& line, std::uint16_t v)
+{
     appendArg(line, unsigned(v));
 }
-inline void appendArg(std::string& line, std::int16_t v) {
+inline void appendArg(std::string& line, std::int16_t v)
+{
     appendArg(line, int(v));
 }
 
 void record(std::string line);
 void reset();
 
-template <typename... Args> void call(const char* name, Args... args) {
+template <typename... Args> void call(const char* name, Args... args)
+{
     std::string line = name;
     line += '(';
     bool first = true;

@@ -31,14 +31,16 @@ HALVERN_API void halvern_reset_for_tests(void);
 }
 
 // The recorded lines as a list.
-inline std::vector<std::string> halvernTraceLines() {
+inline std::vector<std::string> halvernTraceLines()
+{
     std::vector<std::string> lines;
     std::string text = halvern_trace_take();
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return lines;

@@ -7,14 +7,16 @@
 #include <GL/gl.h>
 
 void DrawGlyphText(const char* text, int length, float x, float y, float z, float size,
-                   double alpha, double red, double green, double blue) {
+                   double alpha, double red, double green, double blue)
+{
     glDisable(GL_FOG);
     glEnable(GL_POLYGON_SMOOTH);
     glColor4d(red, green, blue, alpha);
     glBegin(GL_TRIANGLES);
     float pen = 0.0f;
     // a missing text draws as an empty one instead of crashing the paint
-    if (!text) length = 0;
+    if (!text)
+        length = 0;
     for (int i = 0; i < length; ++i) {
         if (const GlyphRecord* glyph = findGlyph(text[i])) {
             const float left = x + pen;

@@ -38,16 +38,19 @@ extern const std::uint8_t GlyphSlotMap[GlyphSlotCount];
 
 // The slot of an 8-bit character: -48 to 207, of which only 0 to 202 index
 // GlyphSlotMap.
-inline int glyphSlotOf(char code) {
+inline int glyphSlotOf(char code)
+{
     return static_cast<signed char>(code) + GlyphSlotOffset;
 }
 
 // The glyph of a character, or nullptr when it has none. One addition, one
 // range test and two table reads.
-inline const GlyphRecord* findGlyph(char code) {
+inline const GlyphRecord* findGlyph(char code)
+{
     const int slot = glyphSlotOf(code);
     // a single unsigned comparison rejects slots below 0 and above 202
-    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(GlyphSlotCount)) return nullptr;
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(GlyphSlotCount))
+        return nullptr;
     const int index = GlyphSlotMap[slot];
     return index < GlyphCount ? &GlyphTable[index] : nullptr;
 }

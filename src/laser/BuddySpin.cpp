@@ -9,7 +9,8 @@
 
 namespace {
 
-QToolButton* arrowButton(Qt::ArrowType type, QWidget* parent) {
+QToolButton* arrowButton(Qt::ArrowType type, QWidget* parent)
+{
     auto* b = new QToolButton(parent);
     b->setArrowType(type);
     b->setAutoRepeat(true);
@@ -22,7 +23,8 @@ QToolButton* arrowButton(Qt::ArrowType type, QWidget* parent) {
 
 BuddySpin::BuddySpin(QWidget* parent)
     : QWidget(parent), m_pUp(arrowButton(Qt::UpArrow, this)),
-      m_pDown(arrowButton(Qt::DownArrow, this)) {
+      m_pDown(arrowButton(Qt::DownArrow, this))
+{
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -33,13 +35,17 @@ BuddySpin::BuddySpin(QWidget* parent)
     connect(m_pDown, &QToolButton::clicked, this, &BuddySpin::stepDown);
 }
 
-void BuddySpin::setBuddy(QLineEdit* buddy) {
-    if (m_pBuddy) m_pBuddy->removeEventFilter(this);
+void BuddySpin::setBuddy(QLineEdit* buddy)
+{
+    if (m_pBuddy)
+        m_pBuddy->removeEventFilter(this);
     m_pBuddy = buddy;
-    if (m_pBuddy) m_pBuddy->installEventFilter(this);
+    if (m_pBuddy)
+        m_pBuddy->installEventFilter(this);
 }
 
-void BuddySpin::setIntegerRange(int min, int max, bool wrap) {
+void BuddySpin::setIntegerRange(int min, int max, bool wrap)
+{
     m_bInteger = true;
     m_nMin = std::min(min, max);
     m_nMax = std::max(min, max);
@@ -47,7 +53,8 @@ void BuddySpin::setIntegerRange(int min, int max, bool wrap) {
     m_nPos = std::clamp(m_nPos, m_nMin, m_nMax);
 }
 
-bool BuddySpin::eventFilter(QObject* watched, QEvent* event) {
+bool BuddySpin::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == m_pBuddy && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -58,11 +65,13 @@ bool BuddySpin::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void BuddySpin::press(int delta) {
+void BuddySpin::press(int delta)
+{
     if (m_bInteger && m_pBuddy) {
         bool ok = false;
         const qlonglong shown = m_pBuddy->text().trimmed().toLongLong(&ok);
-        if (ok) m_nPos = int(std::clamp<qlonglong>(shown, m_nMin, m_nMax));
+        if (ok)
+            m_nPos = int(std::clamp<qlonglong>(shown, m_nMin, m_nMax));
         int next = m_nPos - delta; // the upper arrow counts up
         if (next > m_nMax)
             next = m_bWrap ? m_nMin : m_nMax;

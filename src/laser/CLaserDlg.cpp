@@ -36,7 +36,8 @@ constexpr int kPreviewIds[] = {32801, 32802, 32803, 32804, 32925, 32926, 33080, 
 CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_bCreateGL(createGL ? 1 : 0) {
+      m_bCreateGL(createGL ? 1 : 0)
+{
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose, false); // DestroyWindow decides
     for (int i = 0; i < PreviewCamera::kCount; ++i)
@@ -63,7 +64,8 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
     OnInitDialog();
 }
 
-CLaserDlg::~CLaserDlg() {
+CLaserDlg::~CLaserDlg()
+{
     if (!m_bDestroyed) {
         // Deleted with its owner rather than closed: still keep what the user set.
         OnDestroy();
@@ -71,7 +73,8 @@ CLaserDlg::~CLaserDlg() {
     }
 }
 
-void CLaserDlg::buildMenu() {
+void CLaserDlg::buildMenu()
+{
     QMenu* view = m_menuBar->addMenu(QStringLiteral("View"));
     m_showInfosAction =
         view->addAction(QStringLiteral("Show Infos"), this, &CLaserDlg::OnShowInfos);
@@ -107,7 +110,8 @@ void CLaserDlg::buildMenu() {
     refreshMenuChecks();
 }
 
-void CLaserDlg::refreshMenuChecks() {
+void CLaserDlg::refreshMenuChecks()
+{
     for (int k = 0; k < kPickableCameras; ++k) {
         m_beamActions[k]->setChecked(displaygetbeamshowflag(k + 1));
         m_graphicActions[k]->setChecked(displaygetgraficflag(k + 1));
@@ -116,7 +120,8 @@ void CLaserDlg::refreshMenuChecks() {
     m_showInfosAction->setChecked(m_bShowInfos != 0);
 }
 
-void CLaserDlg::OnInitDialog() {
+void CLaserDlg::OnInitDialog()
+{
     g_nMonitorCount = 0;
     int x = Profile::getInt(kDlgSection, "x", 0);
     int y = Profile::getInt(kDlgSection, "y", 0);
@@ -142,77 +147,96 @@ void CLaserDlg::OnInitDialog() {
     raise();
     m_bShowInfos = Profile::getInt(kDlgSection, "Bool_Show_Infos", 1) != 0 ? 1 : 0;
     m_showInfosAction->setChecked(m_bShowInfos != 0);
-    if (!QApplication::windowIcon().isNull()) setWindowIcon(QApplication::windowIcon());
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
     OnResetPosition();
 }
 
-void CLaserDlg::Redraw() {
-    if (m_glWidget) m_glWidget->update();
+void CLaserDlg::Redraw()
+{
+    if (m_glWidget)
+        m_glWidget->update();
     update();
 }
 
-void CLaserDlg::paintEvent(QPaintEvent* event) {
+void CLaserDlg::paintEvent(QPaintEvent* event)
+{
     // Others repaint the window with update(); the frame is the OpenGL
     // view's to draw.
     QDialog::paintEvent(event);
-    if (m_glWidget) m_glWidget->update();
+    if (m_glWidget)
+        m_glWidget->update();
 }
 
-void CLaserDlg::OnSize() {
+void CLaserDlg::OnSize()
+{
     m_rcClient = m_glWidget ? QRect(QPoint(0, 0), m_glWidget->size()) : QRect();
 }
 
-void CLaserDlg::OnPaint() {
+void CLaserDlg::OnPaint()
+{
     if (m_bCreateGL)
         RenderPreviewFrame(m_rcClient, m_glWidget ? m_glWidget->devicePixelRatioF() : 1.0);
 }
 
-int CLaserDlg::currentCamera() const {
+int CLaserDlg::currentCamera() const
+{
     return qBound(1, m_nCurrentCamera, kPickableCameras);
 }
 
-void CLaserDlg::OnShowInfos() {
+void CLaserDlg::OnShowInfos()
+{
     m_bShowInfos = m_bShowInfos ? 0 : 1;
     Profile::writeInt(kDlgSection, "Bool_Show_Infos", m_bShowInfos);
     Redraw();
     m_showInfosAction->setChecked(m_bShowInfos != 0);
 }
 
-void CLaserDlg::OnResetPosition() {
+void CLaserDlg::OnResetPosition()
+{
     for (PreviewCamera& camera : m_cameras)
         camera.SetDefaults();
     Redraw();
 }
 
-void CLaserDlg::OnBeamShowScanner(int scanner) {
-    if (scanner < 1 || scanner > kPickableCameras) return;
+void CLaserDlg::OnBeamShowScanner(int scanner)
+{
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
     displaysetbeamshowflag(scanner, !displaygetbeamshowflag(scanner));
     refreshMenuChecks();
     Redraw();
 }
 
-void CLaserDlg::OnGraphicScanner(int scanner) {
-    if (scanner < 1 || scanner > kPickableCameras) return;
+void CLaserDlg::OnGraphicScanner(int scanner)
+{
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
     displaysetgraficflag(scanner, !displaygetgraficflag(scanner));
     refreshMenuChecks();
     Redraw();
 }
 
-void CLaserDlg::OnPreviewScanner(int scanner) {
+void CLaserDlg::OnPreviewScanner(int scanner)
+{
     // The camera that the mouse and the wheel act on, as a pick would choose it.
-    if (scanner < 1 || scanner > kPickableCameras) return;
+    if (scanner < 1 || scanner > kPickableCameras)
+        return;
     m_nCurrentCamera = scanner;
     refreshMenuChecks();
     Redraw();
 }
 
-void CLaserDlg::OnEditOpenGLSetting() {
-    if (!g_editOpenGLSetting) return;
+void CLaserDlg::OnEditOpenGLSetting()
+{
+    if (!g_editOpenGLSetting)
+        return;
     g_editOpenGLSetting(m_setting, this);
     Redraw();
 }
 
-void CLaserDlg::OnScreenshot() {
+void CLaserDlg::OnScreenshot()
+{
     // The client area as drawn: the OpenGL view's last frame.
     QImage image = m_glWidget ? m_glWidget->grabFramebuffer() : grab().toImage();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -225,7 +249,8 @@ void CLaserDlg::OnScreenshot() {
     MessageBox::show(request);
 }
 
-void CLaserDlg::OnTimer(int id) {
+void CLaserDlg::OnTimer(int id)
+{
     Redraw();
     if (id == kOverlayTimer) {
         m_bOverlay = 0;
@@ -235,7 +260,8 @@ void CLaserDlg::OnTimer(int id) {
     }
 }
 
-void CLaserDlg::OnKeyDown(int key) {
+void CLaserDlg::OnKeyDown(int key)
+{
     switch (key) {
     case Qt::Key_Up:
         ++m_nDepth;
@@ -254,18 +280,14 @@ void CLaserDlg::OnKeyDown(int key) {
         }
         break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OnOK();
-        break;
-    case Qt::Key_Escape:
-        OnCancel();
-        break;
-    default:
-        break;
+    case Qt::Key_Enter: OnOK(); break;
+    case Qt::Key_Escape: OnCancel(); break;
+    default: break;
     }
 }
 
-void CLaserDlg::keyPressEvent(QKeyEvent* event) {
+void CLaserDlg::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -276,30 +298,34 @@ void CLaserDlg::keyPressEvent(QKeyEvent* event) {
         OnKeyDown(event->key());
         event->accept();
         return;
-    default:
-        break;
+    default: break;
     }
     QDialog::keyPressEvent(event);
 }
 
-void CLaserDlg::OnOK() {
+void CLaserDlg::OnOK()
+{
     DestroyWindow();
 }
 
-void CLaserDlg::OnCancel() {
+void CLaserDlg::OnCancel()
+{
     DestroyWindow();
     Profile::writeInt(kModeSection, "Mode", 0);
 }
 
-void CLaserDlg::accept() {
+void CLaserDlg::accept()
+{
     OnOK();
 }
 
-void CLaserDlg::reject() {
+void CLaserDlg::reject()
+{
     OnCancel();
 }
 
-void CLaserDlg::closeEvent(QCloseEvent* event) {
+void CLaserDlg::closeEvent(QCloseEvent* event)
+{
     // The close box; a close that DestroyWindow started itself passes.
     if (!m_bDestroyed) {
         event->ignore();
@@ -309,8 +335,10 @@ void CLaserDlg::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void CLaserDlg::DestroyWindow() {
-    if (m_bDestroyed) return;
+void CLaserDlg::DestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
     OnDestroy();
     m_bDestroyed = true;
     hide();
@@ -318,7 +346,8 @@ void CLaserDlg::DestroyWindow() {
     deleteLater();
 }
 
-void CLaserDlg::OnDestroy() {
+void CLaserDlg::OnDestroy()
+{
     m_overlayTimer.stop();
     // Where the window stands on the screen (frame included) and the size of
     // its contents, so that the same values place it again unchanged.
@@ -331,17 +360,23 @@ void CLaserDlg::OnDestroy() {
     m_hGLRC = nullptr;
 }
 
-void CLaserDlg::PostNcDestroy() {
+void CLaserDlg::PostNcDestroy()
+{
     for (int i = 0; i < PreviewCamera::kCount; ++i)
         m_cameras[i].Save(i);
-    if (g_pLaserDlg == this) g_pLaserDlg = nullptr;
+    if (g_pLaserDlg == this)
+        g_pLaserDlg = nullptr;
 }
 
-CLaserDlg* OpenPreviewWindow(QWidget* owner) {
-    if (!g_pLaserDlg) g_pLaserDlg = new CLaserDlg(true, owner);
+CLaserDlg* OpenPreviewWindow(QWidget* owner)
+{
+    if (!g_pLaserDlg)
+        g_pLaserDlg = new CLaserDlg(true, owner);
     return g_pLaserDlg;
 }
 
-void ClosePreviewWindow() {
-    if (g_pLaserDlg) g_pLaserDlg->DestroyWindow();
+void ClosePreviewWindow()
+{
+    if (g_pLaserDlg)
+        g_pLaserDlg->DestroyWindow();
 }

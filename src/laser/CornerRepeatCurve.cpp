@@ -14,7 +14,8 @@ constexpr int kRepeat = 20; // pixels per repeat and grid spacing
 
 } // namespace
 
-int CornerRepeatHeight(int i, int maxRepeats, int exponent, int scale) {
+int CornerRepeatHeight(int i, int maxRepeats, int exponent, int scale)
+{
     maxRepeats = scanning::kMaxRepeatsRange.clamp(maxRepeats);
     exponent = scanning::kOptimizeRange.clamp(exponent);
     scale = scanning::kOptimizeRange.clamp(scale);
@@ -27,7 +28,8 @@ int CornerRepeatHeight(int i, int maxRepeats, int exponent, int scale) {
     return kRepeat * (pixels / kRepeat);
 }
 
-void DrawCornerRepeatCurve(QPainter& painter, int maxRepeats, int exponent, int scale) {
+void DrawCornerRepeatCurve(QPainter& painter, int maxRepeats, int exponent, int scale)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(0, 0, kSide, kSide, Qt::black);
@@ -45,7 +47,8 @@ void DrawCornerRepeatCurve(QPainter& painter, int maxRepeats, int exponent, int 
     painter.restore();
 }
 
-CornerRepeatCurve::CornerRepeatCurve(QWidget* parent) : QFrame(parent) {
+CornerRepeatCurve::CornerRepeatCurve(QWidget* parent) : QFrame(parent)
+{
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     QPalette p = palette();
@@ -54,14 +57,16 @@ CornerRepeatCurve::CornerRepeatCurve(QWidget* parent) : QFrame(parent) {
     setFixedSize(kSide + 1 + 2 * frameWidth(), kSide + 1 + 2 * frameWidth());
 }
 
-void CornerRepeatCurve::setValues(int maxRepeats, int exponent, int scale) {
+void CornerRepeatCurve::setValues(int maxRepeats, int exponent, int scale)
+{
     m_nMaxRepeats = maxRepeats;
     m_nExponent = exponent;
     m_nScale = scale;
     update();
 }
 
-void CornerRepeatCurve::paintEvent(QPaintEvent* event) {
+void CornerRepeatCurve::paintEvent(QPaintEvent* event)
+{
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect inside = contentsRect();

@@ -13,18 +13,21 @@ constexpr double kDepthBound = 0.8;
 
 } // namespace
 
-QPointF CLaserDlg::ClientToUnit(const QPoint& client) const {
+QPointF CLaserDlg::ClientToUnit(const QPoint& client) const
+{
     const int w = m_rcClient.width(), h = m_rcClient.height();
     return {w != 0 ? double(client.x()) / w : 0.0, h != 0 ? double(client.y()) / h : 0.0};
 }
 
-QPointF CLaserDlg::ClientToSigned(const QPoint& client) const {
+QPointF CLaserDlg::ClientToSigned(const QPoint& client) const
+{
     const int w = m_rcClient.width(), h = m_rcClient.height();
     return {w != 0 ? double(client.x()) / w * 2.0 - 1.0 : 0.0,
             h != 0 ? double(client.y()) / h * 2.0 - 1.0 : 0.0};
 }
 
-void CLaserDlg::PickCamera(const QPoint& client) {
+void CLaserDlg::PickCamera(const QPoint& client)
+{
     const QPointF u = ClientToUnit(client);
     int best = 1;
     double bestDistance = std::hypot(m_cameras[1].X - u.x(), m_cameras[1].Y - u.y());
@@ -38,25 +41,29 @@ void CLaserDlg::PickCamera(const QPoint& client) {
     m_nCurrentCamera = best;
 }
 
-void CLaserDlg::OnLButtonDown(const QPoint& client) {
+void CLaserDlg::OnLButtonDown(const QPoint& client)
+{
     PickCamera(client);
 }
 
 void CLaserDlg::OnLButtonUp(const QPoint&) {}
 
-void CLaserDlg::OnRButtonDown(const QPoint& client) {
+void CLaserDlg::OnRButtonDown(const QPoint& client)
+{
     m_overlayTimer.stop();
     m_bOverlay = 1;
     m_bScannerNumbers = 1;
     PickCamera(client);
 }
 
-void CLaserDlg::OnRButtonUp(const QPoint&) {
+void CLaserDlg::OnRButtonUp(const QPoint&)
+{
     m_overlayTimer.start(kOverlayMs);
 }
 
 void CLaserDlg::OnMouseMove(const QPoint& client, Qt::MouseButtons buttons,
-                            Qt::KeyboardModifiers modifiers) {
+                            Qt::KeyboardModifiers modifiers)
+{
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier));
     PreviewCamera& camera = m_cameras[currentCamera()];
     if (plain && buttons == Qt::RightButton) {
@@ -74,8 +81,10 @@ void CLaserDlg::OnMouseMove(const QPoint& client, Qt::MouseButtons buttons,
     Redraw();
 }
 
-void CLaserDlg::OnMouseWheel(int delta) {
-    if (!m_bOverlay) return;
+void CLaserDlg::OnMouseWheel(int delta)
+{
+    if (!m_bOverlay)
+        return;
     PreviewCamera& camera = m_cameras[currentCamera()];
     if (delta > 0 && camera.Z < kDepthBound)
         camera.Z += kDepthStep;

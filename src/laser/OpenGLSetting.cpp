@@ -14,7 +14,8 @@ namespace {
 // The file's fields after the name, in file order. One list serves reading
 // and writing so that the two can never disagree.
 template <typename Setting, typename IntOp, typename DoubleOp>
-void forEachField(Setting& s, IntOp intField, DoubleOp doubleField) {
+void forEachField(Setting& s, IntOp intField, DoubleOp doubleField)
+{
     intField(s.m_bBestQuality);
     intField(s.m_bBeamOn);
     intField(s.m_bScreenOn);
@@ -50,14 +51,16 @@ constexpr int kOne = 1;        // GL_ONE
 
 } // namespace
 
-OpenGLSetting::OpenGLSetting() {
+OpenGLSetting::OpenGLSetting()
+{
     SetOglDefaults();
     const QString path = Profile::getString(OpenGLProfile::kSection, OpenGLProfile::kFile,
                                             OpenGLProfile::kDefaultFile);
     LoadOglFile(path);
 }
 
-void OpenGLSetting::SetOglDefaults() {
+void OpenGLSetting::SetOglDefaults()
+{
     m_strName = QStringLiteral("Default");
     m_bBestQuality = 1;
     m_bBeamOn = 1;
@@ -89,31 +92,38 @@ void OpenGLSetting::SetOglDefaults() {
     m_bTriangleSmooth = 0;
 }
 
-bool OpenGLSetting::TryLoadOglFile(const QString& path, QString* error) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return true;
+bool OpenGLSetting::TryLoadOglFile(const QString& path, QString* error)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return true;
     try {
         OpenGLSetting loaded = *this;
         Archive::loadFile(path, [&loaded](Archive& ar) { loaded.ReadOglFile(ar); });
         *this = loaded;
         return true;
     } catch (const ArchiveError& e) {
-        if (error) *error = e.message();
+        if (error)
+            *error = e.message();
         return false;
     }
 }
 
-bool OpenGLSetting::LoadOglFile(const QString& path) {
+bool OpenGLSetting::LoadOglFile(const QString& path)
+{
     QString error;
-    if (TryLoadOglFile(path, &error)) return true;
+    if (TryLoadOglFile(path, &error))
+        return true;
     MessageBox::error(error);
     return false;
 }
 
-void OpenGLSetting::SaveOglFile(const QString& path) const {
+void OpenGLSetting::SaveOglFile(const QString& path) const
+{
     Archive::storeFile(path, [this](Archive& ar) { WriteOglFile(ar); });
 }
 
-void OpenGLSetting::ReadOglFile(Archive& ar) {
+void OpenGLSetting::ReadOglFile(Archive& ar)
+{
     m_strName = ReadArchiveString(ar);
     forEachField(
         *this,
@@ -125,7 +135,8 @@ void OpenGLSetting::ReadOglFile(Archive& ar) {
         [&ar](double& v) { ar >> v; });
 }
 
-void OpenGLSetting::WriteOglFile(Archive& ar) const {
+void OpenGLSetting::WriteOglFile(Archive& ar) const
+{
     WriteArchiveString(ar, m_strName);
     forEachField(
         *this, [&ar](const int& v) { ar << std::int32_t(v); }, [&ar](const double& v) { ar << v; });

@@ -14,14 +14,16 @@ namespace {
 std::optional<QSurfaceFormat> g_formatOverride;
 } // namespace
 
-PreviewGLWidget::PreviewGLWidget(CLaserDlg* dlg) : QOpenGLWidget(dlg), m_dlg(dlg) {
+PreviewGLWidget::PreviewGLWidget(CLaserDlg* dlg) : QOpenGLWidget(dlg), m_dlg(dlg)
+{
     setFormat(g_formatOverride ? *g_formatOverride : previewFormat());
     setFocusPolicy(Qt::NoFocus); // keys go to the window
     setMouseTracking(false);     // moves arrive only while a button is held
     setMinimumSize(1, 1);
 }
 
-QSurfaceFormat PreviewGLWidget::previewFormat() {
+QSurfaceFormat PreviewGLWidget::previewFormat()
+{
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -35,19 +37,24 @@ QSurfaceFormat PreviewGLWidget::previewFormat() {
     return format;
 }
 
-void PreviewGLWidget::overrideFormat(const QSurfaceFormat* format) {
+void PreviewGLWidget::overrideFormat(const QSurfaceFormat* format)
+{
     g_formatOverride.reset();
-    if (format) g_formatOverride = *format;
+    if (format)
+        g_formatOverride = *format;
 }
 
-bool PreviewGLWidget::isUsable(const QSurfaceFormat& format) {
-    if (format.renderableType() == QSurfaceFormat::OpenGLES) return false;
+bool PreviewGLWidget::isUsable(const QSurfaceFormat& format)
+{
+    if (format.renderableType() == QSurfaceFormat::OpenGLES)
+        return false;
     // A core profile of 3.2 or later has no immediate mode.
     return !(format.profile() == QSurfaceFormat::CoreProfile &&
              format.version() >= qMakePair(3, 2));
 }
 
-void PreviewGLWidget::reportFailure(const QString& text) {
+void PreviewGLWidget::reportFailure(const QString& text)
+{
     m_failed = true;
     m_dlg->m_hGLRC = nullptr;
     MessageRequest request;
@@ -57,7 +64,8 @@ void PreviewGLWidget::reportFailure(const QString& text) {
     MessageBox::show(request);
 }
 
-void PreviewGLWidget::initializeGL() {
+void PreviewGLWidget::initializeGL()
+{
     if (!isUsable(context()->format())) {
         reportFailure(QStringLiteral("The preview needs an OpenGL compatibility context."));
         return;
@@ -68,30 +76,36 @@ void PreviewGLWidget::initializeGL() {
             [this] { m_dlg->m_hGLRC = nullptr; });
 }
 
-void PreviewGLWidget::resizeGL(int, int) {
+void PreviewGLWidget::resizeGL(int, int)
+{
     m_dlg->OnSize();
 }
 
-void PreviewGLWidget::paintGL() {
+void PreviewGLWidget::paintGL()
+{
     ++m_frames;
     m_dlg->OnPaint();
 }
 
-void PreviewGLWidget::showEvent(QShowEvent* event) {
+void PreviewGLWidget::showEvent(QShowEvent* event)
+{
     QOpenGLWidget::showEvent(event);
     // The context is made when the view is first shown; a failure leaves the
     // view without one and never calls initializeGL.
     QTimer::singleShot(0, this, &PreviewGLWidget::checkContext);
 }
 
-void PreviewGLWidget::checkContext() {
-    if (m_checked || !isVisible()) return;
+void PreviewGLWidget::checkContext()
+{
+    if (m_checked || !isVisible())
+        return;
     m_checked = true;
     if (!m_failed && !isValid())
         reportFailure(QStringLiteral("The preview could not create an OpenGL context."));
 }
 
-void PreviewGLWidget::mousePressEvent(QMouseEvent* event) {
+void PreviewGLWidget::mousePressEvent(QMouseEvent* event)
+{
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_dlg->OnLButtonDown(p);
@@ -100,7 +114,8 @@ void PreviewGLWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void PreviewGLWidget::mouseReleaseEvent(QMouseEvent* event) {
+void PreviewGLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton)
         m_dlg->OnLButtonUp(p);
@@ -109,12 +124,14 @@ void PreviewGLWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void PreviewGLWidget::mouseMoveEvent(QMouseEvent* event) {
+void PreviewGLWidget::mouseMoveEvent(QMouseEvent* event)
+{
     m_dlg->OnMouseMove(event->position().toPoint(), event->buttons(), event->modifiers());
     event->accept();
 }
 
-void PreviewGLWidget::wheelEvent(QWheelEvent* event) {
+void PreviewGLWidget::wheelEvent(QWheelEvent* event)
+{
     m_dlg->OnMouseWheel(event->angleDelta().y());
     event->accept();
 }

@@ -25,18 +25,21 @@ namespace {
 constexpr float kLabelPixels = 30.f; // overlay text height, in pixels
 constexpr int kOverlayTextMax = 64;
 
-void glSwitch(GLenum capability, bool on) {
+void glSwitch(GLenum capability, bool on)
+{
     if (on)
         glEnable(capability);
     else
         glDisable(capability);
 }
 
-bool validScanner(int n) {
+bool validScanner(int n)
+{
     return n >= 0 && n < PreviewCamera::kCount;
 }
 
-std::uint16_t previewCount(int n) {
+std::uint16_t previewCount(int n)
+{
     std::uint16_t count = 0;
     displaygetpreviewbuffercnt(n, &count);
     return count;
@@ -44,7 +47,8 @@ std::uint16_t previewCount(int n) {
 
 } // namespace
 
-void CLaserDlg::InitOpenGL() {
+void CLaserDlg::InitOpenGL()
+{
     // Fixed for the life of the context.
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glShadeModel(GL_FLAT);
@@ -55,7 +59,8 @@ void CLaserDlg::InitOpenGL() {
     glFogf(GL_FOG_DENSITY, 1.0f);
 }
 
-CLaserDlg::PreviewPoint CLaserDlg::GetPreviewPoint(int n, std::uint16_t i) const {
+CLaserDlg::PreviewPoint CLaserDlg::GetPreviewPoint(int n, std::uint16_t i) const
+{
     std::uint16_t x16 = 0, y16 = 0;
     std::uint8_t lit = 0, r8 = 0, g8 = 0, b8 = 0;
     displaygetpreviewbuffervector(n, i, &x16, &y16, &lit, &r8, &g8, &b8);
@@ -73,12 +78,15 @@ CLaserDlg::PreviewPoint CLaserDlg::GetPreviewPoint(int n, std::uint16_t i) const
     return p;
 }
 
-int CLaserDlg::GetOutputPointCount(std::uint8_t scanner) {
+int CLaserDlg::GetOutputPointCount(std::uint8_t scanner)
+{
     return std::uint16_t(GetInterpolatedPointCnt(scanner));
 }
 
-void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio) {
-    if (!m_hGLRC || QOpenGLContext::currentContext() != m_hGLRC) return;
+void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio)
+{
+    if (!m_hGLRC || QOpenGLContext::currentContext() != m_hGLRC)
+        return;
     const int w = client.width(), h = client.height();
     // A window rolled up to no height has nothing to show; the sizes below
     // would divide by zero.
@@ -133,8 +141,10 @@ void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio) {
     glPopMatrix();
 }
 
-void CLaserDlg::DrawScanner(int n) {
-    if (!validScanner(n)) return;
+void CLaserDlg::DrawScanner(int n)
+{
+    if (!validScanner(n))
+        return;
     const PreviewCamera& camera = m_cameras[n];
     glEnable(GL_BLEND);
     glHint(GL_FOG_HINT, GL_NICEST);
@@ -154,8 +164,10 @@ void CLaserDlg::DrawScanner(int n) {
     glPopMatrix();
 }
 
-void CLaserDlg::DrawBeamFans(int n) {
-    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn) return;
+void CLaserDlg::DrawBeamFans(int n)
+{
+    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
+        return;
     const std::uint16_t count = previewCount(n);
     const double depth = m_nDepth;
     glSwitch(GL_FOG, m_setting.m_bTriangleFog);
@@ -183,8 +195,10 @@ void CLaserDlg::DrawBeamFans(int n) {
     glEnd();
 }
 
-void CLaserDlg::DrawBeamLines(int n) {
-    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn) return;
+void CLaserDlg::DrawBeamLines(int n)
+{
+    if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
+        return;
     const std::uint16_t count = previewCount(n);
     const double depth = m_nDepth;
     const bool fog = m_setting.m_bBeamLineFog;
@@ -216,8 +230,10 @@ void CLaserDlg::DrawBeamLines(int n) {
     glEnd();
 }
 
-void CLaserDlg::DrawGraphicLines(int n) {
-    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn) return;
+void CLaserDlg::DrawGraphicLines(int n)
+{
+    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
+        return;
     const std::uint16_t count = previewCount(n);
     glDisable(GL_FOG);
     glSwitch(GL_LINE_SMOOTH, m_setting.m_bScreenLineSmooth);
@@ -235,7 +251,8 @@ void CLaserDlg::DrawGraphicLines(int n) {
         } else if (p.lit) {
             glColor4d(p.red, p.green, p.blue, m_setting.m_dScreenLineAlpha);
             // A run starts where the beam was when it came on.
-            if (!prevLit && i > 0) glVertex3d(prevSX, prevSY, 0.5);
+            if (!prevLit && i > 0)
+                glVertex3d(prevSX, prevSY, 0.5);
             glVertex3d(sx, sy, 0.5);
         }
         prevLit = p.lit != 0;
@@ -245,8 +262,10 @@ void CLaserDlg::DrawGraphicLines(int n) {
     glEnd();
 }
 
-void CLaserDlg::DrawGraphicPoints(int n) {
-    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn) return;
+void CLaserDlg::DrawGraphicPoints(int n)
+{
+    if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
+        return;
     const std::uint16_t count = previewCount(n);
     glDisable(GL_FOG);
     glSwitch(GL_POINT_SMOOTH, m_setting.m_bPointSmooth);
@@ -280,8 +299,10 @@ void CLaserDlg::DrawGraphicPoints(int n) {
     glEnd();
 }
 
-void CLaserDlg::DrawCameraOverlay(int n) {
-    if (!validScanner(n)) return;
+void CLaserDlg::DrawCameraOverlay(int n)
+{
+    if (!validScanner(n))
+        return;
     const int cur = currentCamera();
     const double zn = m_cameras[n].Z;
     const PreviewCamera& current = m_cameras[cur];

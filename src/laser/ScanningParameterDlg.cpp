@@ -32,12 +32,14 @@ const QString kPlacementSection = QStringLiteral("ScanningParameterDlg");
 const QString kSettingSection = QStringLiteral("Setting");
 const QString kTestPictureKey = QStringLiteral("TestPicture");
 
-QByteArray engineText(const QString& path) {
+QByteArray engineText(const QString& path)
+{
     return QFile::encodeName(path);
 }
 
 // The extension of a path's file name from its last dot, "" without one.
-QString fileExtension(const QString& path) {
+QString fileExtension(const QString& path)
+{
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
@@ -45,19 +47,24 @@ QString fileExtension(const QString& path) {
 
 } // namespace
 
-ScanningParameterHooks& scanningParameterHooks() {
+ScanningParameterHooks& scanningParameterHooks()
+{
     static ScanningParameterHooks hooks;
     return hooks;
 }
 
-CScanningParameterDlg* OpenScanningParameterWindow(EditorDocument* doc, QWidget* parent) {
-    if (!g_pScanningParameterDlg) g_pScanningParameterDlg = new CScanningParameterDlg(doc, parent);
+CScanningParameterDlg* OpenScanningParameterWindow(EditorDocument* doc, QWidget* parent)
+{
+    if (!g_pScanningParameterDlg)
+        g_pScanningParameterDlg = new CScanningParameterDlg(doc, parent);
     return g_pScanningParameterDlg;
 }
 
-bool DestroyScanningParameterWindow() {
+bool DestroyScanningParameterWindow()
+{
     CScanningParameterDlg* dlg = g_pScanningParameterDlg;
-    if (!dlg) return false;
+    if (!dlg)
+        return false;
     g_pScanningParameterDlg = nullptr;
     delete dlg;
     return true;
@@ -66,7 +73,8 @@ bool DestroyScanningParameterWindow() {
 CScanningParameterDlg::CScanningParameterDlg(EditorDocument* doc, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_pDoc(doc) {
+      m_pDoc(doc)
+{
     setWindowTitle(QStringLiteral("ScanningParameter"));
     buildControls();
     // Every value and all six flag switches from the profile.
@@ -80,11 +88,14 @@ CScanningParameterDlg::CScanningParameterDlg(EditorDocument* doc, QWidget* paren
     show();
 }
 
-CScanningParameterDlg::~CScanningParameterDlg() {
-    if (g_pScanningParameterDlg == this) g_pScanningParameterDlg = nullptr;
+CScanningParameterDlg::~CScanningParameterDlg()
+{
+    if (g_pScanningParameterDlg == this)
+        g_pScanningParameterDlg = nullptr;
 }
 
-void CScanningParameterDlg::connectControls() {
+void CScanningParameterDlg::connectControls()
+{
     using D = CScanningParameterDlg;
     auto onEdit = [this](QLineEdit* edit, void (D::*handler)()) {
         connect(edit, &QLineEdit::editingFinished, this, [this, handler] { guarded(handler); });
@@ -116,7 +127,8 @@ void CScanningParameterDlg::connectControls() {
         connect(b, &QPushButton::clicked, this, [this] { guarded(&D::OnShiftSizeChange); });
     auto onArrow = [this](BuddySpin* spin, void (D::*handler)(int)) {
         connect(spin, &BuddySpin::arrow, this, [this, handler](int delta) {
-            if (m_bBusy || m_bClosing) return;
+            if (m_bBusy || m_bClosing)
+                return;
             m_bBusy = true;
             (this->*handler)(delta);
             m_bBusy = false;
@@ -135,14 +147,17 @@ void CScanningParameterDlg::connectControls() {
     connect(m_btnClose, &QPushButton::clicked, this, [this] { OnClose(); });
 }
 
-void CScanningParameterDlg::guarded(void (CScanningParameterDlg::*handler)()) {
-    if (m_bBusy || m_bClosing) return;
+void CScanningParameterDlg::guarded(void (CScanningParameterDlg::*handler)())
+{
+    if (m_bBusy || m_bClosing)
+        return;
     m_bBusy = true;
     (this->*handler)();
     m_bBusy = false;
 }
 
-void CScanningParameterDlg::OnInitDialog() {
+void CScanningParameterDlg::OnInitDialog()
+{
     UpdateData(false);
     LoadSettings(false);
     ApplyFlags();
@@ -151,13 +166,16 @@ void CScanningParameterDlg::OnInitDialog() {
     int y = Profile::getInt(kPlacementSection, QStringLiteral("y"), 0);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize(0, 0);
-    if (x > area.width() - 10 || y > area.height() - 10) x = y = 0;
+    if (x > area.width() - 10 || y > area.height() - 10)
+        x = y = 0;
     move(x, y);
 
-    if (m_values.showTestPic) ReloadTestPicture();
+    if (m_values.showTestPic)
+        ReloadTestPicture();
 }
 
-void CScanningParameterDlg::DoDataExchange(Ddx& dx) {
+void CScanningParameterDlg::DoDataExchange(Ddx& dx)
+{
     using namespace scanning;
     ScanningValues& v = m_values;
     auto integer = [&dx](QLineEdit* edit, int& value, Range range) {
@@ -195,14 +213,16 @@ void CScanningParameterDlg::DoDataExchange(Ddx& dx) {
     dx.text(m_editTestPicture, m_strTestPictureName);
 }
 
-bool CScanningParameterDlg::UpdateData(bool bSaveAndValidate) {
+bool CScanningParameterDlg::UpdateData(bool bSaveAndValidate)
+{
     Ddx dx(bSaveAndValidate ? Ddx::Take : Ddx::Show);
     DoDataExchange(dx);
     m_pCurve->setValues(m_values.optimizeVal1, m_values.optimizeVal2, m_values.optimizeVal3);
     return dx.ok();
 }
 
-void CScanningParameterDlg::LoadSettings(bool withSoftSwitches) {
+void CScanningParameterDlg::LoadSettings(bool withSoftSwitches)
+{
     m_values = scanning::readWindowValues(m_values, withSoftSwitches);
     m_strTestPicture =
         Profile::getString(kSettingSection, kTestPictureKey,
@@ -212,16 +232,20 @@ void CScanningParameterDlg::LoadSettings(bool withSoftSwitches) {
     m_pDoc->UpdateLaser();
 }
 
-void CScanningParameterDlg::repaintPreview() {
-    if (scanningParameterHooks().repaintPreview) scanningParameterHooks().repaintPreview();
+void CScanningParameterDlg::repaintPreview()
+{
+    if (scanningParameterHooks().repaintPreview)
+        scanningParameterHooks().repaintPreview();
 }
 
-void CScanningParameterDlg::repaintPaletteStrip() {
+void CScanningParameterDlg::repaintPaletteStrip()
+{
     if (scanningParameterHooks().repaintPaletteStrip)
         scanningParameterHooks().repaintPaletteStrip();
 }
 
-void CScanningParameterDlg::OnBlankingChange() {
+void CScanningParameterDlg::OnBlankingChange()
+{
     UpdateData(true);
     // The blanking values are stored when the window closes.
     scanning::sendBlanking(g_nTrack, 0, m_values);
@@ -229,7 +253,8 @@ void CScanningParameterDlg::OnBlankingChange() {
     repaintPreview();
 }
 
-void CScanningParameterDlg::ApplyPointRate() {
+void CScanningParameterDlg::ApplyPointRate()
+{
     UpdateData(true);
     scanning::writePointRate(m_values);
     scanning::sendPointRate(g_nTrack, m_values);
@@ -237,19 +262,22 @@ void CScanningParameterDlg::ApplyPointRate() {
     repaintPreview();
 }
 
-void CScanningParameterDlg::ApplyToStartPoint() {
+void CScanningParameterDlg::ApplyToStartPoint()
+{
     UpdateData(true);
     scanning::sendToStartPoint(g_nTrack, m_values);
     displayvisualupdate(g_nTrack);
     repaintPreview();
 }
 
-void CScanningParameterDlg::ApplyWorld() {
+void CScanningParameterDlg::ApplyWorld()
+{
     UpdateData(true);
     scanning::sendWorld(g_nTrack, m_pDoc->m_nEngineSub, m_values);
 }
 
-void CScanningParameterDlg::ApplyOptimizeValues() {
+void CScanningParameterDlg::ApplyOptimizeValues()
+{
     UpdateData(true);
     scanning::sendOptimizeValues(g_nTrack, m_values);
     displayupdate(g_nTrack);
@@ -266,12 +294,14 @@ void CScanningParameterDlg::ApplyOptimizeValues() {
     m_pCurve->repaint();
 }
 
-void CScanningParameterDlg::OnShiftSizeChange() {
+void CScanningParameterDlg::OnShiftSizeChange()
+{
     UpdateData(true);
     ApplyWorldShiftSize();
 }
 
-void CScanningParameterDlg::ApplyWorldShiftSize() {
+void CScanningParameterDlg::ApplyWorldShiftSize()
+{
     scanning::ShiftSize s;
     s.size = m_dSize;
     s.offsetX = m_dOffsetX;
@@ -283,7 +313,8 @@ void CScanningParameterDlg::ApplyWorldShiftSize() {
     repaintPreview();
 }
 
-void CScanningParameterDlg::stepShiftSize(double& value, int delta) {
+void CScanningParameterDlg::stepShiftSize(double& value, int delta)
+{
     UpdateData(true);
     const double stepped = value + (delta < 0 ? m_dStep : -m_dStep);
     // Held to the range the field accepts, and rounded so that repeated
@@ -294,19 +325,23 @@ void CScanningParameterDlg::stepShiftSize(double& value, int delta) {
     ApplyWorldShiftSize();
 }
 
-void CScanningParameterDlg::OnSpinSize(int delta) {
+void CScanningParameterDlg::OnSpinSize(int delta)
+{
     stepShiftSize(m_dSize, delta);
 }
 
-void CScanningParameterDlg::OnSpinOffsetX(int delta) {
+void CScanningParameterDlg::OnSpinOffsetX(int delta)
+{
     stepShiftSize(m_dOffsetX, delta);
 }
 
-void CScanningParameterDlg::OnSpinOffsetY(int delta) {
+void CScanningParameterDlg::OnSpinOffsetY(int delta)
+{
     stepShiftSize(m_dOffsetY, delta);
 }
 
-void CScanningParameterDlg::ApplyFlags() {
+void CScanningParameterDlg::ApplyFlags()
+{
     UpdateData(true);
     const std::uint16_t word = scanning::flagWord(m_values);
     scanning::writeFlagKeys(m_values);
@@ -325,17 +360,20 @@ void CScanningParameterDlg::ApplyFlags() {
     repaintPreview();
 }
 
-void CScanningParameterDlg::OnOK() {
+void CScanningParameterDlg::OnOK()
+{
     ApplyFlags();
 }
 
-void CScanningParameterDlg::OnDefault() {
+void CScanningParameterDlg::OnDefault()
+{
     LoadSettings(false);
     UpdateData(false);
     repaintPreview();
 }
 
-void CScanningParameterDlg::loadTestPictureFile(const QString& path) {
+void CScanningParameterDlg::loadTestPictureFile(const QString& path)
+{
     const QString ext = fileExtension(path);
     const int track = g_nTrack;
     const QByteArray file = engineText(path);
@@ -357,7 +395,8 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path) {
     }
 }
 
-void CScanningParameterDlg::ReloadTestPicture() {
+void CScanningParameterDlg::ReloadTestPicture()
+{
     const QString path =
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
@@ -366,7 +405,8 @@ void CScanningParameterDlg::ReloadTestPicture() {
     displayvisualupdate(g_nTrack);
 }
 
-void CScanningParameterDlg::OnShowTestPicture() {
+void CScanningParameterDlg::OnShowTestPicture()
+{
     m_values.showTestPic = m_chkShowTestPic->isChecked() ? 1 : 0;
     if (m_values.showTestPic) {
         ReloadTestPicture();
@@ -378,7 +418,8 @@ void CScanningParameterDlg::OnShowTestPicture() {
     m_pDoc->UpdateLaser();
 }
 
-void CScanningParameterDlg::OnBrowseTestPicture() {
+void CScanningParameterDlg::OnBrowseTestPicture()
+{
     m_strTestPicture = Profile::getString(kSettingSection, kTestPictureKey, QString());
     FileDialogRequest request;
     request.mode = FileDialogRequest::Open;
@@ -389,7 +430,8 @@ void CScanningParameterDlg::OnBrowseTestPicture() {
                                         g_strDataPath + QStringLiteral("Testpictures"));
     request.parent = this;
     const QString chosen = FileDialog::runSingle(request);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     m_strTestPicture = chosen;
     m_strTestPictureName = QFileInfo(chosen).fileName();
     Profile::writeString(kSettingSection, kTestPictureKey, chosen);
@@ -406,8 +448,10 @@ void CScanningParameterDlg::OnBrowseTestPicture() {
     UpdateData(false);
 }
 
-void CScanningParameterDlg::OnClose() {
-    if (m_bClosing) return;
+void CScanningParameterDlg::OnClose()
+{
+    if (m_bClosing)
+        return;
     m_bClosing = true;
     const int track = g_nTrack;
     const int sub = m_pDoc->m_nEngineSub;
@@ -431,26 +475,26 @@ void CScanningParameterDlg::OnClose() {
     Profile::writeInt(kPlacementSection, QStringLiteral("y"), pos().y());
 
     hide();
-    if (g_pScanningParameterDlg == this) g_pScanningParameterDlg = nullptr;
+    if (g_pScanningParameterDlg == this)
+        g_pScanningParameterDlg = nullptr;
     deleteLater();
 }
 
-void CScanningParameterDlg::keyPressEvent(QKeyEvent* event) {
+void CScanningParameterDlg::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter applies the flags and leaves the window open.
         guarded(&CScanningParameterDlg::OnOK);
         return;
-    case Qt::Key_Escape:
-        OnClose();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Escape: OnClose(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 
-void CScanningParameterDlg::closeEvent(QCloseEvent* event) {
+void CScanningParameterDlg::closeEvent(QCloseEvent* event)
+{
     if (m_bClosing) {
         event->accept();
         return;
@@ -459,6 +503,7 @@ void CScanningParameterDlg::closeEvent(QCloseEvent* event) {
     OnClose();
 }
 
-void CScanningParameterDlg::reject() {
+void CScanningParameterDlg::reject()
+{
     OnClose();
 }

@@ -18,7 +18,8 @@
 
 namespace {
 
-QLineEdit* numberEdit(const char* name, QWidget* parent) {
+QLineEdit* numberEdit(const char* name, QWidget* parent)
+{
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setFixedWidth(64);
@@ -26,33 +27,38 @@ QLineEdit* numberEdit(const char* name, QWidget* parent) {
 }
 
 // An edit for non-negative integers: only digits can be typed.
-QLineEdit* digitsEdit(const char* name, QWidget* parent) {
+QLineEdit* digitsEdit(const char* name, QWidget* parent)
+{
     QLineEdit* edit = numberEdit(name, parent);
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
-BuddySpin* spinFor(QLineEdit* buddy, QWidget* parent) {
+BuddySpin* spinFor(QLineEdit* buddy, QWidget* parent)
+{
     auto* spin = new BuddySpin(parent);
     spin->setObjectName(buddy->objectName() + QStringLiteral("Spin"));
     spin->setBuddy(buddy);
     return spin;
 }
 
-BuddySpin* intSpinFor(QLineEdit* buddy, int min, int max, bool wrap, QWidget* parent) {
+BuddySpin* intSpinFor(QLineEdit* buddy, int min, int max, bool wrap, QWidget* parent)
+{
     BuddySpin* spin = spinFor(buddy, parent);
     spin->setIntegerRange(min, max, wrap);
     return spin;
 }
 
-QCheckBox* checkBox(const char* text, const char* name, QWidget* parent) {
+QCheckBox* checkBox(const char* text, const char* name, QWidget* parent)
+{
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
+QPushButton* button(const char* text, const char* name, QWidget* parent)
+{
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     // Enter applies the flags; it never presses a button.
@@ -61,7 +67,8 @@ QPushButton* button(const char* text, const char* name, QWidget* parent) {
     return b;
 }
 
-void addRow(QGridLayout* grid, const char* label, QLineEdit* edit, BuddySpin* spin) {
+void addRow(QGridLayout* grid, const char* label, QLineEdit* edit, BuddySpin* spin)
+{
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(QString::fromLatin1(label)), row, 0);
     auto* pair = new QHBoxLayout;
@@ -74,7 +81,8 @@ void addRow(QGridLayout* grid, const char* label, QLineEdit* edit, BuddySpin* sp
 
 } // namespace
 
-void CScanningParameterDlg::buildControls() {
+void CScanningParameterDlg::buildControls()
+{
     m_editMaxdistDrawn = digitsEdit("MaxDistDrawn", this);
     m_editMaxdistBlanked = digitsEdit("MaxDistBlanked", this);
     m_editPreBlankingOn = digitsEdit("PreBlankOn", this);

@@ -31,21 +31,25 @@ const QString kRGBFlag = QStringLiteral("RGB_Flag");
 const QString kOptimize = QStringLiteral("Optimize");
 const QString kShowTestPic = QStringLiteral("ShowTestPic");
 
-int readInt(const QString& key, int def, Range range) {
+int readInt(const QString& key, int def, Range range)
+{
     return range.clamp(Profile::getInt(kSection, key, def));
 }
 
-int readSwitch(const QString& key, int def) {
+int readSwitch(const QString& key, int def)
+{
     return Profile::getInt(kSection, key, def) != 0 ? 1 : 0;
 }
 
-void write(const QString& key, int value) {
+void write(const QString& key, int value)
+{
     Profile::writeInt(kSection, key, value);
 }
 
 } // namespace
 
-ScanningValues flagReadDefaults() {
+ScanningValues flagReadDefaults()
+{
     ScanningValues d;
     d.preBlankingOn = 6;
     d.preBlankingOff = 0;
@@ -60,7 +64,8 @@ ScanningValues flagReadDefaults() {
     return d;
 }
 
-ScanningValues testPictureReadDefaults() {
+ScanningValues testPictureReadDefaults()
+{
     ScanningValues d = flagReadDefaults();
     d.toStartPoint = 0;
     d.pointRate = 25;
@@ -71,7 +76,8 @@ ScanningValues testPictureReadDefaults() {
     return d;
 }
 
-ScanningValues readStoredValues(const ScanningValues& defaults) {
+ScanningValues readStoredValues(const ScanningValues& defaults)
+{
     ScanningValues v = defaults;
     v.maxdistBlanked = readInt(kMaxdistBlanked, defaults.maxdistBlanked, kDistanceRange);
     v.maxdistDrawn = readInt(kMaxdistDrawn, defaults.maxdistDrawn, kDistanceRange);
@@ -89,7 +95,8 @@ ScanningValues readStoredValues(const ScanningValues& defaults) {
     return v;
 }
 
-ScanningValues readWindowValues(const ScanningValues& current, bool withSoftSwitches) {
+ScanningValues readWindowValues(const ScanningValues& current, bool withSoftSwitches)
+{
     const ScanningValues defaults;
     ScanningValues v = readStoredValues(defaults);
     v.hiddenSurface = readSwitch(kHiddenSurface, defaults.hiddenSurface);
@@ -108,29 +115,39 @@ ScanningValues readWindowValues(const ScanningValues& current, bool withSoftSwit
     return v;
 }
 
-std::uint16_t flagWord(const ScanningValues& v) {
+std::uint16_t flagWord(const ScanningValues& v)
+{
     std::uint16_t word = 0;
-    if (v.hiddenSurface) word |= kFlagHiddenSurface;
-    if (v.softBlank) word |= kFlagSoftBlank;
-    if (v.softColor) word |= kFlagSoftColor;
-    if (v.deepthue) word |= kFlagDepthCue;
-    if (v.rgbFlag) word |= kFlagRGB;
-    if (v.optimize) word |= kFlagOptimize;
+    if (v.hiddenSurface)
+        word |= kFlagHiddenSurface;
+    if (v.softBlank)
+        word |= kFlagSoftBlank;
+    if (v.softColor)
+        word |= kFlagSoftColor;
+    if (v.deepthue)
+        word |= kFlagDepthCue;
+    if (v.rgbFlag)
+        word |= kFlagRGB;
+    if (v.optimize)
+        word |= kFlagOptimize;
     return word;
 }
 
-void writePointRate(const ScanningValues& v) {
+void writePointRate(const ScanningValues& v)
+{
     write(kPointRate, v.pointRate);
 }
 
-void writeOptimizeValues(const ScanningValues& v) {
+void writeOptimizeValues(const ScanningValues& v)
+{
     write(kOptimizeVal1, v.optimizeVal1);
     write(kOptimizeVal2, v.optimizeVal2);
     write(kOptimizeVal3, v.optimizeVal3);
     write(kOptimizeVal4, v.optimizeVal4);
 }
 
-void writeFlagKeys(const ScanningValues& v) {
+void writeFlagKeys(const ScanningValues& v)
+{
     write(kRGBFlag, v.rgbFlag);
     write(kSoftBlank, v.softBlank);
     write(kSoftColor, v.softColor);
@@ -139,7 +156,8 @@ void writeFlagKeys(const ScanningValues& v) {
     Profile::writeInt(QStringLiteral("VextorDlg"), QStringLiteral("ShowAsRGB"), v.rgbFlag);
 }
 
-void writeOnClose(const ScanningValues& v) {
+void writeOnClose(const ScanningValues& v)
+{
     write(kPreBlankingOn, v.preBlankingOn);
     write(kPreBlankingOff, v.preBlankingOff);
     write(kPostBlankingOff, v.postBlankingOff);
@@ -156,38 +174,46 @@ void writeOnClose(const ScanningValues& v) {
     write(kShowTestPic, v.showTestPic);
 }
 
-void sendBlanking(int track, int sub, const ScanningValues& v) {
+void sendBlanking(int track, int sub, const ScanningValues& v)
+{
     displaydynamicint(track, std::uint8_t(sub), std::uint8_t(v.postBlankingOff),
                       std::uint8_t(v.postBlankingOn), std::uint8_t(v.preBlankingOff),
                       std::uint8_t(v.preBlankingOn), std::uint16_t(v.maxdistBlanked),
                       std::uint16_t(v.maxdistDrawn));
 }
 
-void sendOptimizeValues(int track, const ScanningValues& v) {
+void sendOptimizeValues(int track, const ScanningValues& v)
+{
     displayopt2dval(track, v.optimizeVal1, v.optimizeVal2, v.optimizeVal3, v.optimizeVal4);
 }
 
-void sendPointRate(int track, const ScanningValues& v) {
+void sendPointRate(int track, const ScanningValues& v)
+{
     displaypointrate(track, std::uint8_t(v.pointRate));
 }
 
-void sendToStartPoint(int track, const ScanningValues& v) {
+void sendToStartPoint(int track, const ScanningValues& v)
+{
     displaytostartpoint(track, std::uint8_t(v.toStartPoint));
 }
 
-void sendWorld(int track, int sub, const ScanningValues& v) {
+void sendWorld(int track, int sub, const ScanningValues& v)
+{
     displayworld(track, std::uint16_t(sub), std::uint8_t(v.world));
 }
 
-void sendFlags(int track, int sub, std::uint16_t flags) {
+void sendFlags(int track, int sub, std::uint16_t flags)
+{
     displayflags(track, std::uint16_t(sub), flags);
 }
 
-void sendWorldShiftSize(int track, int world, const ShiftSize& s) {
+void sendWorldShiftSize(int track, int world, const ShiftSize& s)
+{
     // The window only holds offsets within -1..1; the clamp keeps the integer
     // conversion defined for any caller.
     auto units = [](double offset) {
-        if (!std::isfinite(offset)) return 0;
+        if (!std::isfinite(offset))
+            return 0;
         return int(std::trunc(std::clamp(offset, kShiftSizeMin, kShiftSizeMax) * 65535.0));
     };
     const double sizeX = s.invertX ? -s.size : s.size;

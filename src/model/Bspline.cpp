@@ -214,7 +214,8 @@ void InterpolateActive(double distance, const C3DObject& source, C3DObject& out)
         const C3DPoint& b = source.m_points[i + 1];
         const double stepsReal = b.Blank ? 0 : std::trunc(a.Distance3D(b) / step);
         // More steps than a picture holds could never be stored anyway.
-        const int steps = stepsReal > 0 ? int(std::min<double>(stepsReal, C3DObject::kMaxPoints)) : 0;
+        const int steps =
+            stepsReal > 0 ? int(std::min<double>(stepsReal, C3DObject::kMaxPoints)) : 0;
         out.AppendPoint(a);
         for (int s = 1; s < steps; ++s) {
             C3DPoint q = b;

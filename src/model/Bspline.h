@@ -14,10 +14,10 @@ public:
     // curve builders can use.
     CBsplineParams();
 
-    int k = 3;         // order (degree + 1)
-    int Points = 20;   // curve points per run; 0: the step dt decides
+    int k = 3;       // order (degree + 1)
+    int Points = 20; // curve points per run; 0: the step dt decides
     double dt = kDefaultStep;
-    int n = 0;         // control points of the run being built
+    int n = 0; // control points of the run being built
 
     int BsplineKnot(int j) const { return j < k ? 0 : j < n ? j - k + 1 : n - k + 2; }
     double BsplineBasis(int i, int k, double u) const;

@@ -25,15 +25,18 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb splitColor(std::uint32_t value) {
+Rgb splitColor(std::uint32_t value)
+{
     return {int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)};
 }
 
-void activeRange(const C3DObject& o, int& first, int& last) {
+void activeRange(const C3DObject& o, int& first, int& last)
+{
     first = last = 0;
     for (int i = 1; i <= o.m_nCount; ++i) {
         if (o.m_points[i].Active) {
-            if (!first) first = i;
+            if (!first)
+                first = i;
             last = i;
         }
     }
@@ -41,8 +44,10 @@ void activeRange(const C3DObject& o, int& first, int& last) {
 
 // Evenly spaced default points between a and b, as the interpolation makes
 // them, appended to out; at most room of them. Returns how many went in.
-int fillSegment(const C3DPoint& a, const C3DPoint& b, double step, int room, C3DObject& out) {
-    if (b.Blank) return 0;
+int fillSegment(const C3DPoint& a, const C3DPoint& b, double step, int room, C3DObject& out)
+{
+    if (b.Blank)
+        return 0;
     const double stepsReal = std::trunc(a.Distance3D(b) / step);
     const int steps = stepsReal > 0 ? int(std::min<double>(stepsReal, C3DObject::kMaxPoints)) : 0;
     int added = 0;
@@ -57,18 +62,21 @@ int fillSegment(const C3DPoint& a, const C3DPoint& b, double step, int room, C3D
     return added;
 }
 
-unsigned char channel(double v) {
+unsigned char channel(double v)
+{
     return static_cast<unsigned char>(std::clamp(std::trunc(v), 0.0, 255.0));
 }
 
 } // namespace
 
-double ReadInterpolateDistance() {
+double ReadInterpolateDistance()
+{
     const int stored = Profile::getInt(keys::kInterpolate, QStringLiteral("Distance"), 100);
     return double(static_cast<std::uint32_t>(stored));
 }
 
-void C3DObject::ColorGradient(const ColorChooser& choose) {
+void C3DObject::ColorGradient(const ColorChooser& choose)
+{
     int first, last;
     activeRange(*this, first, last);
     if (!first) {
@@ -78,9 +86,11 @@ void C3DObject::ColorGradient(const ColorChooser& choose) {
         return;
     }
     const std::optional<std::uint32_t> start = choose(QStringLiteral("Choose Startcolor"));
-    if (!start) return;
+    if (!start)
+        return;
     const std::optional<std::uint32_t> end = choose(QStringLiteral("Choose Endcolor"));
-    if (!end) return;
+    if (!end)
+        return;
     const Rgb c1 = splitColor(*start), c2 = splitColor(*end);
     const int dR = c2.r - c1.r, dG = c2.g - c1.g, dB = c2.b - c1.b;
 
@@ -114,10 +124,13 @@ void C3DObject::ColorGradient(const ColorChooser& choose) {
     }
 }
 
-void C3DObject::Accent(const ColorChooser& choose) {
-    if (m_nCount < 2) return;
+void C3DObject::Accent(const ColorChooser& choose)
+{
+    if (m_nCount < 2)
+        return;
     const std::optional<std::uint32_t> chosen = choose(QStringLiteral("Choose Accent Color"));
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const Rgb accent = splitColor(*chosen);
     // Rebuilt in one pass; the copies take only the room that is left, in the
     // order they would be inserted, so every old point stays.
@@ -139,20 +152,24 @@ void C3DObject::Accent(const ColorChooser& choose) {
     m_nCount = out->m_nCount;
 }
 
-void C3DObject::Rainbow() {
+void C3DObject::Rainbow()
+{
     const int track = 1;
     const std::uint8_t buffer = 0;
     int usable = 0;
     for (; usable < kRainbowEntries; ++usable) {
         std::uint8_t r = 0, g = 0, b = 0;
         displaygetcolorbufferrgb(track, buffer, std::uint8_t(usable), &r, &g, &b);
-        if (r == 0 && g == 0 && b == 0) break;
+        if (r == 0 && g == 0 && b == 0)
+            break;
     }
-    if (usable == 0) return;
+    if (usable == 0)
+        return;
     int c = 0;
     for (int i = 1; i <= m_nCount; ++i) {
         C3DPoint& p = m_points[i];
-        if (!p.Active) continue;
+        if (!p.Active)
+            continue;
         const int index = c++ % usable;
         std::uint8_t r = 0, g = 0, b = 0;
         displaygetcolorbufferrgb(track, buffer, std::uint8_t(index), &r, &g, &b);
@@ -161,7 +178,8 @@ void C3DObject::Rainbow() {
     }
 }
 
-void C3DObject::PaintActive(int color, std::uint32_t rgb) {
+void C3DObject::PaintActive(int color, std::uint32_t rgb)
+{
     const Rgb c = splitColor(rgb);
     for (int i = 1; i <= m_nCount; ++i) {
         C3DPoint& p = m_points[i];
@@ -172,7 +190,8 @@ void C3DObject::PaintActive(int color, std::uint32_t rgb) {
     }
 }
 
-void C3DObject::SetPointColor(int i, int color, std::uint32_t rgb) {
+void C3DObject::SetPointColor(int i, int color, std::uint32_t rgb)
+{
     const Rgb c = splitColor(rgb);
     SetColor(i, color);
     SetPointRGB(i, c.r, c.g, c.b);

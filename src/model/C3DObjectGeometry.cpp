@@ -21,16 +21,14 @@ bool planeAxes(int plane, double C3DPoint::*& u, double C3DPoint::*& v)
     }
 }
 
-template <typename F>
-void forEachActive(C3DObject& o, F f)
+template <typename F> void forEachActive(C3DObject& o, F f)
 {
     for (int i = 1; i <= o.m_nCount; ++i)
         if (o.m_points[i].Active)
             f(o.m_points[i]);
 }
 
-template <typename AngleRadius>
-void wrapActive(C3DObject& o, AngleRadius angleRadius)
+template <typename AngleRadius> void wrapActive(C3DObject& o, AngleRadius angleRadius)
 {
     forEachActive(o, [&](C3DPoint& p) {
         double t, radius;
@@ -251,7 +249,8 @@ void C3DObject::RemoveDoublePoints()
     pass([](const C3DPoint& a, const C3DPoint& b) {
         return a.Distance3D(b) == 0 && a.Blank == b.Blank ? DropSecond : Keep;
     });
-    pass([](const C3DPoint& a, const C3DPoint& b) { return a.Blank && b.Blank ? DropFirst : Keep; });
+    pass(
+        [](const C3DPoint& a, const C3DPoint& b) { return a.Blank && b.Blank ? DropFirst : Keep; });
     pass([](const C3DPoint& a, const C3DPoint& b) {
         return a.Distance3D(b) < 0.01 ? DropSecond : Keep;
     });

@@ -72,7 +72,8 @@ void C3DObject::Optimize()
             m_points[m_nCount].Repeats =
                 repeatsFrom(std::floor(maxDistanceRepeats * std::min(lb, 1.0)));
         if (la * lb == 0) {
-            p.Repeats = la == 0 ? 0 : repeatsFrom(std::floor(maxDistanceRepeats * std::min(la, 1.0)));
+            p.Repeats =
+                la == 0 ? 0 : repeatsFrom(std::floor(maxDistanceRepeats * std::min(la, 1.0)));
             continue;
         }
         const double cosine = std::clamp((ax * bx + ay * by + az * bz) / (la * lb), -1.0, 1.0);

@@ -12,34 +12,33 @@ namespace {
 
 constexpr double kNormalLength = 0.1;
 
-int firstActive(const C3DObject& o) {
+int firstActive(const C3DObject& o)
+{
     for (int i = 1; i <= o.m_nCount; ++i)
-        if (o.m_points[i].Active) return i;
+        if (o.m_points[i].Active)
+            return i;
     return 0;
 }
 
 // Rotates p about the axis through the cube's centre: 0 X, 1 Y, any other Z.
-void rotateAbout(C3DPoint& p, int axis, double angle) {
+void rotateAbout(C3DPoint& p, int axis, double angle)
+{
     switch (axis) {
-    case 0:
-        p.RotateX(angle, 0.5, 0.5);
-        break;
-    case 1:
-        p.RotateY(angle, 0.5, 0.5);
-        break;
-    default:
-        p.RotateZ(angle, 0.5, 0.5);
-        break;
+    case 0: p.RotateX(angle, 0.5, 0.5); break;
+    case 1: p.RotateY(angle, 0.5, 0.5); break;
+    default: p.RotateZ(angle, 0.5, 0.5); break;
     }
 }
 
-bool isFull(const C3DObject& o) {
+bool isFull(const C3DObject& o)
+{
     return o.m_nCount >= C3DObject::kMaxPoints;
 }
 
 } // namespace
 
-bool NormalVector(C3DPoint& point, C3DPoint p1, C3DPoint p2, C3DPoint p3) {
+bool NormalVector(C3DPoint& point, C3DPoint p1, C3DPoint p2, C3DPoint p3)
+{
     const double ax = p2.X - p1.X, ay = p2.Y - p1.Y, az = p2.Z - p1.Z;
     const double bx = p3.X - p2.X, by = p3.Y - p2.Y, bz = p3.Z - p2.Z;
     const double nx = ay * bz - az * by;
@@ -63,30 +62,36 @@ bool NormalVector(C3DPoint& point, C3DPoint p1, C3DPoint p2, C3DPoint p3) {
     return true;
 }
 
-void C3DObject::AddNormalVector() {
+void C3DObject::AddNormalVector()
+{
     const int i = firstActive(*this);
     // Three points must follow the first active one.
-    if (i == 0 || m_nCount - i < 3) return;
+    if (i == 0 || m_nCount - i < 3)
+        return;
     C3DPoint normal;
-    if (!NormalVector(normal, m_points[i], m_points[i + 1], m_points[i + 2])) return;
+    if (!NormalVector(normal, m_points[i], m_points[i + 1], m_points[i + 2]))
+        return;
     // The beam jumps out to the normal's end and back without drawing.
     m_points[i].Blank = true;
     InsertPoint(i, m_points[i]);
     InsertPoint(i + 1, normal);
 }
 
-void C3DObject::Extrude() {
+void C3DObject::Extrude()
+{
     const int n = m_nCount;
     for (int i = 1; i <= n; ++i) {
         C3DPoint p = m_points[i];
         p.Active = true;
-        if (i == 1) p.Blank = true;
+        if (i == 1)
+            p.Blank = true;
         AppendPoint(p);
     }
     // One edge from each formerly selected point to its copy; the far end
     // is selected so that moving the selection stretches the edges.
     for (int i = 1; i <= n; ++i) {
-        if (!m_points[i].Active) continue;
+        if (!m_points[i].Active)
+            continue;
         m_points[i].Active = false;
         C3DPoint p = m_points[i];
         p.Blank = true;
@@ -97,9 +102,11 @@ void C3DObject::Extrude() {
     }
 }
 
-void C3DObject::RotaryBody(int copies, int axis, double turn, bool connect) {
+void C3DObject::RotaryBody(int copies, int axis, double turn, bool connect)
+{
     // The dialog holds the copies to 1..100; anything below 1 has no angle step.
-    if (copies < 1) return;
+    if (copies < 1)
+        return;
     const int n = m_nCount;
     const auto angleOf = [&](int k) { return double(k) / copies * turn * 360; };
     for (int k = 1; k < copies && !isFull(*this); ++k) {
@@ -107,15 +114,18 @@ void C3DObject::RotaryBody(int copies, int axis, double turn, bool connect) {
         for (int i = 1; i <= n; ++i) {
             C3DPoint p = m_points[i];
             rotateAbout(p, axis, angle);
-            if (i == 1) p.Blank = true;
+            if (i == 1)
+                p.Blank = true;
             AppendPoint(p);
         }
     }
-    if (!connect) return;
+    if (!connect)
+        return;
     // A ring through all copies of each selected lit point, starting and
     // ending at its first rotated copy.
     for (int i = 1; i <= n && !isFull(*this); ++i) {
-        if (!m_points[i].Active || m_points[i].Blank) continue;
+        if (!m_points[i].Active || m_points[i].Blank)
+            continue;
         for (int k = 1; k <= copies + 1; ++k) {
             C3DPoint p = m_points[i];
             rotateAbout(p, axis, angleOf(k));
@@ -125,9 +135,11 @@ void C3DObject::RotaryBody(int copies, int axis, double turn, bool connect) {
     }
 }
 
-void C3DObject::Screw(double turns) {
+void C3DObject::Screw(double turns)
+{
     for (int i = 1; i <= m_nCount; ++i) {
         C3DPoint& p = m_points[i];
-        if (p.Active) p.RotateY(p.Y * turns * 360, 0.5, 0.5);
+        if (p.Active)
+            p.RotateY(p.Y * turns * 360, 0.5, 0.5);
     }
 }

@@ -60,7 +60,8 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
     QPoint pos;
     for (int i = 1; i <= m_nCount; ++i) {
         const C3DPoint& p = m_points[i];
-        const QPoint at(truncToPixel(p.X * (width - 1) + left), truncToPixel(p.Y * (height - 1) + top));
+        const QPoint at(truncToPixel(p.X * (width - 1) + left),
+                        truncToPixel(p.Y * (height - 1) + top));
         if (p.Blank || i == 1) {
             pos = at;
             continue;

@@ -12,5 +12,6 @@ int g_nTrack = 1;
 
 QString dataPathFromProfile()
 {
-    return withTrailingSlash(Profile::getString(keys::kPathToData, keys::kPath, defaultDataFolder()));
+    return withTrailingSlash(
+        Profile::getString(keys::kPathToData, keys::kPath, defaultDataFolder()));
 }

@@ -18,19 +18,14 @@ QString ArchiveError::message() const
 {
     const QString name = m_fileName.isEmpty() ? QStringLiteral("an unnamed file") : m_fileName;
     switch (m_cause) {
-    case EndOfFile:
-        return QString("An attempt was made to read past the end of %1.").arg(name);
+    case EndOfFile: return QString("An attempt was made to read past the end of %1.").arg(name);
     case BadFormat:
         return m_detail.isEmpty() ? QString("%1 has an unexpected format.").arg(name)
                                   : QString("%1 has an unexpected format: %2").arg(name, m_detail);
-    case FileNotFound:
-        return QString("%1 was not found.").arg(name);
-    case AccessDenied:
-        return QString("%1 could not be accessed.").arg(name);
-    case WriteFailed:
-        return QString("An error occurred while writing %1.").arg(name);
-    case Generic:
-        break;
+    case FileNotFound: return QString("%1 was not found.").arg(name);
+    case AccessDenied: return QString("%1 could not be accessed.").arg(name);
+    case WriteFailed: return QString("An error occurred while writing %1.").arg(name);
+    case Generic: break;
     }
     return QString("An unexpected error occurred while accessing %1.").arg(name);
 }
@@ -69,7 +64,8 @@ qint64 Archive::readSome(void* data, qint64 n)
 void Archive::read(void* data, qint64 n)
 {
     if (readSome(data, n) != n)
-        throw ArchiveError(ArchiveError::EndOfFile, m_fileName, QStringLiteral("file is truncated"));
+        throw ArchiveError(ArchiveError::EndOfFile, m_fileName,
+                           QStringLiteral("file is truncated"));
 }
 
 void Archive::skip(quint64 n)
@@ -133,10 +129,9 @@ void Archive::writeBigU16(quint16 value)
 
 void Archive::writeBigU32(quint32 value)
 {
-    const unsigned char b[4] = {static_cast<unsigned char>(value >> 24),
-                                static_cast<unsigned char>(value >> 16),
-                                static_cast<unsigned char>(value >> 8),
-                                static_cast<unsigned char>(value)};
+    const unsigned char b[4] = {
+        static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+        static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
     write(b, 4);
 }
 

@@ -59,15 +59,13 @@ public:
     void flush();
 
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    Archive& operator<<(T value)
+    requires std::is_arithmetic_v<T> Archive& operator<<(T value)
     {
         write(&value, sizeof value); // the platforms we build for are little-endian
         return *this;
     }
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    Archive& operator>>(T& value)
+    requires std::is_arithmetic_v<T> Archive& operator>>(T& value)
     {
         read(&value, sizeof value);
         return *this;

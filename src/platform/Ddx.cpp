@@ -14,51 +14,61 @@
 namespace {
 
 // A whole decimal integer, blanks around it allowed; no group separators.
-std::optional<qlonglong> parseWhole(const QString& text) {
+std::optional<qlonglong> parseWhole(const QString& text)
+{
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
     return ok ? std::optional<qlonglong>(v) : std::nullopt;
 }
 
-std::optional<double> parseReal(const QString& text) {
+std::optional<double> parseReal(const QString& text)
+{
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
-bool fitsInt(qlonglong v) {
+bool fitsInt(qlonglong v)
+{
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
 } // namespace
 
-QString Ddx::integerMessage() {
+QString Ddx::integerMessage()
+{
     return QStringLiteral("Enter an integer.");
 }
 
-QString Ddx::numberMessage() {
+QString Ddx::numberMessage()
+{
     return QStringLiteral("Enter a number.");
 }
 
-QString Ddx::integerRangeMessage(int min, int max) {
+QString Ddx::integerRangeMessage(int min, int max)
+{
     return QStringLiteral("Enter an integer between %1 and %2.")
         .arg(formatInteger(min), formatInteger(max));
 }
 
-QString Ddx::numberRangeMessage(double min, double max) {
+QString Ddx::numberRangeMessage(double min, double max)
+{
     return QStringLiteral("Enter a number between %1 and %2.")
         .arg(formatNumber(min), formatNumber(max));
 }
 
-QString Ddx::formatInteger(int value) {
+QString Ddx::formatInteger(int value)
+{
     return QString::number(value);
 }
 
-QString Ddx::formatNumber(double value) {
+QString Ddx::formatNumber(double value)
+{
     return formatDouble(value, 'g', 15);
 }
 
-void Ddx::fail(QLineEdit* edit, const QString& message) {
+void Ddx::fail(QLineEdit* edit, const QString& message)
+{
     m_failedField = edit;
     MessageRequest request;
     request.text = message;
@@ -69,8 +79,10 @@ void Ddx::fail(QLineEdit* edit, const QString& message) {
     edit->selectAll();
 }
 
-Ddx& Ddx::integer(QLineEdit* edit, int& value) {
-    if (!active()) return *this;
+Ddx& Ddx::integer(QLineEdit* edit, int& value)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         edit->setText(formatInteger(value));
         return *this;
@@ -83,8 +95,10 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value) {
     return *this;
 }
 
-Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max) {
-    if (!active()) return *this;
+Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         edit->setText(formatInteger(value));
         return *this;
@@ -93,7 +107,8 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max) {
     if (!v) {
         fail(edit, integerMessage());
     } else if (*v < min || *v > max) {
-        if (m_outOfRange == OutOfRange::TakeAndReport && fitsInt(*v)) value = int(*v);
+        if (m_outOfRange == OutOfRange::TakeAndReport && fitsInt(*v))
+            value = int(*v);
         fail(edit, integerRangeMessage(min, max));
     } else {
         value = int(*v);
@@ -101,8 +116,10 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max) {
     return *this;
 }
 
-Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max) {
-    if (!active()) return *this;
+Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         edit->setText(formatInteger(value));
         return *this;
@@ -115,8 +132,10 @@ Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max) {
     return *this;
 }
 
-Ddx& Ddx::number(QLineEdit* edit, double& value) {
-    if (!active()) return *this;
+Ddx& Ddx::number(QLineEdit* edit, double& value)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         edit->setText(formatNumber(value));
         return *this;
@@ -129,8 +148,10 @@ Ddx& Ddx::number(QLineEdit* edit, double& value) {
     return *this;
 }
 
-Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max) {
-    if (!active()) return *this;
+Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         edit->setText(formatNumber(value));
         return *this;
@@ -139,7 +160,8 @@ Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max) {
     if (!v) {
         fail(edit, numberMessage());
     } else if (*v < min || *v > max) {
-        if (m_outOfRange == OutOfRange::TakeAndReport) value = *v;
+        if (m_outOfRange == OutOfRange::TakeAndReport)
+            value = *v;
         fail(edit, numberRangeMessage(min, max));
     } else {
         value = *v;
@@ -147,8 +169,10 @@ Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max) {
     return *this;
 }
 
-Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max) {
-    if (!active()) return *this;
+Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max)
+{
+    if (!active())
+        return *this;
     if (!isTaking()) {
         value = std::isnan(value) ? min : std::clamp(value, min, max);
         edit->setText(formatNumber(value));
@@ -158,8 +182,10 @@ Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max) 
     return *this;
 }
 
-Ddx& Ddx::check(QAbstractButton* box, int& value) {
-    if (!active()) return *this;
+Ddx& Ddx::check(QAbstractButton* box, int& value)
+{
+    if (!active())
+        return *this;
     if (isTaking())
         value = box->isChecked() ? 1 : 0;
     else
@@ -167,15 +193,18 @@ Ddx& Ddx::check(QAbstractButton* box, int& value) {
     return *this;
 }
 
-Ddx& Ddx::check(QAbstractButton* box, bool& value) {
+Ddx& Ddx::check(QAbstractButton* box, bool& value)
+{
     int v = value ? 1 : 0;
     check(box, v);
     value = v != 0;
     return *this;
 }
 
-Ddx& Ddx::text(QLineEdit* edit, QString& value) {
-    if (!active()) return *this;
+Ddx& Ddx::text(QLineEdit* edit, QString& value)
+{
+    if (!active())
+        return *this;
     if (isTaking())
         value = edit->text();
     else

@@ -12,25 +12,32 @@
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 // The leading hexadecimal digits of text[pos, pos + width).
-unsigned field(const QByteArray& text, int pos, int width) {
+unsigned field(const QByteArray& text, int pos, int width)
+{
     unsigned value = 0;
     for (int i = pos; i < pos + width && i < text.size(); ++i) {
         const int d = hexDigit(text[i]);
-        if (d < 0) break;
+        if (d < 0)
+            break;
         value = value * 16 + unsigned(d);
     }
     return value;
 }
 
-bool ownedFolder(const QString& path) {
+bool ownedFolder(const QString& path)
+{
     struct stat st;
     const QByteArray p = QFile::encodeName(path);
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
@@ -42,7 +49,8 @@ constexpr qint64 kReadChunk = 4096;
 
 } // namespace
 
-PointMessage parsePointMessage(const QByteArray& message) {
+PointMessage parsePointMessage(const QByteArray& message)
+{
     const qsizetype nul = message.indexOf('\0');
     const QByteArray text = nul < 0 ? message : message.left(nul);
     PointMessage p;
@@ -60,8 +68,10 @@ PointMessage parsePointMessage(const QByteArray& message) {
     return p;
 }
 
-std::optional<uint> peerUserId(qintptr socketDescriptor) {
-    if (socketDescriptor < 0) return std::nullopt;
+std::optional<uint> peerUserId(qintptr socketDescriptor)
+{
+    if (socketDescriptor < 0)
+        return std::nullopt;
     struct ucred cred {};
     socklen_t len = sizeof cred;
     if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
@@ -72,18 +82,21 @@ std::optional<uint> peerUserId(qintptr socketDescriptor) {
 
 PointMessageServer::PointMessageServer(QObject* parent) : QObject(parent) {}
 
-PointMessageServer::~PointMessageServer() {
+PointMessageServer::~PointMessageServer()
+{
     close();
 }
 
-QString PointMessageServer::defaultSocketName() {
+QString PointMessageServer::defaultSocketName()
+{
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && ownedFolder(runtime))
         return QDir(runtime).filePath(QStringLiteral("vextor-points"));
     return QDir(QDir::tempPath()).filePath(QStringLiteral("vextor-points-%1").arg(::geteuid()));
 }
 
-bool PointMessageServer::listen(const QString& name) {
+bool PointMessageServer::listen(const QString& name)
+{
     close();
     m_error.clear();
     if (name.isEmpty()) {
@@ -116,7 +129,8 @@ bool PointMessageServer::listen(const QString& name) {
     return true;
 }
 
-void PointMessageServer::close() {
+void PointMessageServer::close()
+{
     const QList<QLocalSocket*> sockets = m_pending.keys();
     m_pending.clear();
     for (QLocalSocket* s : sockets) {
@@ -132,18 +146,22 @@ void PointMessageServer::close() {
     }
 }
 
-bool PointMessageServer::isListening() const {
+bool PointMessageServer::isListening() const
+{
     return m_server && m_server->isListening();
 }
 
-QString PointMessageServer::fullServerName() const {
+QString PointMessageServer::fullServerName() const
+{
     return isListening() ? m_server->fullServerName() : QString();
 }
 
-void PointMessageServer::acceptConnections() {
+void PointMessageServer::acceptConnections()
+{
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket* socket = m_server->nextPendingConnection();
-        if (!socket) break;
+        if (!socket)
+            break;
         // The socket file is the user's alone, but check the sender anyway:
         // only programs of the same user may send points.
         const std::optional<uint> uid = peerUserId(socket->socketDescriptor());
@@ -157,24 +175,31 @@ void PointMessageServer::acceptConnections() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
         // Data may have arrived before the connections above were made.
-        if (socket->bytesAvailable() > 0) readFrom(socket);
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
     }
 }
 
-void PointMessageServer::readFrom(QLocalSocket* socket) {
+void PointMessageServer::readFrom(QLocalSocket* socket)
+{
     QPointer<QLocalSocket> guard(socket);
     while (guard && m_pending.contains(socket) && socket->bytesAvailable() > 0) {
         const QByteArray chunk = socket->read(kReadChunk);
-        if (chunk.isEmpty()) break;
+        if (chunk.isEmpty())
+            break;
         for (const char c : chunk) {
             auto it = m_pending.find(socket);
-            if (it == m_pending.end()) return; // closed while a message was being handled
+            if (it == m_pending.end())
+                return; // closed while a message was being handled
             if (c == '\n' || c == '\0') {
                 QByteArray message = std::move(*it);
                 it->clear();
-                if (message.endsWith('\r')) message.chop(1);
-                if (!message.isEmpty()) emit pointMessage(message);
-                if (!guard) return;
+                if (message.endsWith('\r'))
+                    message.chop(1);
+                if (!message.isEmpty())
+                    emit pointMessage(message);
+                if (!guard)
+                    return;
                 continue;
             }
             if (it->size() >= MaxMessageLength) {
@@ -190,20 +215,25 @@ void PointMessageServer::readFrom(QLocalSocket* socket) {
     }
 }
 
-void PointMessageServer::finish(QLocalSocket* socket) {
+void PointMessageServer::finish(QLocalSocket* socket)
+{
     readFrom(socket);
     auto it = m_pending.find(socket);
-    if (it == m_pending.end()) return;
+    if (it == m_pending.end())
+        return;
     // The end of the stream ends a last message without terminator.
     QByteArray message = std::move(*it);
     m_pending.erase(it);
     socket->disconnect(this);
     socket->deleteLater();
-    if (message.endsWith('\r')) message.chop(1);
-    if (!message.isEmpty()) emit pointMessage(message);
+    if (message.endsWith('\r'))
+        message.chop(1);
+    if (!message.isEmpty())
+        emit pointMessage(message);
 }
 
-bool sendPointMessage(const QByteArray& text, const QString& socketName, int timeoutMs) {
+bool sendPointMessage(const QByteArray& text, const QString& socketName, int timeoutMs)
+{
     const qsizetype nul = text.indexOf('\0');
     const QByteArray message = nul < 0 ? text : text.left(nul);
     if (message.isEmpty() || message.size() > PointMessageServer::MaxMessageLength ||
@@ -211,7 +241,8 @@ bool sendPointMessage(const QByteArray& text, const QString& socketName, int tim
         return false;
     QLocalSocket socket;
     socket.connectToServer(socketName);
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
     // Points go only to a server of this user.
     const std::optional<uint> uid = peerUserId(socket.socketDescriptor());
     if (!uid || *uid != uint(::geteuid())) {
@@ -225,6 +256,7 @@ bool sendPointMessage(const QByteArray& text, const QString& socketName, int tim
             return false;
         }
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
     return true;
 }

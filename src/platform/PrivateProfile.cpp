@@ -17,20 +17,23 @@ namespace {
 constexpr int kMaxStructSize = 64 * 1024;
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-bool validSection(const QString& s) {
+bool validSection(const QString& s)
+{
     const QString t = s.trimmed();
     return !t.isEmpty() && !t.contains(QLatin1Char(']')) && !t.contains(QLatin1Char('\n')) &&
            !t.contains(QLatin1Char('\r'));
 }
 
-bool validKey(const QString& k) {
+bool validKey(const QString& k)
+{
     const QString t = k.trimmed();
     return !t.isEmpty() && !t.contains(QLatin1Char('=')) && !t.contains(QLatin1Char('\n')) &&
            !t.contains(QLatin1Char('\r')) && !t.startsWith(QLatin1Char('[')) &&
            !t.startsWith(QLatin1Char(';'));
 }
 
-bool sameName(const QByteArray& a, const QString& b) {
+bool sameName(const QByteArray& a, const QString& b)
+{
     return QString::fromUtf8(a).compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
@@ -41,34 +44,47 @@ struct IniText {
     QByteArray eol = "\n";
 };
 
-std::optional<IniText> readIni(const QString& path) {
+std::optional<IniText> readIni(const QString& path)
+{
     IniText ini;
     QFile file(path);
-    if (!file.exists()) return ini;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) return std::nullopt;
+    if (!file.exists())
+        return ini;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return std::nullopt;
     QByteArray text = file.readAll();
-    if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
-    if (text.contains("\r\n")) ini.eol = "\r\n";
-    if (text.endsWith('\n')) text.chop(1);
-    if (!text.isEmpty()) ini.lines = text.split('\n');
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (text.contains("\r\n"))
+        ini.eol = "\r\n";
+    if (text.endsWith('\n'))
+        text.chop(1);
+    if (!text.isEmpty())
+        ini.lines = text.split('\n');
     for (QByteArray& line : ini.lines)
-        if (line.endsWith('\r')) line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
     return ini;
 }
 
-std::optional<QByteArray> sectionName(const QByteArray& line) {
+std::optional<QByteArray> sectionName(const QByteArray& line)
+{
     const QByteArray t = line.trimmed();
-    if (!t.startsWith('[')) return std::nullopt;
+    if (!t.startsWith('['))
+        return std::nullopt;
     const int end = t.indexOf(']');
     return t.mid(1, end < 0 ? -1 : end - 1).trimmed();
 }
 
 // Key of a "key=value" line; nothing for comments, blank lines and others.
-std::optional<QByteArray> keyName(const QByteArray& line) {
+std::optional<QByteArray> keyName(const QByteArray& line)
+{
     const QByteArray t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#')) return std::nullopt;
+    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
+        return std::nullopt;
     const int eq = t.indexOf('=');
-    if (eq < 0) return std::nullopt;
+    if (eq < 0)
+        return std::nullopt;
     return t.left(eq).trimmed();
 }
 
@@ -78,12 +94,14 @@ struct Location {
     int key = -1;     // line of the key within the section
 };
 
-Location locate(const IniText& ini, const QString& section, const QString& key) {
+Location locate(const IniText& ini, const QString& section, const QString& key)
+{
     Location loc;
     for (int i = 0; i < ini.lines.size(); ++i) {
         const std::optional<QByteArray> name = sectionName(ini.lines[i]);
         if (loc.section < 0) {
-            if (name && sameName(*name, section)) loc.section = i;
+            if (name && sameName(*name, section))
+                loc.section = i;
             continue;
         }
         if (name) {
@@ -92,14 +110,17 @@ Location locate(const IniText& ini, const QString& section, const QString& key) 
         }
         if (loc.key < 0) {
             const std::optional<QByteArray> k = keyName(ini.lines[i]);
-            if (k && sameName(*k, key)) loc.key = i;
+            if (k && sameName(*k, key))
+                loc.key = i;
         }
     }
-    if (loc.section >= 0) loc.end = int(ini.lines.size());
+    if (loc.section >= 0)
+        loc.end = int(ini.lines.size());
     return loc;
 }
 
-QByteArray encode(const unsigned char* bytes, int size) {
+QByteArray encode(const unsigned char* bytes, int size)
+{
     unsigned sum = 0;
     for (int i = 0; i < size; ++i)
         sum += bytes[i];
@@ -108,28 +129,36 @@ QByteArray encode(const unsigned char* bytes, int size) {
     return raw.toHex().toUpper();
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 // The structure's bytes when the text holds exactly size bytes and a matching
 // checksum.
-std::optional<QByteArray> decode(const QByteArray& text, int size) {
-    if (text.size() != 2 * (qint64(size) + 1)) return std::nullopt;
+std::optional<QByteArray> decode(const QByteArray& text, int size)
+{
+    if (text.size() != 2 * (qint64(size) + 1))
+        return std::nullopt;
     QByteArray bytes(size + 1, Qt::Uninitialized);
     for (int i = 0; i <= size; ++i) {
         const int hi = hexDigit(text[2 * i]);
         const int lo = hexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         bytes[i] = char(hi << 4 | lo);
     }
     unsigned sum = 0;
     for (int i = 0; i < size; ++i)
         sum += static_cast<unsigned char>(bytes[i]);
-    if ((sum & 0xFF) != static_cast<unsigned char>(bytes[size])) return std::nullopt;
+    if ((sum & 0xFF) != static_cast<unsigned char>(bytes[size]))
+        return std::nullopt;
     bytes.chop(1);
     return bytes;
 }
@@ -138,17 +167,20 @@ std::optional<QByteArray> decode(const QByteArray& text, int size) {
 
 namespace PrivateProfile {
 
-QString fileName() {
+QString fileName()
+{
     return Profile::folder() + QStringLiteral("/Vextor.ini");
 }
 
-bool writeStruct(const QString& section, const QString& key, const void* data, int size) {
+bool writeStruct(const QString& section, const QString& key, const void* data, int size)
+{
     if (!validSection(section) || !validKey(key) || size < 0 || size > kMaxStructSize ||
         (size > 0 && !data))
         return false;
     const QString path = fileName();
     std::optional<IniText> ini = readIni(path);
-    if (!ini) return false;
+    if (!ini)
+        return false;
 
     const QByteArray line =
         key.trimmed().toUtf8() + '=' + encode(static_cast<const unsigned char*>(data), size);
@@ -167,9 +199,11 @@ bool writeStruct(const QString& section, const QString& key, const void* data, i
         ini->lines.append(line);
     }
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
     for (const QByteArray& l : ini->lines) {
         out.write(l);
         out.write(ini->eol);
@@ -177,31 +211,40 @@ bool writeStruct(const QString& section, const QString& key, const void* data, i
     return out.commit();
 }
 
-bool getStruct(const QString& section, const QString& key, void* data, int size) {
+bool getStruct(const QString& section, const QString& key, void* data, int size)
+{
     if (!validSection(section) || !validKey(key) || size < 0 || size > kMaxStructSize ||
         (size > 0 && !data))
         return false;
     const std::optional<IniText> ini = readIni(fileName());
-    if (!ini) return false;
+    if (!ini)
+        return false;
     const Location loc = locate(*ini, section, key);
-    if (loc.key < 0) return false;
+    if (loc.key < 0)
+        return false;
     const QByteArray& line = ini->lines[loc.key];
     const QByteArray value = line.mid(line.indexOf('=') + 1).trimmed();
     const std::optional<QByteArray> bytes = decode(value, size);
-    if (!bytes) return false;
-    if (size > 0) std::memcpy(data, bytes->constData(), size_t(size));
+    if (!bytes)
+        return false;
+    if (size > 0)
+        std::memcpy(data, bytes->constData(), size_t(size));
     return true;
 }
 
-bool writePlacement(const QString& section, const QString& key, const WindowPlacement& placement) {
+bool writePlacement(const QString& section, const QString& key, const WindowPlacement& placement)
+{
     const QByteArray bytes = placement.toBytes();
     return writeStruct(section, key, bytes.constData(), int(bytes.size()));
 }
 
-bool getPlacement(const QString& section, const QString& key, WindowPlacement* placement) {
-    if (!placement) return false;
+bool getPlacement(const QString& section, const QString& key, WindowPlacement* placement)
+{
+    if (!placement)
+        return false;
     QByteArray bytes(WindowPlacement::Size, Qt::Uninitialized);
-    if (!getStruct(section, key, bytes.data(), WindowPlacement::Size)) return false;
+    if (!getStruct(section, key, bytes.data(), WindowPlacement::Size))
+        return false;
     *placement = *WindowPlacement::fromBytes(bytes);
     return true;
 }

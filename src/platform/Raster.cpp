@@ -61,8 +61,7 @@ void RasterCanvas::setPixel(int x, int y, QRgb color, RasterOp op)
     }
 }
 
-template <typename Plot>
-void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
+template <typename Plot> void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
 {
     // Lines far outside the image are cut to a generous box first, so a
     // point thrown far away never makes the walk endless.
@@ -71,8 +70,10 @@ void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
     if (!inside(a) || !inside(b)) {
         const QRect box(-m_width - 4, -m_height - 4, 3 * m_width + 8, 3 * m_height + 8);
         // Entirely beyond one side of the box: nothing can show.
-        if ((a.x() < box.left() && b.x() < box.left()) || (a.x() > box.right() && b.x() > box.right()) ||
-            (a.y() < box.top() && b.y() < box.top()) || (a.y() > box.bottom() && b.y() > box.bottom()))
+        if ((a.x() < box.left() && b.x() < box.left()) ||
+            (a.x() > box.right() && b.x() > box.right()) ||
+            (a.y() < box.top() && b.y() < box.top()) ||
+            (a.y() > box.bottom() && b.y() > box.bottom()))
             return;
         // Otherwise shorten it along its own direction (pixels may differ by
         // one from an exact walk, far outside the visible part).
@@ -80,10 +81,14 @@ void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
             double x = p.x(), y = p.y();
             const double dx = q.x() - p.x(), dy = q.y() - p.y();
             double t = 0;
-            if (x < -kFar) t = std::max(t, (-kFar - x) / dx);
-            if (x > kFar) t = std::max(t, (kFar - x) / dx);
-            if (y < -kFar) t = std::max(t, (-kFar - y) / dy);
-            if (y > kFar) t = std::max(t, (kFar - y) / dy);
+            if (x < -kFar)
+                t = std::max(t, (-kFar - x) / dx);
+            if (x > kFar)
+                t = std::max(t, (kFar - x) / dx);
+            if (y < -kFar)
+                t = std::max(t, (-kFar - y) / dy);
+            if (y > kFar)
+                t = std::max(t, (kFar - y) / dy);
             return QPoint(int(x + dx * t), int(y + dy * t));
         };
         if (!inside(a))

@@ -34,8 +34,7 @@ public:
     void frameRect(const QRect& rect, QRgb color);
 
 private:
-    template <typename Plot>
-    void walk(QPoint a, QPoint b, Plot plot);
+    template <typename Plot> void walk(QPoint a, QPoint b, Plot plot);
 
     // Taken once: QImage's per-call pixel access checks for sharing every time.
     uchar* m_bits;

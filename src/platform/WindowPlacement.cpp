@@ -12,25 +12,29 @@ namespace {
 // vertically; a window placed further off is brought back.
 constexpr qint64 kMinVisible = 100;
 
-std::array<qint32*, 11> fields(WindowPlacement& p) {
+std::array<qint32*, 11> fields(WindowPlacement& p)
+{
     return {&p.length, &p.flags,      &p.showCmd,   &p.minX,        &p.minY,        &p.maxX,
             &p.maxY,   &p.normalLeft, &p.normalTop, &p.normalRight, &p.normalBottom};
 }
 
 } // namespace
 
-QRect WindowPlacement::normalRect() const {
+QRect WindowPlacement::normalRect() const
+{
     return QRect(QPoint(normalLeft, normalTop), QPoint(normalRight - 1, normalBottom - 1));
 }
 
-void WindowPlacement::setNormalRect(const QRect& rect) {
+void WindowPlacement::setNormalRect(const QRect& rect)
+{
     normalLeft = rect.left();
     normalTop = rect.top();
     normalRight = rect.left() + rect.width();
     normalBottom = rect.top() + rect.height();
 }
 
-QByteArray WindowPlacement::toBytes() const {
+QByteArray WindowPlacement::toBytes() const
+{
     QByteArray bytes(Size, Qt::Uninitialized);
     WindowPlacement copy = *this;
     char* out = bytes.data();
@@ -41,8 +45,10 @@ QByteArray WindowPlacement::toBytes() const {
     return bytes;
 }
 
-std::optional<WindowPlacement> WindowPlacement::fromBytes(const QByteArray& bytes) {
-    if (bytes.size() != Size) return std::nullopt;
+std::optional<WindowPlacement> WindowPlacement::fromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() != Size)
+        return std::nullopt;
     WindowPlacement p;
     const char* in = bytes.constData();
     for (qint32* f : fields(p)) {
@@ -52,24 +58,29 @@ std::optional<WindowPlacement> WindowPlacement::fromBytes(const QByteArray& byte
     return p;
 }
 
-WindowPlacement placementOf(const QWidget& widget) {
+WindowPlacement placementOf(const QWidget& widget)
+{
     WindowPlacement p;
     QRect normal = widget.normalGeometry();
-    if (!normal.isValid()) normal = widget.geometry();
+    if (!normal.isValid())
+        normal = widget.geometry();
     p.setNormalRect(normal);
 
     const Qt::WindowStates state = widget.windowState();
     if (state & Qt::WindowMinimized) {
         p.showCmd = WindowPlacement::ShowMinimized;
-        if (state & Qt::WindowMaximized) p.flags |= WindowPlacement::RestoreToMaximized;
+        if (state & Qt::WindowMaximized)
+            p.flags |= WindowPlacement::RestoreToMaximized;
     } else if (state & Qt::WindowMaximized) {
         p.showCmd = WindowPlacement::ShowMaximized;
     }
     return p;
 }
 
-bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRect& primaryScreen) {
-    if (placement.length != WindowPlacement::Size) return false;
+bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRect& primaryScreen)
+{
+    if (placement.length != WindowPlacement::Size)
+        return false;
     // 64-bit arithmetic: the fields come from a file and may be anything.
     const qint64 left = placement.normalLeft;
     const qint64 top = placement.normalTop;
@@ -82,7 +93,8 @@ bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRe
     const bool minimised = placement.showCmd == WindowPlacement::ShowMinimized ||
                            placement.showCmd == 6 /* minimise */ ||
                            placement.showCmd == 7 /* minimised, inactive */;
-    if (minimised && (placement.flags & WindowPlacement::RestoreToMaximized)) maximise = true;
+    if (minimised && (placement.flags & WindowPlacement::RestoreToMaximized))
+        maximise = true;
 
     QRect normal{int(left), int(top), int(width), int(height)};
     const qint64 screenLeft = primaryScreen.x();
@@ -102,6 +114,7 @@ bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRe
         Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     widget.setWindowState(widget.windowState() & ~sizeStates);
     widget.setGeometry(normal);
-    if (maximise) widget.setWindowState(widget.windowState() | Qt::WindowMaximized);
+    if (maximise)
+        widget.setWindowState(widget.windowState() | Qt::WindowMaximized);
     return true;
 }

@@ -43,8 +43,7 @@ protected:
     }
 
     // Engine calls recorded while fn runs.
-    template <typename F>
-    std::vector<std::string> traced(F fn)
+    template <typename F> std::vector<std::string> traced(F fn)
     {
         halvern_trace_take();
         halvern_trace_enable(true);

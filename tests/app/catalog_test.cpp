@@ -12,7 +12,8 @@ namespace {
 
 // A menu as one line: items by id, "-" for separators, submenus as
 // "Title[...]". Texts of items are checked separately.
-QString shape(const std::vector<MenuNode>& nodes) {
+QString shape(const std::vector<MenuNode>& nodes)
+{
     QStringList parts;
     for (const MenuNode& n : nodes) {
         if (n.isSeparator())
@@ -25,7 +26,8 @@ QString shape(const std::vector<MenuNode>& nodes) {
     return parts.join(' ');
 }
 
-void collectItems(const std::vector<MenuNode>& nodes, std::vector<const MenuNode*>& out) {
+void collectItems(const std::vector<MenuNode>& nodes, std::vector<const MenuNode*>& out)
+{
     for (const MenuNode& n : nodes) {
         if (n.isSubmenu())
             collectItems(n.children, out);
@@ -46,7 +48,8 @@ const std::set<int> kNoTextIds = {
 
 } // namespace
 
-TEST(CommandCatalog, MainMenuHasItsMenusInOrderWithTheirItemsSeparatorsAndSubmenus) {
+TEST(CommandCatalog, MainMenuHasItsMenusInOrderWithTheirItemsSeparatorsAndSubmenus)
+{
     const std::vector<MenuNode> menu = mainMenu();
     const std::vector<std::pair<QString, QString>> expected = {
         {"&File", "57600 - 57601 33007 32954 32953 - 57603 57604 "
@@ -78,7 +81,8 @@ TEST(CommandCatalog, MainMenuHasItsMenusInOrderWithTheirItemsSeparatorsAndSubmen
     }
 }
 
-TEST(CommandCatalog, MenuItemsAreUniqueAndEachHasItsText) {
+TEST(CommandCatalog, MenuItemsAreUniqueAndEachHasItsText)
+{
     const std::vector<MenuNode> menu = mainMenu();
     std::vector<const MenuNode*> items;
     collectItems(menu, items);
@@ -92,7 +96,8 @@ TEST(CommandCatalog, MenuItemsAreUniqueAndEachHasItsText) {
     }
 }
 
-TEST(CommandCatalog, LabelsAreVerbatimAndPlainTextsDropMnemonicAndHint) {
+TEST(CommandCatalog, LabelsAreVerbatimAndPlainTextsDropMnemonicAndHint)
+{
     struct Case {
         int id;
         const char* menu;
@@ -130,7 +135,8 @@ TEST(CommandCatalog, LabelsAreVerbatimAndPlainTextsDropMnemonicAndHint) {
     EXPECT_EQ(helpPopupText(), "&?");
 }
 
-TEST(CommandCatalog, StatusTextsAndToolTipsComeFromTheStringTable) {
+TEST(CommandCatalog, StatusTextsAndToolTipsComeFromTheStringTable)
+{
     EXPECT_EQ(commandStatusText(32954), "Open image catalogue");
     EXPECT_EQ(commandToolTip(32954), "Open image catalogue");
     EXPECT_EQ(commandStatusText(32953), "Open Corel Draw PLT file");
@@ -146,7 +152,8 @@ TEST(CommandCatalog, StatusTextsAndToolTipsComeFromTheStringTable) {
     EXPECT_EQ(commandToolTip(57612), "");
 }
 
-TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder) {
+TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder)
+{
     const std::vector<int> main = {57600, 57601, 32954, 32953, 57603, 57612, 0,     32926, 57635,
                                    57634, 57637, 0,     57607, 57609, 0,     57643, 32815, 0,
                                    33013, 33012, 32867, 33039, 32838, 32986, 32990, 32992, 0,
@@ -161,12 +168,15 @@ TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder) {
     EXPECT_EQ(toolsToolbar(), tools);
 }
 
-TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsKnownToHaveNone) {
+TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsKnownToHaveNone)
+{
     std::set<int> ids;
     for (int id : mainToolbar())
-        if (id) ids.insert(id);
+        if (id)
+            ids.insert(id);
     for (int id : toolsToolbar())
-        if (id) ids.insert(id);
+        if (id)
+            ids.insert(id);
     for (const Accelerator& a : mainAccelerators())
         ids.insert(a.id);
     for (int id : ids) {
@@ -179,7 +189,8 @@ TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsKnownToHaveNone) {
         EXPECT_TRUE(ids.count(id)) << id << " is neither a button nor a key";
 }
 
-TEST(CommandCatalog, AcceleratorsKeepTableOrderAndTheSecondPIsNeverReached) {
+TEST(CommandCatalog, AcceleratorsKeepTableOrderAndTheSecondPIsNeverReached)
+{
     const std::vector<std::pair<const char*, int>> expected = {
         {"Shift+F1", 57669},
         {"B", 32962},

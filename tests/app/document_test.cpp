@@ -4,8 +4,8 @@
 #include "app/CommandIds.h"
 #include "editor/dialogs/ParamDialogRun.h"
 
-#include <QDialog>
 #include "platform/Profile.h"
+#include <QDialog>
 
 #include <QFile>
 
@@ -173,9 +173,9 @@ TEST_F(Document, ToolCommandsSelectCheckAndEnableTheirTools)
         int command, tool;
         bool needsPoints, needsActive;
     } cases[] = {
-        {cmd::ToolSelect, 0, true, false},   {cmd::ToolSelectGroup, 1, true, false},
-        {cmd::ToolLine, 2, false, false},    {cmd::ToolMove, 8, false, true},
-        {cmd::ToolCopy, 11, false, true},    {cmd::ToolZoom, 13, false, false},
+        {cmd::ToolSelect, 0, true, false},      {cmd::ToolSelectGroup, 1, true, false},
+        {cmd::ToolLine, 2, false, false},       {cmd::ToolMove, 8, false, true},
+        {cmd::ToolCopy, 11, false, true},       {cmd::ToolZoom, 13, false, false},
         {cmd::ToolBrushPoint, 18, true, false}, {cmd::ToolStar, 23, false, false},
     };
     for (const Case& c : cases) {

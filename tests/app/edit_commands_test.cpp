@@ -2,12 +2,12 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "engine/halvern.h"
 #include "editor/dialogs/ParamDialogRun.h"
+#include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
 
-#include <QDialog>
 #include "platform/Profile.h"
+#include <QDialog>
 
 #include <memory>
 

@@ -4,9 +4,9 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "platform/CommandRouter.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
+#include "platform/CommandRouter.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
@@ -74,7 +74,8 @@ TEST_F(Frame, StartsWithMenusToolbarsPanelsAndFourPanes)
     EXPECT_EQ(frame()->ToolsBar()->actions().size(), 34);
     EXPECT_EQ(frame()->PalettePanel()->allowedAreas(),
               Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    EXPECT_EQ(frame()->RgbPanel()->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame()->RgbPanel()->allowedAreas(),
+              Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     const auto& panes = frame()->Panes();
     EXPECT_EQ(panes[0]->m_nProjection, 0);
     EXPECT_EQ(panes[2]->m_nProjection, 1);
@@ -175,7 +176,18 @@ TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
 {
     start();
     displaysetpic(1, 1, 0);
-    frame()->OnCopyData("00000000" "0000" "0000" "0000" "FF" "FF" "FF" "05" "00" "01" "00" "00");
+    frame()->OnCopyData("00000000"
+                        "0000"
+                        "0000"
+                        "0000"
+                        "FF"
+                        "FF"
+                        "FF"
+                        "05"
+                        "00"
+                        "01"
+                        "00"
+                        "00");
     const int count = displaygetpic(1, 10);
     EXPECT_EQ(count, 1);
     std::int16_t x = 1, y = 1, z = 1;
@@ -234,7 +246,8 @@ TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
     pic->AppendPoint(C3DPoint(0.3, 0.3, 0.3));
     pic->SaveFile(data.file("two.pic"));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(data.file("one.pic")), QUrl::fromLocalFile(data.file("two.pic"))});
+    mime.setUrls(
+        {QUrl::fromLocalFile(data.file("one.pic")), QUrl::fromLocalFile(data.file("two.pic"))});
     answer = MessageAnswer::No; // do not save the first before opening the second
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame(), &enter);

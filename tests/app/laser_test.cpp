@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/CTOLVANDoc.h"
-#include "editor/CTOLVANView.h"
 #include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/Profile.h"
 

@@ -38,7 +38,8 @@ protected:
 
 TEST_F(Tips, StepsThroughTheTipsAndGoesOnWhereItStopped)
 {
-    writeTips("; comment\r\n\r\n  indented\r\nFirst tip\r\nSecond tip\r\n\tskipped\r\nThird tip\r\n");
+    writeTips(
+        "; comment\r\n\r\n  indented\r\nFirst tip\r\nSecond tip\r\n\tskipped\r\nThird tip\r\n");
     {
         CTipDlg dlg;
         EXPECT_EQ(dlg.m_strTip, "First tip\n");
@@ -75,7 +76,9 @@ TEST_F(Tips, MissingOrTiplessFilesStillShowSomething)
 {
     {
         CTipDlg dlg;
-        EXPECT_EQ(dlg.m_strTip, QString::fromUtf8("Tips-Datei ist im vorgeschriebenen Verzeichnis nicht vorhanden"));
+        EXPECT_EQ(
+            dlg.m_strTip,
+            QString::fromUtf8("Tips-Datei ist im vorgeschriebenen Verzeichnis nicht vorhanden"));
         EXPECT_FALSE(dlg.NextButton()->isEnabled());
     }
     EXPECT_EQ(Profile::getInt("Tip", "FilePos", -1), -1);

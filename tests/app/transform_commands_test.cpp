@@ -17,8 +17,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
-bool samePoints(const C3DObject& a, const C3DObject& b) {
-    if (a.GetPointCount() != b.GetPointCount()) return false;
+bool samePoints(const C3DObject& a, const C3DObject& b)
+{
+    if (a.GetPointCount() != b.GetPointCount())
+        return false;
     for (int i = 1; i <= a.GetPointCount(); ++i) {
         const C3DPoint &p = a.m_points[i], &q = b.m_points[i];
         if (p.X != q.X || p.Y != q.Y || p.Z != q.Z || p.Blank != q.Blank || p.Active != q.Active ||
@@ -40,7 +42,8 @@ const int kTransformCommands[] = {
 
 class TransformCommands : public AppTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         AppTest::SetUp();
         doc = std::make_unique<CTOLVANDoc>();
         doc->m_bAutoOptimize = false;
@@ -60,7 +63,8 @@ protected:
             return colorAnswer;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ParamDialog::setResponder({});
         ParamDialog::setColorResponder({});
         doc.reset();
@@ -68,7 +72,8 @@ protected:
     }
     C3DObject& layer() { return doc->CurrentLayer(); }
     bool run(int id) { return doc->OnCmdMsg(id); }
-    CCmdUI state(int id) {
+    CCmdUI state(int id)
+    {
         CCmdUI ui(id);
         doc->OnUpdateCmdUI(ui);
         return ui;
@@ -83,7 +88,8 @@ protected:
 
 } // namespace
 
-TEST_F(TransformCommands, StateRulesFollowTheSelection) {
+TEST_F(TransformCommands, StateRulesFollowTheSelection)
+{
     const std::set<int> withPoints = {cmd::TransformExtrude, cmd::TransformRotaryBody,
                                       cmd::TransformReverseOrder, cmd::TransformAccent,
                                       cmd::TransformGradient};
@@ -104,7 +110,8 @@ TEST_F(TransformCommands, StateRulesFollowTheSelection) {
 
 // Every command, the colour operations included, leaves exactly one undo
 // step that brings the picture back, and sends the result to the laser.
-TEST_F(TransformCommands, EveryCommandIsOneUndoStepAndReachesTheLaser) {
+TEST_F(TransformCommands, EveryCommandIsOneUndoStepAndReachesTheLaser)
+{
     for (int id : kTransformCommands) {
         SCOPED_TRACE(id);
         const auto before = snapshot();
@@ -122,7 +129,8 @@ TEST_F(TransformCommands, EveryCommandIsOneUndoStepAndReachesTheLaser) {
                 ElementsAre("Choose Accent Color", "Choose Startcolor", "Choose Endcolor"));
 }
 
-TEST_F(TransformCommands, PlainOperationsActOnTheCurrentLayer) {
+TEST_F(TransformCommands, PlainOperationsActOnTheCurrentLayer)
+{
     doc->m_nCurLayer = 3;
     for (double x : {0.0, 0.25})
         layer().AppendPoint([x] {
@@ -144,7 +152,8 @@ TEST_F(TransformCommands, PlainOperationsActOnTheCurrentLayer) {
     EXPECT_NEAR(layer().GetX(1), 1.0, 1e-4);
 }
 
-TEST_F(TransformCommands, RotaryBodyAndScrewUseTheirDialogs) {
+TEST_F(TransformCommands, RotaryBodyAndScrewUseTheirDialogs)
+{
     ParamDialog::setResponder([](QDialog& d) {
         auto& dlg = dynamic_cast<CRotarybodyDlg&>(d);
         dlg.edit(CRotarybodyDlg::IDC_STEPS)->setText("4");
@@ -165,7 +174,8 @@ TEST_F(TransformCommands, RotaryBodyAndScrewUseTheirDialogs) {
     EXPECT_NEAR(layer().GetZ(1), 0.25, 1e-6);
 }
 
-TEST_F(TransformCommands, CancelledRotaryBodyAndScrewStillLeaveAnUndoStep) {
+TEST_F(TransformCommands, CancelledRotaryBodyAndScrewStillLeaveAnUndoStep)
+{
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     for (int id : {int(cmd::TransformRotaryBody), int(cmd::TransformScrew)}) {
         SCOPED_TRACE(id);
@@ -180,7 +190,8 @@ TEST_F(TransformCommands, CancelledRotaryBodyAndScrewStillLeaveAnUndoStep) {
     }
 }
 
-TEST_F(TransformCommands, CancelledBsplineAndInterpolateRunWithTheProfileValues) {
+TEST_F(TransformCommands, CancelledBsplineAndInterpolateRunWithTheProfileValues)
+{
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     Profile::writeInt("Bspline", "Points", 5);
     run(cmd::TransformBspline);
@@ -203,7 +214,8 @@ TEST_F(TransformCommands, CancelledBsplineAndInterpolateRunWithTheProfileValues)
     EXPECT_EQ(Profile::getInt("Interpolate", "Distance", 0), -1);
 }
 
-TEST_F(TransformCommands, ConfirmedInterpolationDistanceIsUsed) {
+TEST_F(TransformCommands, ConfirmedInterpolationDistanceIsUsed)
+{
     ParamDialog::setResponder([](QDialog& d) {
         auto& dlg = dynamic_cast<CInterpolateDlg&>(d);
         dlg.edit(CInterpolateDlg::IDC_DISTANCE)->setText("400.9");
@@ -215,7 +227,8 @@ TEST_F(TransformCommands, ConfirmedInterpolationDistanceIsUsed) {
     EXPECT_EQ(Profile::getInt("Interpolate", "Distance", 0), 400);
 }
 
-TEST_F(TransformCommands, CancelledColourChoicesStillCountAsAnEdit) {
+TEST_F(TransformCommands, CancelledColourChoicesStillCountAsAnEdit)
+{
     colorAnswer.reset();
     for (int id : {int(cmd::TransformAccent), int(cmd::TransformGradient)}) {
         SCOPED_TRACE(id);
@@ -234,7 +247,8 @@ TEST_F(TransformCommands, CancelledColourChoicesStillCountAsAnEdit) {
     EXPECT_EQ(layer().GetRGB(3), 0xFF0000);
 }
 
-TEST_F(TransformCommands, AutoOptimizeShowsTheCornerTableWhenTurnedOn) {
+TEST_F(TransformCommands, AutoOptimizeShowsTheCornerTableWhenTurnedOn)
+{
     doc->m_bAutoOptimize = true;
     EXPECT_EQ(state(cmd::OptionsAutoOptimize).m_nCheck, 1);
     run(cmd::OptionsAutoOptimize); // off: no dialog

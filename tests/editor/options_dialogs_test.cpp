@@ -13,17 +13,20 @@ namespace {
 class OptionsTest : public ToolTest {
 protected:
     // Runs the options of a tool id with the action on its dialog.
-    bool runOptions(int toolId, std::function<void(COperationParamDlg&)> act) {
+    bool runOptions(int toolId, std::function<void(COperationParamDlg&)> act)
+    {
         answered = 0;
         ParamDialog::setResponder([&](QDialog& dialog) {
             ++answered;
-            if (auto* dlg = dynamic_cast<COperationParamDlg*>(&dialog)) act(*dlg);
+            if (auto* dlg = dynamic_cast<COperationParamDlg*>(&dialog))
+                act(*dlg);
         });
         const bool ran = EditToolOptions(doc.get(), toolId);
         ParamDialog::setResponder({});
         return ran;
     }
-    static void type(COperationParamDlg& dlg, int editId, const QString& text) {
+    static void type(COperationParamDlg& dlg, int editId, const QString& text)
+    {
         dlg.edit(editId)->setText(text);
     }
     int answered = 0;
@@ -31,7 +34,8 @@ protected:
 
 } // namespace
 
-TEST_F(OptionsTest, EachToolOpensItsDialogShowingItsValues) {
+TEST_F(OptionsTest, EachToolOpensItsDialogShowingItsValues)
+{
     g_dLineDistance = 0.02;
     doc->m_pointTool.m_nRepeats = 7;
     doc->m_spiralTool.m_nTurns = 9;
@@ -82,7 +86,8 @@ TEST_F(OptionsTest, EachToolOpensItsDialogShowingItsValues) {
     EXPECT_FALSE(EditToolOptions(nullptr, 2));
 }
 
-TEST_F(OptionsTest, OutOfRangeAndNonNumbersAreRefusedAndTheDialogStaysOpen) {
+TEST_F(OptionsTest, OutOfRangeAndNonNumbersAreRefusedAndTheDialogStaysOpen)
+{
     doc->m_ellipseTool.m_nPrePoints = 1;
     doc->m_ellipseTool.m_nPostPoints = 2;
     bool openAfterRefusal = false;
@@ -105,7 +110,8 @@ TEST_F(OptionsTest, OutOfRangeAndNonNumbersAreRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(doc->m_ellipseTool.m_nPrePoints, 20);
 }
 
-TEST_F(OptionsTest, TheValidRangeOfEachValue) {
+TEST_F(OptionsTest, TheValidRangeOfEachValue)
+{
     struct Case {
         int toolId;
         int editId;
@@ -127,7 +133,8 @@ TEST_F(OptionsTest, TheValidRangeOfEachValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editId);
         for (int v : {c.low - 1, c.high + 1}) {
-            if (v < 0) continue; // the edits take digits only
+            if (v < 0)
+                continue; // the edits take digits only
             const int before = *c.value;
             messages.clear();
             runOptions(c.toolId, [&](COperationParamDlg& dlg) {
@@ -150,7 +157,8 @@ TEST_F(OptionsTest, TheValidRangeOfEachValue) {
     }
 }
 
-TEST_F(OptionsTest, ArrowsStepWithinTheirOwnRangeAndWrap) {
+TEST_F(OptionsTest, ArrowsStepWithinTheirOwnRangeAndWrap)
+{
     QStringList seen;
     runOptions(5, [&](COperationParamDlg& dlg) {
         ParamUpDown* points = dlg.upDown(1107);
@@ -185,7 +193,8 @@ TEST_F(OptionsTest, ArrowsStepWithinTheirOwnRangeAndWrap) {
     EXPECT_EQ(doc->m_ellipseTool.m_nPoints, 50);
 }
 
-TEST_F(OptionsTest, CountEditsTakeDigitsOnly) {
+TEST_F(OptionsTest, CountEditsTakeDigitsOnly)
+{
     QString typed;
     runOptions(4, [&](COperationParamDlg& dlg) {
         QLineEdit* e = dlg.edit(1021);
@@ -199,7 +208,8 @@ TEST_F(OptionsTest, CountEditsTakeDigitsOnly) {
     EXPECT_EQ(doc->m_rectangleTool.m_nRepeats, 8);
 }
 
-TEST_F(OptionsTest, CancelAndEscapeLeaveTheToolAsItWas) {
+TEST_F(OptionsTest, CancelAndEscapeLeaveTheToolAsItWas)
+{
     runOptions(23, [&](COperationParamDlg& dlg) {
         type(dlg, 1104, "9");
         type(dlg, 1259, "12");
@@ -220,7 +230,8 @@ TEST_F(OptionsTest, CancelAndEscapeLeaveTheToolAsItWas) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(OptionsTest, EveryValueOfADialogReachesItsTool) {
+TEST_F(OptionsTest, EveryValueOfADialogReachesItsTool)
+{
     runOptions(20, [&](COperationParamDlg& dlg) {
         type(dlg, 1104, "1");
         type(dlg, 1008, "200");
@@ -257,7 +268,8 @@ TEST_F(OptionsTest, EveryValueOfADialogReachesItsTool) {
     EXPECT_EQ(doc->m_pointTool.m_nPostBlankOFF, 15);
 }
 
-TEST_F(OptionsTest, ChangedValuesAreStoredAtExitAndReadAtTheNextStart) {
+TEST_F(OptionsTest, ChangedValuesAreStoredAtExitAndReadAtTheNextStart)
+{
     runOptions(4, [&](COperationParamDlg& dlg) {
         type(dlg, 1021, "3");
         dlg.okButton()->click();
@@ -269,7 +281,8 @@ TEST_F(OptionsTest, ChangedValuesAreStoredAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(Profile::getInt("RectangleTool", "Repeats", 0), 3);
 }
 
-TEST_F(OptionsTest, TheLineDistanceIsANumberUpToATenth) {
+TEST_F(OptionsTest, TheLineDistanceIsANumberUpToATenth)
+{
     g_dLineDistance = 0.01;
     runOptions(2, [&](COperationParamDlg& dlg) {
         type(dlg, 1011, "0.2");

@@ -22,19 +22,22 @@ namespace {
 
 class ParamDialogs : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MessageBox::setResponder([this](const MessageRequest& r) {
             messages << r.text;
             return MessageAnswer::Ok;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         MessageBox::setResponder({});
         ParamDialog::setResponder({});
     }
 
     // The next dialogs are answered by fn, typed as the dialog it expects.
-    template <typename Dlg, typename F> void answer(F fn) {
+    template <typename Dlg, typename F> void answer(F fn)
+    {
         ParamDialog::setResponder([fn](QDialog& d) {
             auto* dlg = dynamic_cast<Dlg*>(&d);
             ASSERT_NE(dlg, nullptr);
@@ -43,7 +46,8 @@ protected:
     }
 
     // Types text into an edit and presses OK; true when the dialog closed.
-    static bool okWith(COperationParamDlg& dlg, int id, const QString& text) {
+    static bool okWith(COperationParamDlg& dlg, int id, const QString& text)
+    {
         dlg.edit(id)->setText(text);
         dlg.okButton()->click();
         return !dlg.isVisible();
@@ -54,7 +58,8 @@ protected:
 
 } // namespace
 
-TEST_F(ParamDialogs, RotaryBodyOpensOnItsDefaultsAndChecksTheSteps) {
+TEST_F(ParamDialogs, RotaryBodyOpensOnItsDefaultsAndChecksTheSteps)
+{
     QStringList shown;
     bool upDownWraps = false;
     answer<CRotarybodyDlg>([&](CRotarybodyDlg& dlg) {
@@ -95,7 +100,8 @@ TEST_F(ParamDialogs, RotaryBodyOpensOnItsDefaultsAndChecksTheSteps) {
     EXPECT_EQ(again.m_nSteps, 1);
 }
 
-TEST_F(ParamDialogs, ScrewTakesAnyAngle) {
+TEST_F(ParamDialogs, ScrewTakesAnyAngle)
+{
     for (const char* text : {"-2.5", "0"}) {
         QString shown;
         answer<CScrewDlg>([&](CScrewDlg& dlg) {
@@ -114,7 +120,8 @@ TEST_F(ParamDialogs, ScrewTakesAnyAngle) {
     EXPECT_THAT(messages, ElementsAre("Enter a number."));
 }
 
-TEST_F(ParamDialogs, InterpolateKeepsItsRangeAndStoresTheWholeDistance) {
+TEST_F(ParamDialogs, InterpolateKeepsItsRangeAndStoresTheWholeDistance)
+{
     struct Case {
         const char* text;
         bool accepted;
@@ -155,7 +162,8 @@ TEST_F(ParamDialogs, InterpolateKeepsItsRangeAndStoresTheWholeDistance) {
     EXPECT_EQ(Profile::getInt("Interpolate", "Distance", 0), -1);
 }
 
-TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints) {
+TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints)
+{
     Profile::writeInt("Bspline", "k", 4);
     Profile::writeInt("Bspline", "Points", 30);
     CBsplineParams params;
@@ -191,7 +199,8 @@ TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints) {
     EXPECT_EQ(params.dt, 0.25);
 }
 
-TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15) {
+TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15)
+{
     QStringList titles;
     answer<COptimizeDlg>([&](COptimizeDlg& dlg) {
         for (QGroupBox* group : dlg.findChildren<QGroupBox*>())
@@ -219,7 +228,8 @@ TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ParamDialogs, ColourChoiceSeam) {
+TEST_F(ParamDialogs, ColourChoiceSeam)
+{
     ParamDialog::setColorResponder([](const QString& title, const QColor& initial) {
         return title == "Pick" ? std::optional<QColor>(initial.darker()) : std::nullopt;
     });

@@ -6,7 +6,8 @@ namespace {
 
 class FreehandToolTest : public ToolTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ToolTest::SetUp();
         useTool(19);
     }
@@ -15,7 +16,8 @@ protected:
 
 } // namespace
 
-TEST_F(FreehandToolTest, AStrokeRecordsStepsLargerThanTheLineDistanceAsOneUndoStep) {
+TEST_F(FreehandToolTest, AStrokeRecordsStepsLargerThanTheLineDistanceAsOneUndoStep)
+{
     layer().AppendPoint(C3DPoint(0.9, 0.9, 0.5));
     g_cursorPoint.SetRGB(0, 255, 0);
     const int top = undoTop();
@@ -47,7 +49,8 @@ TEST_F(FreehandToolTest, AStrokeRecordsStepsLargerThanTheLineDistanceAsOneUndoSt
     EXPECT_EQ(layer().GetPointCount(), 1);
 }
 
-TEST_F(FreehandToolTest, PressAndReleaseWithoutMovingAddsOnlyTheBlankStart) {
+TEST_F(FreehandToolTest, PressAndReleaseWithoutMovingAddsOnlyTheBlankStart)
+{
     click({200, 200});
     ASSERT_EQ(layer().GetPointCount(), 1);
     EXPECT_TRUE(layer().IsBlank(1));
@@ -55,7 +58,8 @@ TEST_F(FreehandToolTest, PressAndReleaseWithoutMovingAddsOnlyTheBlankStart) {
     EXPECT_EQ(doc->updates, 1);
 }
 
-TEST_F(FreehandToolTest, MovesWithoutAPressOrWithTheRightButtonRecordNothing) {
+TEST_F(FreehandToolTest, MovesWithoutAPressOrWithTheRightButtonRecordNothing)
+{
     drag({200, 200});
     EXPECT_EQ(layer().GetPointCount(), 0);
     press({100, 100}, Qt::RightButton);
@@ -72,7 +76,8 @@ TEST_F(FreehandToolTest, MovesWithoutAPressOrWithTheRightButtonRecordNothing) {
     EXPECT_EQ(layer().GetPointCount(), 2);
 }
 
-TEST_F(FreehandToolTest, DwellRepeatsFromTheProfileAreHeldToWhatAPointStores) {
+TEST_F(FreehandToolTest, DwellRepeatsFromTheProfileAreHeldToWhatAPointStores)
+{
     Profile::writeInt("FreehandTool", "PostBlankOFF", 40);
     Profile::writeInt("FreehandTool", "PostBlankON", -3);
     view.reset();

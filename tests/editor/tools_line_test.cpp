@@ -6,7 +6,8 @@ namespace {
 
 class LineToolTest : public ToolTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ToolTest::SetUp();
         useTool(2);
     }
@@ -15,7 +16,8 @@ protected:
 
 } // namespace
 
-TEST_F(LineToolTest, ClicksAddLitAndBlankPointsEachWithOneUndoCopy) {
+TEST_F(LineToolTest, ClicksAddLitAndBlankPointsEachWithOneUndoCopy)
+{
     const int top = undoTop();
     click({100, 100}); // the first click on an empty layer adds its point
     click({200, 100});
@@ -35,7 +37,8 @@ TEST_F(LineToolTest, ClicksAddLitAndBlankPointsEachWithOneUndoCopy) {
     EXPECT_EQ(layer().GetPointCount(), 2);
 }
 
-TEST_F(LineToolTest, ClickingTheLastPointAgainAddsRepeatsUpToFifteen) {
+TEST_F(LineToolTest, ClickingTheLastPointAgainAddsRepeatsUpToFifteen)
+{
     g_cursorPoint.Repeats = 2; // new points take the cursor point's repeats
     click({120, 80});
     click({120, 80});
@@ -47,7 +50,8 @@ TEST_F(LineToolTest, ClickingTheLastPointAgainAddsRepeatsUpToFifteen) {
     EXPECT_EQ(layer().GetRepeats(1), 15);
 }
 
-TEST_F(LineToolTest, ReleaseSnapsToAPointWithinTheLineDistance) {
+TEST_F(LineToolTest, ReleaseSnapsToAPointWithinTheLineDistance)
+{
     layer().AppendPoint(C3DPoint(0.3, 0.3, 0.5));
     layer().AppendPoint(C3DPoint(0.7, 0.7, 0.5));
     click({123, 122}); // (0.3075, 0.305): 0.009 from point 1
@@ -65,7 +69,8 @@ TEST_F(LineToolTest, ReleaseSnapsToAPointWithinTheLineDistance) {
     EXPECT_EQ(layer().GetRepeats(5), 1);
 }
 
-TEST_F(LineToolTest, RubberBandRunsFromTheLastPointAndIsErasedOnEveryMove) {
+TEST_F(LineToolTest, RubberBandRunsFromTheLastPointAndIsErasedOnEveryMove)
+{
     layer().AppendPoint(C3DPoint(0.25, 0.25, 0.5));
     const QImage before = rendered();
     press({200, 200});
@@ -90,7 +95,8 @@ TEST_F(LineToolTest, RubberBandRunsFromTheLastPointAndIsErasedOnEveryMove) {
     EXPECT_FALSE(layer().IsBlank(2)); // the released button decides the blank flag
 }
 
-TEST_F(LineToolTest, MovesWithoutAPressOrOnAnEmptyLayerShowNothing) {
+TEST_F(LineToolTest, MovesWithoutAPressOrOnAnEmptyLayerShowNothing)
+{
     const QImage before = rendered();
     drag({100, 100});
     EXPECT_EQ(view->Image(), before);
@@ -102,7 +108,8 @@ TEST_F(LineToolTest, MovesWithoutAPressOrOnAnEmptyLayerShowNothing) {
     EXPECT_DOUBLE_EQ(layer().GetX(1), 0.5);
 }
 
-TEST_F(LineToolTest, MiddleClickDrawsEvenlySpacedPointsFadingToTheChosenColour) {
+TEST_F(LineToolTest, MiddleClickDrawsEvenlySpacedPointsFadingToTheChosenColour)
+{
     C3DPoint start(0.25, 0.5, 0.5);
     start.SetRGB(255, 0, 0);
     layer().AppendPoint(start);
@@ -133,7 +140,8 @@ TEST_F(LineToolTest, MiddleClickDrawsEvenlySpacedPointsFadingToTheChosenColour) 
     EXPECT_GE(doc->updates, 1);
 }
 
-TEST_F(LineToolTest, CancellingTheColourKeepsTheWhitePointsWithoutTheEnd) {
+TEST_F(LineToolTest, CancellingTheColourKeepsTheWhitePointsWithoutTheEnd)
+{
     C3DPoint start(0.25, 0.5, 0.5);
     start.SetRGB(255, 0, 0);
     layer().AppendPoint(start);
@@ -149,7 +157,8 @@ TEST_F(LineToolTest, CancellingTheColourKeepsTheWhitePointsWithoutTheEnd) {
     EXPECT_EQ(layer().GetPointCount(), 1);
 }
 
-TEST_F(LineToolTest, MiddleClickCloserThanTheSpacingAddsOnlyTheEnd) {
+TEST_F(LineToolTest, MiddleClickCloserThanTheSpacingAddsOnlyTheEnd)
+{
     C3DPoint start(0.25, 0.5, 0.5);
     start.SetRGB(255, 0, 0);
     layer().AppendPoint(start);
@@ -168,7 +177,8 @@ TEST_F(LineToolTest, MiddleClickCloserThanTheSpacingAddsOnlyTheEnd) {
 
 // The distance comes from the profile in 1/4096 of the picture; what is stored
 // there by hand is held to 1..4096 (a 0 would divide by zero).
-TEST_F(LineToolTest, InterpolationDistanceFromTheProfileIsHeldInRange) {
+TEST_F(LineToolTest, InterpolationDistanceFromTheProfileIsHeldInRange)
+{
     struct Case {
         int stored;
         int points; // added by a middle click 0.1 away
@@ -185,7 +195,8 @@ TEST_F(LineToolTest, InterpolationDistanceFromTheProfileIsHeldInRange) {
     }
 }
 
-TEST_F(LineToolTest, AFullPictureTakesNoMorePoints) {
+TEST_F(LineToolTest, AFullPictureTakesNoMorePoints)
+{
     for (int i = 0; i < C3DObject::kMaxPoints; ++i)
         layer().AppendPoint(C3DPoint(0.1, 0.1, 0.5));
     click({300, 300});

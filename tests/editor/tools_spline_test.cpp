@@ -6,7 +6,8 @@ namespace {
 
 class SplineToolTest : public ToolTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ToolTest::SetUp();
         useTool(17);
     }
@@ -15,7 +16,8 @@ protected:
 
 } // namespace
 
-TEST_F(SplineToolTest, OnAnEmptyLayerADragAddsTheReleasePointOnly) {
+TEST_F(SplineToolTest, OnAnEmptyLayerADragAddsTheReleasePointOnly)
+{
     press({100, 100});
     drag({200, 200});
     release({200, 200});
@@ -26,7 +28,8 @@ TEST_F(SplineToolTest, OnAnEmptyLayerADragAddsTheReleasePointOnly) {
     EXPECT_EQ(doc->updates, 1);
 }
 
-TEST_F(SplineToolTest, ADragAddsTheCurveFromTheLastPointPulledTowardThePress) {
+TEST_F(SplineToolTest, ADragAddsTheCurveFromTheLastPointPulledTowardThePress)
+{
     layer().AppendPoint(C3DPoint(0.25, 0.75, 0.5));
     g_cursorPoint.SetRGB(0, 255, 0);
     const QImage before = rendered();
@@ -70,7 +73,8 @@ TEST_F(SplineToolTest, ADragAddsTheCurveFromTheLastPointPulledTowardThePress) {
     EXPECT_EQ(layer().GetPointCount(), 1);
 }
 
-TEST_F(SplineToolTest, ShortArcsStillHaveSevenCurvePoints) {
+TEST_F(SplineToolTest, ShortArcsStillHaveSevenCurvePoints)
+{
     layer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
     press({204, 200}); // 0.02 from the last point: no snap
     drag({208, 200});
@@ -78,7 +82,8 @@ TEST_F(SplineToolTest, ShortArcsStillHaveSevenCurvePoints) {
     EXPECT_EQ(layer().GetPointCount(), 1 + 7 + 1);
 }
 
-TEST_F(SplineToolTest, ARightClickAddsOneBlankPointAndRightDragsChangeNothing) {
+TEST_F(SplineToolTest, ARightClickAddsOneBlankPointAndRightDragsChangeNothing)
+{
     layer().AppendPoint(C3DPoint(0.1, 0.1, 0.5));
     press({100, 100}, Qt::RightButton);
     drag({300, 300}, Qt::RightButton);
@@ -94,7 +99,8 @@ TEST_F(SplineToolTest, ARightClickAddsOneBlankPointAndRightDragsChangeNothing) {
     EXPECT_EQ(undoTop(), 1);
 }
 
-TEST_F(SplineToolTest, TheEndSnapsToAPointWithinTheLineDistance) {
+TEST_F(SplineToolTest, TheEndSnapsToAPointWithinTheLineDistance)
+{
     layer().AppendPoint(C3DPoint(0.3, 0.3, 0.5));
     layer().AppendPoint(C3DPoint(0.6, 0.6, 0.5));
     press({200, 100});
@@ -105,7 +111,8 @@ TEST_F(SplineToolTest, TheEndSnapsToAPointWithinTheLineDistance) {
     EXPECT_EQ(layer().GetX(layer().GetPointCount()), 0.3);
 }
 
-TEST_F(SplineToolTest, AFullPictureTakesOnlyWhatFits) {
+TEST_F(SplineToolTest, AFullPictureTakesOnlyWhatFits)
+{
     for (int i = 0; i < C3DObject::kMaxPoints - 3; ++i)
         layer().AppendPoint(C3DPoint(0.1, 0.1, 0.5));
     press({200, 100});

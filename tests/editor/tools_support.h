@@ -17,7 +17,8 @@
 
 class ToolTest : public ViewTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ViewTest::SetUp();
         // QTest remembers held buttons across tests; a button left pressed by
         // an earlier test would reach the tools in every event's flags.
@@ -35,7 +36,8 @@ protected:
             return colourAnswer;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ParamDialog::setColorResponder({});
         ParamDialog::setResponder({});
         MessageBox::setResponder({});
@@ -44,20 +46,25 @@ protected:
     }
 
     // Makes the tool of the id current in a fresh 400 x 400 view.
-    void useTool(int id) {
+    void useTool(int id)
+    {
         doc->m_nTool = id;
         doc->m_pTool = doc->ToolById(id);
-        if (!view) makeView({400, 400});
+        if (!view)
+            makeView({400, 400});
     }
     QWidget* vp() { return view->viewport(); }
-    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    void press(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
         QTest::mousePress(vp(), b, Qt::NoModifier, p);
     }
-    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    void release(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
         QTest::mouseRelease(vp(), b, Qt::NoModifier, p);
     }
     void drag(QPoint p, Qt::MouseButtons held = Qt::LeftButton) { moveMouse(vp(), p, held); }
-    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    void click(QPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
         press(p, b);
         release(p, b);
     }

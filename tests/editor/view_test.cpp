@@ -271,8 +271,8 @@ TEST_F(ViewTest, StartTimerOpensThePreviewOnceAndControlCenterNeedsATestPicture)
     makeView({300, 300});
     CTOLVANView second(doc.get());
     second.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->IsTimerRunning(5) && !second.IsTimerRunning(5); },
-                                2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !view->IsTimerRunning(5) && !second.IsTimerRunning(5); }, 2000));
     EXPECT_EQ(doc->previewOpens, 1);
 
     Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
@@ -329,9 +329,8 @@ TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
     CTOLVANView v(doc.get());
     halvern_trace_enable(false);
     EXPECT_THAT(halvernTraceLines(),
-                ::testing::ElementsAre("displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)",
-                                       "displaytostartpoint(1, 10)",
-                                       "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
-                                       "displaypointrate(1, 25)", "displayworld(1, 0, 0)",
-                                       "displayupdate(1)"));
+                ::testing::ElementsAre(
+                    "displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)", "displaytostartpoint(1, 10)",
+                    "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
+                    "displaypointrate(1, 25)", "displayworld(1, 0, 0)", "displayupdate(1)"));
 }

@@ -34,7 +34,8 @@ struct TestPoint {
 };
 
 // Writes the points into the frame through the working buffer.
-inline void putFrame(int track, int frame, const std::vector<TestPoint>& points) {
+inline void putFrame(int track, int frame, const std::vector<TestPoint>& points)
+{
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TestPoint& p = points[i];
         displaysetpicstruct(track, std::uint16_t(i), std::int16_t(p.x), std::int16_t(p.y),
@@ -50,12 +51,14 @@ struct Preview {
     bool operator==(const Preview&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& os, const Preview& p) {
+inline std::ostream& operator<<(std::ostream& os, const Preview& p)
+{
     return os << "{" << p.x << ", " << p.y << ", lit " << p.lit << ", " << p.r << "/" << p.g << "/"
               << p.b << "}";
 }
 
-inline std::vector<Preview> previewOf(int scanner) {
+inline std::vector<Preview> previewOf(int scanner)
+{
     std::uint16_t count = 0;
     displaygetpreviewbuffercnt(scanner, &count);
     std::vector<Preview> out;
@@ -68,12 +71,14 @@ inline std::vector<Preview> previewOf(int scanner) {
     return out;
 }
 
-inline std::vector<std::uint8_t> readBytes(const std::string& path) {
+inline std::vector<std::uint8_t> readBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

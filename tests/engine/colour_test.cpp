@@ -9,20 +9,23 @@ namespace {
 
 using ColourTest = EngineTest;
 
-std::array<int, 3> rgbOf(int track, int buffer, int index) {
+std::array<int, 3> rgbOf(int track, int buffer, int index)
+{
     std::uint8_t r = 1, g = 1, b = 1;
     displaygetcolorbufferrgb(track, std::uint8_t(buffer), std::uint8_t(index), &r, &g, &b);
     return {r, g, b};
 }
 
-std::array<int, 6> channelsOf(int track, int buffer, int index) {
+std::array<int, 6> channelsOf(int track, int buffer, int index)
+{
     std::uint8_t c[6] = {1, 1, 1, 1, 1, 1};
     displaygetcolorbuffer(track, std::uint8_t(buffer), std::uint8_t(index), &c[0], &c[1], &c[2],
                           &c[3], &c[4], &c[5]);
     return {c[0], c[1], c[2], c[3], c[4], c[5]};
 }
 
-TEST_F(ColourTest, EveryBufferStartsWithTheIldaDefaultPalette) {
+TEST_F(ColourTest, EveryBufferStartsWithTheIldaDefaultPalette)
+{
     const std::tuple<int, std::array<int, 3>> cases[] = {
         {0, {255, 0, 0}},      {15, {255, 240, 0}},   {16, {255, 255, 0}}, {17, {224, 255, 0}},
         {24, {0, 255, 0}},     {25, {0, 255, 36}},    {31, {0, 255, 255}}, {32, {0, 227, 255}},
@@ -36,7 +39,8 @@ TEST_F(ColourTest, EveryBufferStartsWithTheIldaDefaultPalette) {
     }
 }
 
-TEST_F(ColourTest, EntriesAreSetPerTrackBufferAndIndex) {
+TEST_F(ColourTest, EntriesAreSetPerTrackBufferAndIndex)
+{
     displaysetcolorbufferrgb(2, 1, 10, 1, 2, 3);
     displaysetcolorbuffer(2, 1, 10, 4, 5, 6, 7, 8, 9);
     EXPECT_EQ(rgbOf(2, 1, 10), (std::array<int, 3>{1, 2, 3}));
@@ -47,7 +51,8 @@ TEST_F(ColourTest, EntriesAreSetPerTrackBufferAndIndex) {
     EXPECT_EQ(rgbOf(2, 1, 10), rgbOf(2, 0, 10));
 }
 
-TEST_F(ColourTest, BadBuffersAndIndexesDoNothingAndZeroOutputs) {
+TEST_F(ColourTest, BadBuffersAndIndexesDoNothingAndZeroOutputs)
+{
     const std::tuple<int, int, int> cases[] = {
         {0, 0, 0}, {20, 0, 0}, {1, 8, 0}, {1, 0, 64}, {1, 255, 255}};
     for (const auto& [track, buffer, index] : cases) {
@@ -63,7 +68,8 @@ TEST_F(ColourTest, BadBuffersAndIndexesDoNothingAndZeroOutputs) {
     EXPECT_EQ(rgbOf(1, 0, 63), (std::array<int, 3>{255, 32, 32}));
 }
 
-TEST_F(ColourTest, OutputUsesThePaletteOnlyOnceCommitted) {
+TEST_F(ColourTest, OutputUsesThePaletteOnlyOnceCommitted)
+{
     putFrame(1, 1, {{0, 0, 0, 3}});
     displayflags(1, 0, 0); // palette colours
     displayframe(1, 0, 1);
@@ -90,7 +96,8 @@ TEST_F(ColourTest, OutputUsesThePaletteOnlyOnceCommitted) {
     EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 0, 0, 0, 0}));
 }
 
-TEST_F(ColourTest, TrueColourTableTakesEffectWhenUpdated) {
+TEST_F(ColourTest, TrueColourTableTakesEffectWhenUpdated)
+{
     putFrame(1, 1, {{0, 0, 0, 0, false, 250, 10, 10}});
     displayflags(1, 0, 0x0400);
     displayframe(1, 0, 1);

@@ -13,7 +13,8 @@ namespace {
 using FilesTest = EngineTest;
 
 // Raw frame content, for exact comparisons.
-std::vector<std::array<int, 8>> rawFrame(int track, int frame) {
+std::vector<std::array<int, 8>> rawFrame(int track, int frame)
+{
     const int n = displaygetpic(track, std::uint16_t(frame));
     std::vector<std::array<int, 8>> out;
     for (int i = 0; i < n; ++i) {
@@ -25,7 +26,8 @@ std::vector<std::array<int, 8>> rawFrame(int track, int frame) {
     return out;
 }
 
-void putRaw(int track, int frame, const std::vector<std::array<int, 8>>& points) {
+void putRaw(int track, int frame, const std::vector<std::array<int, 8>>& points)
+{
     for (std::size_t i = 0; i < points.size(); ++i) {
         const auto& p = points[i];
         DisplaySetPicPoint(track, std::uint16_t(i), std::uint16_t(p[0]), std::uint16_t(p[1]),
@@ -40,7 +42,8 @@ const std::vector<std::array<int, 8>> kExtremes = {{0x8000, 0xFFFF, 0x0000, 0xC5
                                                    {0x0001, 0x7FFF, 0x8001, 0x3F, 0x00, 4, 5, 6},
                                                    {0xFFFE, 0x0000, 0x7FFF, 0x80, 0x7A, 7, 8, 9}};
 
-TEST_F(FilesTest, CatalogueHoldsTheWholeFrameMemory) {
+TEST_F(FilesTest, CatalogueHoldsTheWholeFrameMemory)
+{
     putRaw(1, 0, kExtremes);
     putRaw(1, 32767, {kExtremes[1]});
     putRaw(1, 65535, kExtremes);
@@ -59,7 +62,8 @@ TEST_F(FilesTest, CatalogueHoldsTheWholeFrameMemory) {
     EXPECT_TRUE(halvernState().tracks[1].frames.empty());
 }
 
-TEST_F(FilesTest, DamagedCataloguesChangeNothing) {
+TEST_F(FilesTest, DamagedCataloguesChangeNothing)
+{
     putRaw(1, 4, kExtremes);
     ASSERT_TRUE(savecat(1, file("good.cat").c_str()));
     const std::vector<std::uint8_t> good = readBytes(file("good.cat"));
@@ -95,7 +99,8 @@ TEST_F(FilesTest, DamagedCataloguesChangeNothing) {
     EXPECT_STREQ(halvern_last_error(), "");
 }
 
-TEST_F(FilesTest, PaletteFilesRoundTripAndReplaceTheWholeBuffer) {
+TEST_F(FilesTest, PaletteFilesRoundTripAndReplaceTheWholeBuffer)
+{
     displaysetcolorbufferrgb(1, 2, 7, 1, 2, 3);
     displaysetcolorbuffer(1, 2, 7, 4, 5, 6, 7, 8, 9);
     ASSERT_TRUE(displaysavepal(1, 2, file("my.pal").c_str()));
@@ -129,7 +134,8 @@ TEST_F(FilesTest, PaletteFilesRoundTripAndReplaceTheWholeBuffer) {
     EXPECT_EQ(r + g + b, 0);
 }
 
-TEST_F(FilesTest, PaletteFromAnIldaFileAndDamagedPalettes) {
+TEST_F(FilesTest, PaletteFromAnIldaFileAndDamagedPalettes)
+{
     writeBytes(file("ilda.pal"), IldaFile().section(2, {{10, 20, 30}, {40, 50, 60}}).end().data);
     ASSERT_TRUE(displayloadpal(1, 4, file("ilda.pal").c_str()));
     std::uint8_t c[6];
@@ -152,7 +158,8 @@ TEST_F(FilesTest, PaletteFromAnIldaFileAndDamagedPalettes) {
     EXPECT_FALSE(std::filesystem::exists(file("x.pal")));
 }
 
-TEST_F(FilesTest, PictureFilesKeepEveryWord) {
+TEST_F(FilesTest, PictureFilesKeepEveryWord)
+{
     putRaw(1, 3, kExtremes);
     ASSERT_TRUE(displaysavepic(1, file("a.pic").c_str(), 3));
     ASSERT_TRUE(displayloadpic(1, file("a.pic").c_str(), 4));
@@ -167,7 +174,8 @@ TEST_F(FilesTest, PictureFilesKeepEveryWord) {
     EXPECT_EQ(bytes[15], 0x80);
 }
 
-TEST_F(FilesTest, EmptyAndOversizedPictures) {
+TEST_F(FilesTest, EmptyAndOversizedPictures)
+{
     ASSERT_TRUE(displaysavepic(1, file("empty.pic").c_str(), 500));
     putRaw(1, 2, kExtremes);
     ASSERT_TRUE(displayloadpic(1, file("empty.pic").c_str(), 2));
@@ -182,7 +190,8 @@ TEST_F(FilesTest, EmptyAndOversizedPictures) {
     EXPECT_EQ(displaygetpic(1, 1), 10000);
 }
 
-TEST_F(FilesTest, UnreadablePicturesChangeNothing) {
+TEST_F(FilesTest, UnreadablePicturesChangeNothing)
+{
     putRaw(1, 2, kExtremes);
     writeBytes(file("short.pic"), {0x04, 0x00, 0, 0, 0, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 2});
     for (const std::string& path : {file("short.pic"), file("missing.pic"), std::string()}) {
@@ -195,7 +204,8 @@ TEST_F(FilesTest, UnreadablePicturesChangeNothing) {
     EXPECT_FALSE(displaysavepic(1, file("no/folder/x.pic").c_str(), 2));
 }
 
-TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue) {
+TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue)
+{
     writeBytes(file("show.qrb"), IldaFile().section(5, {{1, 1, 0, 1, 1, 1}}).end().data);
     EXPECT_TRUE(displayimportqrb(1, file("show.qrb").c_str(), 20));
     EXPECT_EQ(displaygetpic(1, 20), 1);
@@ -214,7 +224,8 @@ TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue) {
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 3u);
 }
 
-TEST_F(FilesTest, LaserFontGlyphPaths) {
+TEST_F(FilesTest, LaserFontGlyphPaths)
+{
     std::filesystem::create_directories(file("font/mir.outl"));
     writeBytes(file("font/mir.outl/065.pic"), {});
     writeBytes(file("font/mir.outl/066.PIC"), {});

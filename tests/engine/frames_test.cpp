@@ -11,7 +11,8 @@ struct Attributes {
     std::uint8_t color, blank, flag, repeats, part, r, g, b;
 };
 
-Attributes readStruct(int track, int index) {
+Attributes readStruct(int track, int index)
+{
     Attributes a{1, 1, 1, 9, 9, 9, 9, 9, 9, 9, 9};
     displaygetpicstruct(track, std::uint16_t(index), &a.x, &a.y, &a.z, &a.color, &a.blank, &a.flag,
                         &a.repeats, &a.part, &a.r, &a.g, &a.b);
@@ -20,7 +21,8 @@ Attributes readStruct(int track, int index) {
 
 using FrameTest = EngineTest;
 
-TEST_F(FrameTest, CommittedFrameReadsBackPointForPoint) {
+TEST_F(FrameTest, CommittedFrameReadsBackPointForPoint)
+{
     displaysetpicstruct(3, 0, -32768, 0, 32767, 5, 1, 0, 7, 3, 10, 20, 30);
     displaysetpicstruct(3, 1, 100, -200, 300, 63, 0, 1, 15, 7, 255, 0, 128);
     displaysetpic(3, 42, 2);
@@ -57,7 +59,8 @@ TEST_F(FrameTest, CommittedFrameReadsBackPointForPoint) {
     EXPECT_EQ(displaygetpic(1, 42), 0);
 }
 
-TEST_F(FrameTest, OutOfRangeAttributesAreClampedIntoTheirFields) {
+TEST_F(FrameTest, OutOfRangeAttributesAreClampedIntoTheirFields)
+{
     displaysetpicstruct(1, 0, 0, 0, 0, 70, 5, 9, 20, 30, 1, 2, 3);
     displaysetpic(1, 1, 1);
     displaygetpic(1, 1);
@@ -69,7 +72,8 @@ TEST_F(FrameTest, OutOfRangeAttributesAreClampedIntoTheirFields) {
     EXPECT_EQ(a.part, 15);
 }
 
-TEST_F(FrameTest, RawPointsPassUnchangedAndMatchTheAttributeLayout) {
+TEST_F(FrameTest, RawPointsPassUnchangedAndMatchTheAttributeLayout)
+{
     DisplaySetPicPoint(2, 7, 0x8000, 0xFFFF, 0x1234, 0xC5, 0x3A, 1, 2, 3);
     displaysetpic(2, 9, 8);
     displaygetpic(2, 9);
@@ -93,7 +97,8 @@ TEST_F(FrameTest, RawPointsPassUnchangedAndMatchTheAttributeLayout) {
     EXPECT_EQ(s.part, 3);
 }
 
-TEST_F(FrameTest, EmptyingFramesAndTheWholeMemory) {
+TEST_F(FrameTest, EmptyingFramesAndTheWholeMemory)
+{
     putFrame(1, 5, {{1}, {2}, {3}});
     putFrame(1, 6, {{1}});
     displaysetpic(1, 5, 0);
@@ -106,7 +111,8 @@ TEST_F(FrameTest, EmptyingFramesAndTheWholeMemory) {
     EXPECT_EQ(displaygetpic(1, 6), 0);
 }
 
-TEST_F(FrameTest, CountFollowsTheSelectedFrame) {
+TEST_F(FrameTest, CountFollowsTheSelectedFrame)
+{
     putFrame(1, 3, {{1}, {2}, {3}});
     putFrame(1, 4, {{1}});
     std::uint16_t count = 0;
@@ -120,7 +126,8 @@ TEST_F(FrameTest, CountFollowsTheSelectedFrame) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(FrameTest, FramesAtTheEndsOfTheNumberRangeAndTheWholeWorkingBuffer) {
+TEST_F(FrameTest, FramesAtTheEndsOfTheNumberRangeAndTheWholeWorkingBuffer)
+{
     displaysetpicstruct(1, 65535, 11, 12, 13, 1, 0, 1, 0, 0, 1, 1, 1);
     displaysetpic(1, 65535, 65535);
     EXPECT_EQ(displaygetpic(1, 65535), 65535);
@@ -129,7 +136,8 @@ TEST_F(FrameTest, FramesAtTheEndsOfTheNumberRangeAndTheWholeWorkingBuffer) {
     EXPECT_EQ(readStruct(1, 65535).x, 11); // the last working point
 }
 
-TEST_F(FrameTest, BadTracksDoNothingAndZeroOutputs) {
+TEST_F(FrameTest, BadTracksDoNothingAndZeroOutputs)
+{
     putFrame(1, 1, {{5, 6, 7, 8}});
     for (int track : {0, -1, 20, 1000}) {
         SCOPED_TRACE(track);
@@ -158,7 +166,8 @@ TEST_F(FrameTest, BadTracksDoNothingAndZeroOutputs) {
     EXPECT_EQ(readStruct(1, 0).x, 5);
 }
 
-TEST_F(FrameTest, TrackSwitches) {
+TEST_F(FrameTest, TrackSwitches)
+{
     EXPECT_FALSE(displaygetoutput(4));
     displayoutput(4, true);
     EXPECT_TRUE(displaygetoutput(4));
@@ -188,7 +197,8 @@ TEST_F(FrameTest, TrackSwitches) {
     EXPECT_FALSE(displaygetoutput(2));
 }
 
-TEST_F(FrameTest, ResetForTestsRestoresTheInitialEngine) {
+TEST_F(FrameTest, ResetForTestsRestoresTheInitialEngine)
+{
     putFrame(1, 1, {{1}});
     displayoutput(1, true);
     displaysetbeamshowflag(3, false);

@@ -15,12 +15,14 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Read& p) {
+std::ostream& operator<<(std::ostream& os, const Read& p)
+{
     return os << "{" << p.x << "," << p.y << "," << p.z << " c" << p.color << " bl" << p.blank
               << " f" << p.flag << " " << p.r << "/" << p.g << "/" << p.b << "}";
 }
 
-std::vector<Read> frameOf(int track, int frame) {
+std::vector<Read> frameOf(int track, int frame)
+{
     const int n = displaygetpic(track, std::uint16_t(frame));
     std::vector<Read> out;
     for (int i = 0; i < n; ++i) {
@@ -35,18 +37,21 @@ std::vector<Read> frameOf(int track, int frame) {
 
 class IldaTest : public EngineTest {
 protected:
-    int import(const IldaFile& f, int first = 0, int track = 1) {
+    int import(const IldaFile& f, int first = 0, int track = 1)
+    {
         writeBytes(file("in.ild"), f.data);
         return countdisplayimportilda(track, file("in.ild").c_str(), std::uint16_t(first));
     }
-    HalvernImportReport report() {
+    HalvernImportReport report()
+    {
         HalvernImportReport r{};
         halvern_last_import_report(&r);
         return r;
     }
 };
 
-TEST_F(IldaTest, EveryPointFormatImportsWithYMirrored) {
+TEST_F(IldaTest, EveryPointFormatImportsWithYMirrored)
+{
     IldaFile f;
     f.section(0, {{100, 200, -300, 0x00, 3}, {-32768, 32767, 5, 0x40, 70}});
     f.section(1, {{1, -1, 0x80, 40}});
@@ -69,7 +74,8 @@ TEST_F(IldaTest, EveryPointFormatImportsWithYMirrored) {
     EXPECT_STREQ(halvern_last_error(), "");
 }
 
-TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow) {
+TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow)
+{
     std::vector<std::vector<int>> palette(256, {0, 0, 0});
     palette[5] = {1, 2, 3};
     palette[100] = {0, 250, 10};
@@ -88,7 +94,8 @@ TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow) {
     EXPECT_EQ(report().palettes, 2);
 }
 
-TEST_F(IldaTest, FaultsOfRealFiles) {
+TEST_F(IldaTest, FaultsOfRealFiles)
+{
     const std::vector<std::vector<int>> one = {{0, 0, 0, 0x80, 1}};
     const std::vector<std::vector<int>> three = {
         {0, 0, 0, 0x80, 1}, {1, 1, 1, 0x80, 1}, {2, 2, 2, 0x00, 1}};
@@ -158,7 +165,8 @@ TEST_F(IldaTest, FaultsOfRealFiles) {
     }
 }
 
-TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported) {
+TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported)
+{
     IldaFile f;
     for (int k = 0; k < 3; ++k)
         f.section(5, {{k, 0, 0, 1, 1, 1}});
@@ -168,7 +176,8 @@ TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported) {
     EXPECT_EQ(displaygetpic(1, 65535), 1);
 }
 
-TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing) {
+TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing)
+{
     putFrame(1, 0, {{1, 2, 3}});
     writeBytes(file("bad.ild"), {'N', 'O', 'T', ' ', 'I', 'L', 'D', 'A'});
     EXPECT_FALSE(displayimportilda(1, file("bad.ild").c_str(), 0));
@@ -181,7 +190,8 @@ TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing) {
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 1u);
 }
 
-TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints) {
+TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints)
+{
     putFrame(1, 3,
              {{-32768, -32768, 32767, 5, false, 255, 80, 0},
               {32767, 32767, -32768, 0, true, 0, 0, 255},
@@ -209,7 +219,8 @@ TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints) {
     EXPECT_EQ(frameOf(2, 5).size(), 1u);
 }
 
-TEST_F(IldaTest, FailedExportLeavesNoFileBehind) {
+TEST_F(IldaTest, FailedExportLeavesNoFileBehind)
+{
     putFrame(1, 0, {{1}});
     std::filesystem::create_directory(file("folder"));
     EXPECT_FALSE(displayexportilda(1, file("folder").c_str(), 0, 0));
@@ -227,7 +238,8 @@ TEST_F(IldaTest, FailedExportLeavesNoFileBehind) {
 
 namespace {
 
-TEST_F(IldaTest, TheWholeFrameRangeExports) {
+TEST_F(IldaTest, TheWholeFrameRangeExports)
+{
     putFrame(1, 65535, {{3, 4, 5, 0, false, 255, 0, 0}});
     ASSERT_TRUE(displayexportilda(1, file("all.ild").c_str(), 0, 65535));
     EXPECT_EQ(readBytes(file("all.ild")).size(), 65537u * 32 + 65536u * 10);

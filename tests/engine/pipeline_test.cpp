@@ -16,7 +16,8 @@ class PipelineTest : public EngineTest {
 protected:
     // Outputs frame 1 of track 1 with the flags.
     std::vector<Preview> show(const std::vector<TestPoint>& points,
-                              std::uint16_t flags = kTrueColor) {
+                              std::uint16_t flags = kTrueColor)
+    {
         putFrame(1, 1, points);
         displayflags(1, 0, flags);
         displayframe(1, 0, 1);
@@ -24,11 +25,13 @@ protected:
     }
 };
 
-Preview lit(int x, int y, int r = 255, int g = 255, int b = 255) {
+Preview lit(int x, int y, int r = 255, int g = 255, int b = 255)
+{
     return {x + 32768, 32767 - y, 1, r, g, b};
 }
 
-Preview dark(int x, int y) {
+Preview dark(int x, int y)
+{
     return {x + 32768, 32767 - y, 0, 0, 0, 0};
 }
 
@@ -43,7 +46,8 @@ struct Global {
     double pointRateFactor = 1, intensity = 1;
     std::uint8_t repeatMap[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-    void send(int scanner) const {
+    void send(int scanner) const
+    {
         const auto& w = weight;
         displayglobal(scanner, zone[0][0], zone[0][1], zone[0][2], zone[0][3], zone[0][4],
                       zone[1][0], zone[1][1], zone[1][2], zone[1][3], zone[1][4], moveX, moveY,
@@ -56,7 +60,8 @@ struct Global {
     }
 };
 
-TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward) {
+TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward)
+{
     const auto p = show({{-32768, -32768}, {0, 0}, {32767, 32767, 0, 0, true}, {100, -200}});
     EXPECT_THAT(p, ElementsAre(Preview{0, 65535, 1, 255, 255, 255},
                                Preview{32768, 32767, 1, 255, 255, 255},
@@ -66,14 +71,16 @@ TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward) {
     EXPECT_EQ(previewOf(1), p);
 }
 
-TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag) {
+TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag)
+{
     EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}, {0, 0, 0, 16, false, 10, 20, 30}}),
                 ElementsAre(dark(0, 0), lit(0, 0, 10, 20, 30)));
     // Without the true-colour flag the colour index picks the palette entry.
     EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}}, 0), ElementsAre(lit(0, 0, 255, 255, 0)));
 }
 
-TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap) {
+TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap)
+{
     EXPECT_EQ(show({{0, 0, 0, 0, false, 255, 255, 255, 3}, {5, 5}}).size(), 5u);
 
     Global global;
@@ -85,7 +92,8 @@ TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap) {
     EXPECT_EQ(previewOf(1).size(), 2u);
 }
 
-TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns) {
+TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns)
+{
     // preOff 1, preOn 2 before a lit run; postOn 3, postOff 4 after it.
     displaydynamicint(1, 0, 4, 3, 1, 2, 65535, 65535);
     const std::vector<TestPoint> frame = {
@@ -106,7 +114,8 @@ TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns) {
     EXPECT_EQ(show(frame, kTrueColor | kOptimize).size(), expected.size());
 }
 
-TEST_F(PipelineTest, OptimiseDwellsOnCorners) {
+TEST_F(PipelineTest, OptimiseDwellsOnCorners)
+{
     // Max 3 repeats, linear curve (exponent 20 / 20), scale 10, no length limit:
     // a right angle asks 0.9 * 10 = 9 repeats, capped at 3; a straight point none.
     displayopt2dval(1, 3, 20, 10, 0);
@@ -124,7 +133,8 @@ TEST_F(PipelineTest, OptimiseDwellsOnCorners) {
     EXPECT_EQ(show(square, kTrueColor | kOptimize).size(), 8u);
 }
 
-TEST_F(PipelineTest, TransformsRotateScaleAndTranslate) {
+TEST_F(PipelineTest, TransformsRotateScaleAndTranslate)
+{
     const std::vector<TestPoint> frame = {{1000, 0, 0}};
     displayang(1, 0, 0, 180, 180, 270); // 90 degrees about z
     EXPECT_THAT(show(frame), ElementsAre(lit(0, 1000)));
@@ -151,18 +161,21 @@ TEST_F(PipelineTest, TransformsRotateScaleAndTranslate) {
     EXPECT_THAT(show(frame), ElementsAre(lit(1000, 0)));
 }
 
-TEST_F(PipelineTest, ResultsAreClippedToTheField) {
+TEST_F(PipelineTest, ResultsAreClippedToTheField)
+{
     displayscale(1, 0, 0, 4, 4, 1);
     EXPECT_THAT(show({{20000, -20000}}), ElementsAre(lit(32767, -32768)));
 }
 
-TEST_F(PipelineTest, PerspectiveGrowsNearPoints) {
+TEST_F(PipelineTest, PerspectiveGrowsNearPoints)
+{
     displaypipeline(1, 0, 20000);
     EXPECT_THAT(show({{1000, 1000, 0}, {1000, 1000, 10000}}),
                 ElementsAre(lit(1000, 1000), lit(2000, 2000)));
 }
 
-TEST_F(PipelineTest, TheSubIndexChoosesItsWorld) {
+TEST_F(PipelineTest, TheSubIndexChoosesItsWorld)
+{
     displayworldsetshiftsize(1, 2, 1000, -500, 0.5, 2, 0, 0, 1, 1, 0);
     displayworldsetshiftsize(1, 32, 5, 5, 5, 5, 5, 5, 5, 5, 5); // out of range
     const std::vector<TestPoint> frame = {{2000, 100}};
@@ -175,7 +188,8 @@ TEST_F(PipelineTest, TheSubIndexChoosesItsWorld) {
     EXPECT_THAT(show(frame), ElementsAre(lit(-100, 2000, 128, 128, 128)));
 }
 
-TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate) {
+TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate)
+{
     const std::vector<TestPoint> frame = {{1000, 1000}};
     show(frame);
     Global global;
@@ -196,7 +210,8 @@ TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate) {
     EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
 }
 
-TEST_F(PipelineTest, SwappedAndInvertedAxes) {
+TEST_F(PipelineTest, SwappedAndInvertedAxes)
+{
     Global global;
     global.swapXY = 1;
     global.invertY = 1;
@@ -205,7 +220,8 @@ TEST_F(PipelineTest, SwappedAndInvertedAxes) {
     EXPECT_THAT(show({{1000, 200}}), ElementsAre(lit(200, -1000)));
 }
 
-TEST_F(PipelineTest, ChannelWeightsAndLevelsShapeTheShownColour) {
+TEST_F(PipelineTest, ChannelWeightsAndLevelsShapeTheShownColour)
+{
     const std::vector<TestPoint> frame = {{0, 0, 0, 0, false, 200, 100, 0}};
     struct Case {
         const char* what;
@@ -241,7 +257,8 @@ TEST_F(PipelineTest, ChannelWeightsAndLevelsShapeTheShownColour) {
     }
 }
 
-TEST_F(PipelineTest, SafetyZonesDimOrDarkenPoints) {
+TEST_F(PipelineTest, SafetyZonesDimOrDarkenPoints)
+{
     // Zone 1 covers the left half, zone 2 the left three quarters at 50 %.
     Global global;
     global.zone[0][2] = 0.5;
@@ -253,12 +270,14 @@ TEST_F(PipelineTest, SafetyZonesDimOrDarkenPoints) {
                 ElementsAre(lit(-20000, 0), lit(10000, 0, 128, 128, 128), dark(30000, 0)));
 }
 
-TEST_F(PipelineTest, DepthCueDimsFarPoints) {
+TEST_F(PipelineTest, DepthCueDimsFarPoints)
+{
     EXPECT_THAT(show({{0, 0, 32767}, {0, 0, -32768}}, kTrueColor | 0x0004),
                 ElementsAre(lit(0, 0), lit(0, 0, 64, 64, 64)));
 }
 
-TEST_F(PipelineTest, HiddenSurfaceDarkensSurfacesFacingAway) {
+TEST_F(PipelineTest, HiddenSurfaceDarkensSurfacesFacingAway)
+{
     // A marker (flag cleared) whose direction points away (-z) hides what
     // follows up to the next marker, which here faces the viewer.
     const std::vector<TestPoint> frame = {
@@ -271,7 +290,8 @@ TEST_F(PipelineTest, HiddenSurfaceDarkensSurfacesFacingAway) {
     EXPECT_EQ(show(frame)[2], lit(10, 0));
 }
 
-TEST_F(PipelineTest, SoftBlankingAndSoftColour) {
+TEST_F(PipelineTest, SoftBlankingAndSoftColour)
+{
     const std::vector<TestPoint> frame = {{0, 0, 0, 0, false, 200, 0, 0},
                                           {1, 0, 0, 0, false, 200, 0, 100},
                                           {2, 0, 0, 0, false, 0, 0, 200}};
@@ -281,7 +301,8 @@ TEST_F(PipelineTest, SoftBlankingAndSoftColour) {
                 ElementsAre(lit(0, 0, 200, 0, 0), lit(1, 0, 200, 0, 50), lit(2, 0, 100, 0, 150)));
 }
 
-TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves) {
+TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves)
+{
     // 10000 units at 1000 per point: 9 steps between. Blanked moves use 2000.
     displaydynamicint(1, 0, 0, 0, 0, 0, 2000, 1000);
     const std::vector<TestPoint> frame = {{0, 0}, {10000, 0}, {10000, 10000, 0, 0, true}};
@@ -297,7 +318,8 @@ TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves) {
     EXPECT_EQ(GetInterpolatedPointCnt(0), 0);
 }
 
-TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening) {
+TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening)
+{
     displaydynamicint(1, 0, 0, 0, 0, 0, 65535, 500);
     show({{0, 0, 0, 0, false, 10, 20, 30}, {1000, 0, 0, 0, false, 10, 20, 30}});
     std::uint16_t count = 9;
@@ -334,7 +356,8 @@ TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(PipelineTest, StoppingTheOutput) {
+TEST_F(PipelineTest, StoppingTheOutput)
+{
     show({{0, 0}});
     displayreset(1, 0);
     EXPECT_EQ(previewOf(1).size(), 1u); // until the next update
@@ -355,7 +378,8 @@ TEST_F(PipelineTest, StoppingTheOutput) {
     EXPECT_TRUE(previewOf(1).empty());
 }
 
-TEST_F(PipelineTest, SubIndexesAreOutputInOrder) {
+TEST_F(PipelineTest, SubIndexesAreOutputInOrder)
+{
     putFrame(1, 7, {{7, 7}});
     putFrame(1, 3, {{3, 3}});
     displayframe(1, 1, 7);
@@ -365,7 +389,8 @@ TEST_F(PipelineTest, SubIndexesAreOutputInOrder) {
     EXPECT_EQ(previewOf(1).size(), 2u);
 }
 
-TEST_F(PipelineTest, BuffersHoldAtMost65535Points) {
+TEST_F(PipelineTest, BuffersHoldAtMost65535Points)
+{
     for (int i = 0; i < 10000; ++i)
         displaysetpicstruct(1, std::uint16_t(i), 0, 0, 0, 0, 0, 1, 15, 0, 255, 255, 255);
     displaysetpic(1, 1, 10000);
@@ -376,7 +401,8 @@ TEST_F(PipelineTest, BuffersHoldAtMost65535Points) {
     EXPECT_EQ(GetInterpolatedPointCnt(1), 65535);
 }
 
-TEST_F(PipelineTest, PreviewGettersCheckTheirArguments) {
+TEST_F(PipelineTest, PreviewGettersCheckTheirArguments)
+{
     show({{0, 0}});
     std::uint16_t count = 5, x = 5, y = 5;
     std::uint8_t l = 5, r = 5, g = 5, b = 5;
@@ -388,7 +414,8 @@ TEST_F(PipelineTest, PreviewGettersCheckTheirArguments) {
     EXPECT_EQ(x + y + l + r + g + b, 0);
 }
 
-TEST_F(PipelineTest, PreviewSwitchesOfScannersOneToEight) {
+TEST_F(PipelineTest, PreviewSwitchesOfScannersOneToEight)
+{
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(displaygetbeamshowflag(n));
         EXPECT_TRUE(displaygetgraficflag(n));
@@ -403,7 +430,8 @@ TEST_F(PipelineTest, PreviewSwitchesOfScannersOneToEight) {
     EXPECT_FALSE(displaygetbeamshowflag(9));
 }
 
-TEST_F(PipelineTest, HardwareManagerAndNullDevice) {
+TEST_F(PipelineTest, HardwareManagerAndNullDevice)
+{
     EXPECT_EQ(HWManagerGetStatus(1), 0);
     ShowHWManager(1); // no host window: nothing opens
     EXPECT_EQ(HWManagerGetStatus(1), 0);

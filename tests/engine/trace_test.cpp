@@ -8,12 +8,14 @@ namespace {
 
 using TraceTest = EngineTest;
 
-TEST_F(TraceTest, OffUntilSwitchedOn) {
+TEST_F(TraceTest, OffUntilSwitchedOn)
+{
     displaysetpic(1, 1, 0);
     EXPECT_STREQ(halvern_trace_take(), "");
 }
 
-TEST_F(TraceTest, LinesShowTheArgumentsAsReceived) {
+TEST_F(TraceTest, LinesShowTheArgumentsAsReceived)
+{
     halvern_trace_enable(true);
     displaysetpicstruct(1, 65535, -32768, 0, 32767, 63, 1, 0, 15, 7, 255, 0, 128);
     displaysetpic(1, 1, 3);
@@ -42,7 +44,8 @@ TEST_F(TraceTest, LinesShowTheArgumentsAsReceived) {
     EXPECT_STREQ(halvern_trace_take(), ""); // taken
 }
 
-TEST_F(TraceTest, CallsOutOfRangeAreRecordedToo) {
+TEST_F(TraceTest, CallsOutOfRangeAreRecordedToo)
+{
     halvern_trace_enable(true);
     displayinittrack(0);
     halvern_trace_enable(false);

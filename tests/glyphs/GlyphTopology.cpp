@@ -8,11 +8,13 @@
 
 namespace {
 
-bool samePoint(const GlyphPoint& a, const GlyphPoint& b) {
+bool samePoint(const GlyphPoint& a, const GlyphPoint& b)
+{
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-int find(std::vector<int>& parent, int i) {
+int find(std::vector<int>& parent, int i)
+{
     while (parent[i] != i)
         i = parent[i] = parent[parent[i]];
     return i;
@@ -20,12 +22,14 @@ int find(std::vector<int>& parent, int i) {
 
 } // namespace
 
-double cross(const GlyphPoint& a, const GlyphPoint& b, const GlyphPoint& c) {
+double cross(const GlyphPoint& a, const GlyphPoint& b, const GlyphPoint& c)
+{
     return (double(b.cx) - a.cx) * (double(c.cy) - a.cy) -
            (double(b.cy) - a.cy) * (double(c.cx) - a.cx);
 }
 
-bool trianglesOverlap(const GlyphPoint* t, const GlyphPoint* u) {
+bool trianglesOverlap(const GlyphPoint* t, const GlyphPoint* u)
+{
     // two convex shapes have disjoint interiors exactly when the line of one
     // of their edges leaves the other on its outer side
     const auto separates = [](const GlyphPoint* a, const GlyphPoint* b) {
@@ -35,18 +39,21 @@ bool trianglesOverlap(const GlyphPoint* t, const GlyphPoint* u) {
             bool allOutside = true;
             for (int m = 0; m < 3; ++m)
                 allOutside = allOutside && cross(p, q, b[m]) <= 1e-13;
-            if (allOutside) return true;
+            if (allOutside)
+                return true;
         }
         return false;
     };
     return !separates(t, u) && !separates(u, t);
 }
 
-GlyphShape analyseGlyph(const GlyphRecord& glyph) {
+GlyphShape analyseGlyph(const GlyphRecord& glyph)
+{
     GlyphShape s;
     const auto indexOf = [&s](const GlyphPoint& p) {
         for (int i = 0; i < int(s.points.size()); ++i)
-            if (samePoint(s.points[i], p)) return i;
+            if (samePoint(s.points[i], p))
+                return i;
         s.points.push_back(p);
         return int(s.points.size()) - 1;
     };
@@ -68,7 +75,8 @@ GlyphShape analyseGlyph(const GlyphRecord& glyph) {
     s.pieceOfPoint.resize(n);
     for (int i = 0; i < n; ++i) {
         const int root = find(parent, i);
-        if (!pieceOfRoot.count(root)) pieceOfRoot[root] = int(pieceOfRoot.size());
+        if (!pieceOfRoot.count(root))
+            pieceOfRoot[root] = int(pieceOfRoot.size());
         s.pieceOfPoint[i] = pieceOfRoot[root];
     }
     s.pieces = int(pieceOfRoot.size());
@@ -82,14 +90,18 @@ GlyphShape analyseGlyph(const GlyphRecord& glyph) {
             directed.insert({t[k], t[(k + 1) % 3]});
     std::map<int, int> next;
     for (const auto& e : directed) {
-        if (directed.count(e) > 1) s.edgesConsistent = false;
-        if (directed.count({e.second, e.first})) continue;
-        if (next.count(e.first)) s.boundaryIsSimple = false;
+        if (directed.count(e) > 1)
+            s.edgesConsistent = false;
+        if (directed.count({e.second, e.first}))
+            continue;
+        if (next.count(e.first))
+            s.boundaryIsSimple = false;
         next[e.first] = e.second;
     }
     std::set<int> seen;
     for (const auto& [start, unused] : next) {
-        if (seen.count(start)) continue;
+        if (seen.count(start))
+            continue;
         std::vector<int> loop;
         for (int p = start; !seen.count(p) && next.count(p); p = next[p]) {
             seen.insert(p);

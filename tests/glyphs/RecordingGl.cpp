@@ -1,13 +1,15 @@
 #include "RecordingGl.h"
 
-std::vector<GlCall>& recordedGlCalls() {
+std::vector<GlCall>& recordedGlCalls()
+{
     static std::vector<GlCall> calls;
     return calls;
 }
 
 namespace {
 
-void record(GlCall::Kind kind, GLenum cap = 0) {
+void record(GlCall::Kind kind, GLenum cap = 0)
+{
     GlCall call{};
     call.kind = kind;
     call.cap = cap;
@@ -18,23 +20,28 @@ void record(GlCall::Kind kind, GLenum cap = 0) {
 
 extern "C" {
 
-void GLAPIENTRY glDisable(GLenum cap) {
+void GLAPIENTRY glDisable(GLenum cap)
+{
     record(GlCall::Disable, cap);
 }
 
-void GLAPIENTRY glEnable(GLenum cap) {
+void GLAPIENTRY glEnable(GLenum cap)
+{
     record(GlCall::Enable, cap);
 }
 
-void GLAPIENTRY glBegin(GLenum mode) {
+void GLAPIENTRY glBegin(GLenum mode)
+{
     record(GlCall::Begin, mode);
 }
 
-void GLAPIENTRY glEnd() {
+void GLAPIENTRY glEnd()
+{
     record(GlCall::End);
 }
 
-void GLAPIENTRY glColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha) {
+void GLAPIENTRY glColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble alpha)
+{
     GlCall call{};
     call.kind = GlCall::Color4d;
     call.color[0] = red;
@@ -44,7 +51,8 @@ void GLAPIENTRY glColor4d(GLdouble red, GLdouble green, GLdouble blue, GLdouble 
     recordedGlCalls().push_back(call);
 }
 
-void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
     GlCall call{};
     call.kind = GlCall::Vertex3f;
     call.vertex[0] = x;

@@ -20,20 +20,23 @@ struct Vertex {
     bool operator==(const Vertex&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Vertex& v) {
+std::ostream& operator<<(std::ostream& os, const Vertex& v)
+{
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
 // Draws and checks the frame of calls around the vertices; returns the vertices.
 std::vector<Vertex> draw(const char* text, int length, float x, float y, float z, float size,
                          double alpha = 1.0, double red = 0.75, double green = 0.5,
-                         double blue = 0.0) {
+                         double blue = 0.0)
+{
     recordedGlCalls().clear();
     DrawGlyphText(text, length, x, y, z, size, alpha, red, green, blue);
     const std::vector<GlCall>& calls = recordedGlCalls();
     std::vector<Vertex> vertices;
     EXPECT_GE(calls.size(), 6u);
-    if (calls.size() < 6) return vertices;
+    if (calls.size() < 6)
+        return vertices;
     EXPECT_EQ(calls[0].kind, GlCall::Disable);
     EXPECT_EQ(calls[0].cap, GLenum(GL_FOG));
     EXPECT_EQ(calls[1].kind, GlCall::Enable);
@@ -59,15 +62,18 @@ std::vector<Vertex> draw(const char* text, int length, float x, float y, float z
 // Each float operation done in double and rounded to float: products of two
 // floats are exact in double, and so are the sums here, so this rounds once
 // per operation exactly as single precision does.
-float f(double v) {
+float f(double v)
+{
     return static_cast<float>(v);
 }
 
 // The vertices a glyph should produce in the cell whose left edge is `left`.
-std::vector<Vertex> expectedGlyph(char code, float left, float y, float z, float size) {
+std::vector<Vertex> expectedGlyph(char code, float left, float y, float z, float size)
+{
     std::vector<Vertex> out;
     const GlyphRecord* g = findGlyph(code);
-    if (!g) return out;
+    if (!g)
+        return out;
     for (int t = 0; t < g->triangleCount; ++t) {
         for (const GlyphPoint& p : g->triangles[t].p) {
             const float vx = f(double(left) + double(f(double(size) * p.cx)));
@@ -78,7 +84,8 @@ std::vector<Vertex> expectedGlyph(char code, float left, float y, float z, float
     return out;
 }
 
-std::vector<Vertex> expectedText(const std::string& text, float x, float y, float z, float size) {
+std::vector<Vertex> expectedText(const std::string& text, float x, float y, float z, float size)
+{
     std::vector<Vertex> out;
     float pen = 0.0f;
     for (char c : text) {
@@ -89,7 +96,8 @@ std::vector<Vertex> expectedText(const std::string& text, float x, float y, floa
     return out;
 }
 
-TEST(DrawGlyphText, EmptyAndNegativeLengthsIssueOnlyTheFrame) {
+TEST(DrawGlyphText, EmptyAndNegativeLengthsIssueOnlyTheFrame)
+{
     // null text with a length that is not positive is never read
     for (int length : {0, -1, -80, INT_MIN}) {
         SCOPED_TRACE(length);
@@ -101,7 +109,8 @@ TEST(DrawGlyphText, EmptyAndNegativeLengthsIssueOnlyTheFrame) {
     EXPECT_EQ(recordedGlCalls().size(), 6u);
 }
 
-TEST(DrawGlyphText, ColourTakesAlphaFirstAndPassesItLast) {
+TEST(DrawGlyphText, ColourTakesAlphaFirstAndPassesItLast)
+{
     draw("", 0, 0.f, 0.f, 0.f, 1.f, 0.25, 1.0, 0.125, 0.5);
     const GlCall& c = recordedGlCalls()[2];
     EXPECT_EQ(c.color[0], 1.0);
@@ -110,14 +119,16 @@ TEST(DrawGlyphText, ColourTakesAlphaFirstAndPassesItLast) {
     EXPECT_EQ(c.color[3], 0.25);
 }
 
-TEST(DrawGlyphText, TextsWithoutGlyphsEmitNoVertex) {
+TEST(DrawGlyphText, TextsWithoutGlyphsEmitNoVertex)
+{
     const std::string noGlyphs = std::string("   ,/<>?@[\\]^_`{|}~\x7f") + "\x80\xaf\xb1\xff" +
                                  std::string(1, '\0') + "\t\n";
     EXPECT_TRUE(draw("   ", 3, 0.f, 0.f, 0.f, 1.f).empty());
     EXPECT_TRUE(draw(noGlyphs.data(), int(noGlyphs.size()), 0.f, 0.f, 0.f, 1.f).empty());
 }
 
-TEST(DrawGlyphText, MinusSignAtTheOriginEmitsItsTwoTrianglesWithCyNegated) {
+TEST(DrawGlyphText, MinusSignAtTheOriginEmitsItsTwoTrianglesWithCyNegated)
+{
     const std::vector<Vertex> v = draw("-", 1, 0.f, 0.f, 0.f, 1.f);
     const std::vector<Vertex> expected = {
         {0.2343211f, -0.5214092f, 0.f}, {0.7651939f, -0.4325203f, 0.f},
@@ -126,7 +137,8 @@ TEST(DrawGlyphText, MinusSignAtTheOriginEmitsItsTwoTrianglesWithCyNegated) {
     EXPECT_EQ(v, expected);
 }
 
-TEST(DrawGlyphText, EveryCodeDrawsItsOwnGlyphOrNothing) {
+TEST(DrawGlyphText, EveryCodeDrawsItsOwnGlyphOrNothing)
+{
     const std::string withGlyph = std::string("\xb0+-.0123456789:;=") +
                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     for (int code = 0; code < 256; ++code) {
@@ -144,7 +156,8 @@ TEST(DrawGlyphText, EveryCodeDrawsItsOwnGlyphOrNothing) {
     }
 }
 
-TEST(DrawGlyphText, VerticesRoundAfterEveryOperation) {
+TEST(DrawGlyphText, VerticesRoundAfterEveryOperation)
+{
     // the preview's labels: odd positions and sizes where a fused or wider
     // computation would change the last bits
     const struct {
@@ -163,7 +176,8 @@ TEST(DrawGlyphText, VerticesRoundAfterEveryOperation) {
     }
 }
 
-TEST(DrawGlyphText, PenIsARunningSingleSum) {
+TEST(DrawGlyphText, PenIsARunningSingleSum)
+{
     // ten blanks, then the minus sign in the eleventh cell
     const std::string text = "          -";
     const std::vector<Vertex> v = draw(text.data(), int(text.size()), 0.f, 0.f, 0.f, 0.05f);
@@ -184,7 +198,8 @@ TEST(DrawGlyphText, PenIsARunningSingleSum) {
     EXPECT_NE(sum, 999 * 0.05f);
 }
 
-TEST(DrawGlyphText, CharactersWithoutGlyphKeepTheirCell) {
+TEST(DrawGlyphText, CharactersWithoutGlyphKeepTheirCell)
+{
     // a zero byte inside the length is a blank cell, not the end of the text
     const char digits[] = {'1', '\0', '2'};
     std::vector<Vertex> expected = expectedGlyph('1', 0.f, 0.f, 0.f, 1.f);
@@ -202,7 +217,8 @@ TEST(DrawGlyphText, CharactersWithoutGlyphKeepTheirCell) {
     EXPECT_EQ(draw("A B", 1, 0.f, 0.f, 0.f, 1.f), expectedGlyph('A', 0.f, 0.f, 0.f, 1.f));
 }
 
-TEST(DrawGlyphText, CellsHangBelowYAndAbutLeftToRight) {
+TEST(DrawGlyphText, CellsHangBelowYAndAbutLeftToRight)
+{
     // minus, 1, 2 at size 1: each glyph's ink in its own cell, below y
     const std::vector<Vertex> v = draw("-12", 3, 10.f, 5.f, 2.f, 1.f);
     const int minusEnd = 6, oneEnd = minusEnd + 3 * findGlyph('1')->triangleCount;
@@ -229,7 +245,8 @@ TEST(DrawGlyphText, CellsHangBelowYAndAbutLeftToRight) {
     EXPECT_NEAR(footMaxX - 10.f, 1.8851, 1e-4);
 }
 
-TEST(DrawGlyphText, SizeZeroPutsEveryVertexOnThePosition) {
+TEST(DrawGlyphText, SizeZeroPutsEveryVertexOnThePosition)
+{
     const std::vector<Vertex> v = draw("Ag8", 3, 0.25f, -0.5f, 0.75f, 0.f);
     EXPECT_EQ(v.size(), 3u * (findGlyph('A')->triangleCount + findGlyph('g')->triangleCount +
                               findGlyph('8')->triangleCount));

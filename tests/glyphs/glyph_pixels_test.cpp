@@ -28,7 +28,8 @@ namespace {
 
 class GlyphPixels : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -39,14 +40,16 @@ protected:
         ASSERT_TRUE(context.create());
         ASSERT_TRUE(context.makeCurrent(&surface));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fbo.reset();
         context.doneCurrent();
     }
 
     // A framebuffer of w x h pixels with a projection in pixel units, x to the
     // right and y upward, as the preview window has it.
-    void target(int w, int h, float grey = 0.f) {
+    void target(int w, int h, float grey = 0.f)
+    {
         fbo = std::make_unique<QOpenGLFramebufferObject>(w, h);
         ASSERT_TRUE(fbo->bind());
         glViewport(0, 0, w, h);
@@ -61,7 +64,8 @@ protected:
 
     // The colour channels as drawn, top row first; alpha is ignored (blending
     // leaves it below 1, and an image that honours it would scale the colours).
-    QImage pixels() {
+    QImage pixels()
+    {
         QImage image(fbo->size(), QImage::Format_RGBX8888);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
@@ -73,13 +77,15 @@ protected:
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
 };
 
-double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+double distanceToSegment(double px, double py, double ax, double ay, double bx, double by)
+{
     const double dx = bx - ax, dy = by - ay;
     const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-TEST_F(GlyphPixels, TextCoversTheAreaOfItsTriangles) {
+TEST_F(GlyphPixels, TextCoversTheAreaOfItsTriangles)
+{
     const std::string text = "Ag8-:0";
     const float size = 150.f, x = 7.f, top = 160.f;
     const int w = 7 * 150 + 14, h = 170;
@@ -134,7 +140,8 @@ TEST_F(GlyphPixels, TextCoversTheAreaOfItsTriangles) {
             lit += on;
             covered += inside;
             // only pixels that an outline passes through may differ
-            if (on != inside && nearEdge > 1.0) ++stray;
+            if (on != inside && nearEdge > 1.0)
+                ++stray;
         }
     }
     EXPECT_EQ(stray, 0);
@@ -142,7 +149,8 @@ TEST_F(GlyphPixels, TextCoversTheAreaOfItsTriangles) {
     EXPECT_NEAR(lit, area, area * 0.02);
 }
 
-TEST_F(GlyphPixels, ColourAndAlphaReachThePixels) {
+TEST_F(GlyphPixels, ColourAndAlphaReachThePixels)
+{
     target(200, 200);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -158,7 +166,8 @@ TEST_F(GlyphPixels, ColourAndAlphaReachThePixels) {
     EXPECT_EQ(qRed(outside) + qGreen(outside) + qBlue(outside), 0);
 }
 
-TEST_F(GlyphPixels, LeavesFogAndSmoothingOffAndTheRestAsItWas) {
+TEST_F(GlyphPixels, LeavesFogAndSmoothingOffAndTheRestAsItWas)
+{
     target(64, 64);
     for (int length : {0, 5}) {
         SCOPED_TRACE(length);
@@ -202,7 +211,8 @@ TEST_F(GlyphPixels, LeavesFogAndSmoothingOffAndTheRestAsItWas) {
     }
 }
 
-TEST_F(GlyphPixels, ContactSheetOfAllGlyphs) {
+TEST_F(GlyphPixels, ContactSheetOfAllGlyphs)
+{
     const int columns = 10, rows = (GlyphCount + columns - 1) / columns;
     const int cell = 120, gap = 12;
     const int w = columns * (cell + gap) + gap, h = rows * (cell + gap) + gap;

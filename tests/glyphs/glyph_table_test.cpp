@@ -100,11 +100,13 @@ const Summary kSummaries[GlyphCount] = {
 };
 // clang-format on
 
-std::string glyphName(int code) {
+std::string glyphName(int code)
+{
     return code == 176 ? std::string("degree sign") : std::string(1, char(code));
 }
 
-std::string joinDescending(std::vector<int> v) {
+std::string joinDescending(std::vector<int> v)
+{
     std::sort(v.rbegin(), v.rend());
     std::ostringstream os;
     for (size_t i = 0; i < v.size(); ++i)
@@ -117,15 +119,20 @@ struct Grid {
 };
 
 // The grid a glyph's coordinates lie on.
-Grid gridOf(int code) {
-    if (code == 176) return {1151, 1938};
-    if (code == ':' || code == ';') return {18416, 1938};
+Grid gridOf(int code)
+{
+    if (code == 176)
+        return {1151, 1938};
+    if (code == ':' || code == ';')
+        return {18416, 1938};
     static const std::string straight = "+-147=AEFHIKLMNTVWXYZklvwxz";
-    if (straight.find(char(code)) != std::string::npos) return {18560, 1845};
+    if (straight.find(char(code)) != std::string::npos)
+        return {18560, 1845};
     return {1160, 1845};
 }
 
-bool onGrid(double v, int divisions) {
+bool onGrid(double v, int divisions)
+{
     return std::abs(v * divisions - std::round(v * divisions)) <= 1e-7 * divisions;
 }
 
@@ -135,14 +142,16 @@ protected:
     const Summary& summary() const { return kSummaries[GetParam()]; }
 };
 
-std::string paramName(const ::testing::TestParamInfo<int>& info) {
+std::string paramName(const ::testing::TestParamInfo<int>& info)
+{
     const int code = GlyphTable[info.param].code;
     std::ostringstream os;
     os << "index" << info.param << "_code" << code;
     return os.str();
 }
 
-TEST_P(EachGlyph, MatchesItsSummary) {
+TEST_P(EachGlyph, MatchesItsSummary)
+{
     const GlyphRecord& g = glyph();
     const Summary& s = summary();
     SCOPED_TRACE(glyphName(s.code));
@@ -172,7 +181,8 @@ TEST_P(EachGlyph, MatchesItsSummary) {
         EXPECT_NEAR(ink[k], s.ink[k], 0.00005 + 1e-7) << "ink box side " << k;
 }
 
-TEST_P(EachGlyph, PointsLieInTheCellOnTheGrid) {
+TEST_P(EachGlyph, PointsLieInTheCellOnTheGrid)
+{
     const GlyphShape shape = analyseGlyph(glyph());
     const Grid grid = gridOf(glyph().code);
     SCOPED_TRACE(glyphName(glyph().code));
@@ -191,7 +201,8 @@ TEST_P(EachGlyph, PointsLieInTheCellOnTheGrid) {
     EXPECT_GE(closest, 0.0037);
 }
 
-TEST_P(EachGlyph, IsATriangulationOfItsOutlines) {
+TEST_P(EachGlyph, IsATriangulationOfItsOutlines)
+{
     const GlyphRecord& g = glyph();
     const GlyphShape shape = analyseGlyph(g);
     SCOPED_TRACE(glyphName(g.code));
@@ -229,7 +240,8 @@ TEST_P(EachGlyph, IsATriangulationOfItsOutlines) {
     }
 }
 
-TEST_P(EachGlyph, EmitsEachPieceFromItsLeftEndThroughEdgeNeighbours) {
+TEST_P(EachGlyph, EmitsEachPieceFromItsLeftEndThroughEdgeNeighbours)
+{
     const GlyphRecord& g = glyph();
     const GlyphShape shape = analyseGlyph(g);
     SCOPED_TRACE(glyphName(g.code));
@@ -247,7 +259,8 @@ TEST_P(EachGlyph, EmitsEachPieceFromItsLeftEndThroughEdgeNeighbours) {
         if (first) {
             // pieces are emitted one after the other, never interleaved
             EXPECT_FALSE(finished.count(piece)) << "piece " << piece << " resumes at " << t;
-            if (t > 0) finished.insert(shape.pieceOfTriangle[t - 1]);
+            if (t > 0)
+                finished.insert(shape.pieceOfTriangle[t - 1]);
             float leftmost = 2;
             for (size_t p = 0; p < shape.points.size(); ++p)
                 if (shape.pieceOfPoint[p] == piece)
@@ -267,7 +280,8 @@ TEST_P(EachGlyph, EmitsEachPieceFromItsLeftEndThroughEdgeNeighbours) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EachGlyph, ::testing::Range(0, GlyphCount), paramName);
 
-TEST(GlyphTable, SlotMapFindsEachGlyphOnceInSlotOrder) {
+TEST(GlyphTable, SlotMapFindsEachGlyphOnceInSlotOrder)
+{
     const std::string codes = std::string("\xb0+-.0123456789:;=") +
                               "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     ASSERT_EQ(int(codes.size()), GlyphCount);
@@ -299,7 +313,8 @@ TEST(GlyphTable, SlotMapFindsEachGlyphOnceInSlotOrder) {
     }
 }
 
-TEST(GlyphTable, HoldsTheWholeSet) {
+TEST(GlyphTable, HoldsTheWholeSet)
+{
     int triangles = 0, distinct = 0, largest = 0, smallest = 1000;
     for (const GlyphRecord& g : GlyphTable) {
         triangles += g.triangleCount;
@@ -318,7 +333,8 @@ TEST(GlyphTable, HoldsTheWholeSet) {
 
 using Tri = std::vector<std::pair<float, float>>;
 
-void expectTriangles(char code, const std::vector<Tri>& expected) {
+void expectTriangles(char code, const std::vector<Tri>& expected)
+{
     const GlyphRecord* g = findGlyph(code);
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->triangleCount, int(expected.size()));
@@ -329,7 +345,8 @@ void expectTriangles(char code, const std::vector<Tri>& expected) {
         }
 }
 
-TEST(GlyphTable, MinusColonAndLKeepTheirWrittenConstants) {
+TEST(GlyphTable, MinusColonAndLKeepTheirWrittenConstants)
+{
     expectTriangles(
         '-', {{{0.2343211f, 0.5214092f}, {0.7651939f, 0.4325203f}, {0.7651939f, 0.5214092f}},
               {{0.2343211f, 0.5214092f}, {0.2343211f, 0.4325203f}, {0.7651939f, 0.4325203f}}});
@@ -354,7 +371,8 @@ TEST(GlyphTable, MinusColonAndLKeepTheirWrittenConstants) {
     EXPECT_EQ(shared, 4);
 }
 
-TEST(GlyphTable, TwoPieceGlyphsEmitTheUpperPieceOrTheStemFirst) {
+TEST(GlyphTable, TwoPieceGlyphsEmitTheUpperPieceOrTheStemFirst)
+{
     for (char code : {':', ';', '=', 'i', 'j'}) {
         SCOPED_TRACE(code);
         const GlyphRecord& g = *findGlyph(code);
@@ -373,7 +391,8 @@ TEST(GlyphTable, TwoPieceGlyphsEmitTheUpperPieceOrTheStemFirst) {
     }
 }
 
-TEST(GlyphTable, TrianglesMostlyWalkAlongTheStrokesAsStrips) {
+TEST(GlyphTable, TrianglesMostlyWalkAlongTheStrokesAsStrips)
+{
     int pairs = 0, strips = 0;
     for (const GlyphRecord& g : GlyphTable) {
         const GlyphShape shape = analyseGlyph(g);
@@ -390,7 +409,8 @@ TEST(GlyphTable, TrianglesMostlyWalkAlongTheStrokesAsStrips) {
     EXPECT_GE(strips, pairs * 9 / 10) << strips << " of " << pairs;
 }
 
-TEST(GlyphTable, GlyphsReachTheLinesTheyShare) {
+TEST(GlyphTable, GlyphsReachTheLinesTheyShare)
+{
     const struct {
         int row;
         const char* glyphs;
@@ -416,7 +436,8 @@ TEST(GlyphTable, GlyphsReachTheLinesTheyShare) {
     }
 }
 
-TEST(GlyphTable, InkFillsTheCellAndOnlySixGlyphsTouchItsEdges) {
+TEST(GlyphTable, InkFillsTheCellAndOnlySixGlyphsTouchItsEdges)
+{
     double ink[4] = {1, 0, 1, 0};
     std::string left, right, top, bottom;
     for (const GlyphRecord& g : GlyphTable) {
@@ -426,13 +447,16 @@ TEST(GlyphTable, InkFillsTheCellAndOnlySixGlyphsTouchItsEdges) {
             ink[2] = std::min(ink[2], double(p.cy));
             ink[3] = std::max(ink[3], double(p.cy));
             const auto touch = [&](std::string& side, double at, double expected) {
-                if (side.find(char(g.code)) == std::string::npos) side += char(g.code);
+                if (side.find(char(g.code)) == std::string::npos)
+                    side += char(g.code);
                 EXPECT_NEAR(at, expected, 0.00005) << char(g.code);
             };
             const std::map<char, double> atTop = {{'f', 0.7293}, {'i', 0.5}, {'j', 0.6526}};
             const std::map<char, double> atBottom = {{'g', 0.4862}, {'j', 0.3578}};
-            if (p.cx == 0.f) touch(left, p.cy, 0.0640);
-            if (p.cx == 1.f) touch(right, p.cy, 0.9133);
+            if (p.cx == 0.f)
+                touch(left, p.cy, 0.0640);
+            if (p.cx == 1.f)
+                touch(right, p.cy, 0.9133);
             if (p.cy == 0.f)
                 touch(top, p.cx, atTop.count(char(g.code)) ? atTop.at(char(g.code)) : -1);
             if (p.cy == 1.f)

@@ -28,7 +28,8 @@ struct Primitive {
 };
 
 // Runs draw in feedback mode and returns what reached the rasteriser.
-inline std::vector<Primitive> feedback(const std::function<void()>& draw) {
+inline std::vector<Primitive> feedback(const std::function<void()>& draw)
+{
     std::vector<GLfloat> buffer(1 << 22);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
@@ -45,9 +46,7 @@ inline std::vector<Primitive> feedback(const std::function<void()>& draw) {
         const GLint token = GLint(buffer[i++]);
         Primitive p{Primitive::Point, {}};
         switch (token) {
-        case GL_POINT_TOKEN:
-            p.v.push_back(vertex(i));
-            break;
+        case GL_POINT_TOKEN: p.v.push_back(vertex(i)); break;
         case GL_LINE_TOKEN:
         case GL_LINE_RESET_TOKEN:
             p.kind = Primitive::Line;
@@ -63,14 +62,9 @@ inline std::vector<Primitive> feedback(const std::function<void()>& draw) {
         }
         case GL_BITMAP_TOKEN:
         case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            vertex(i);
-            continue;
-        case GL_PASS_THROUGH_TOKEN:
-            ++i;
-            continue;
-        default:
-            return out; // unknown token: stop rather than misread
+        case GL_COPY_PIXEL_TOKEN: vertex(i); continue;
+        case GL_PASS_THROUGH_TOKEN: ++i; continue;
+        default: return out; // unknown token: stop rather than misread
         }
         out.push_back(std::move(p));
     }
@@ -80,7 +74,8 @@ inline std::vector<Primitive> feedback(const std::function<void()>& draw) {
 // An offscreen OpenGL 2.1 compatibility context with a w x h framebuffer.
 class GlTarget {
 public:
-    bool create(int w, int h) {
+    bool create(int w, int h)
+    {
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -88,16 +83,19 @@ public:
         surface.setFormat(format);
         surface.create();
         context.setFormat(format);
-        if (!context.create() || !context.makeCurrent(&surface)) return false;
+        if (!context.create() || !context.makeCurrent(&surface))
+            return false;
         fbo = std::make_unique<QOpenGLFramebufferObject>(w, h);
         return fbo->bind();
     }
-    ~GlTarget() {
+    ~GlTarget()
+    {
         fbo.reset();
         context.doneCurrent();
     }
     // The colour channels, top row first.
-    QImage pixels() const {
+    QImage pixels() const
+    {
         QImage image(fbo->size(), QImage::Format_RGBX8888);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
@@ -119,7 +117,8 @@ struct BufferPoint {
 
 // Outputs the points on the track so that its preview buffer holds exactly
 // them (true colour, no optimisation, neutral settings).
-inline void fillPreview(int track, const std::vector<BufferPoint>& points) {
+inline void fillPreview(int track, const std::vector<BufferPoint>& points)
+{
     for (std::size_t i = 0; i < points.size(); ++i) {
         const BufferPoint& p = points[i];
         displaysetpicstruct(track, std::uint16_t(i), std::int16_t(p.x), std::int16_t(p.y), 0, 0,

@@ -23,7 +23,8 @@ namespace {
 
 class PreviewGlWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         halvern_reset_for_tests();
         g_nTrack = 1;
         MessageBox::setResponder([this](const MessageRequest& r) {
@@ -31,12 +32,14 @@ protected:
             return MessageAnswer::Ok;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ClosePreviewWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MessageBox::setResponder({});
     }
-    static int litPixels(const QImage& image) {
+    static int litPixels(const QImage& image)
+    {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -46,7 +49,8 @@ protected:
     QStringList messages;
 };
 
-TEST(PreviewGlFormat, OnlyContextsWithImmediateModeAreUsable) {
+TEST(PreviewGlFormat, OnlyContextsWithImmediateModeAreUsable)
+{
     const struct {
         QSurfaceFormat::RenderableType type;
         QSurfaceFormat::OpenGLContextProfile profile;
@@ -70,7 +74,8 @@ TEST(PreviewGlFormat, OnlyContextsWithImmediateModeAreUsable) {
     EXPECT_EQ(PreviewGLWidget::previewFormat().profile(), QSurfaceFormat::CompatibilityProfile);
 }
 
-TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext) {
+TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext)
+{
     // A square outline, graphic simulation only, so that the pixels are the
     // screen's lines.
     displaysetbeamshowflag(1, false);
@@ -126,7 +131,8 @@ TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext) {
 
 // Without a context that can draw the frame, the window still opens, says
 // so once, and paints nothing.
-TEST_F(PreviewGlWindow, NoUsableContextIsReported) {
+TEST_F(PreviewGlWindow, NoUsableContextIsReported)
+{
     const struct {
         QSurfaceFormat::RenderableType type;
         QSurfaceFormat::OpenGLContextProfile profile;

@@ -27,7 +27,8 @@
 
 namespace {
 
-int litPixels(const QImage& image) {
+int litPixels(const QImage& image)
+{
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -35,7 +36,8 @@ int litPixels(const QImage& image) {
     return n;
 }
 
-TEST(PreviewLive, PreviewShowsTheCurrentLayerWhileTheUserDraws) {
+TEST(PreviewLive, PreviewShowsTheCurrentLayerWhileTheUserDraws)
+{
     TempDataFolder data;
     halvern_reset_for_tests();
     g_nTrack = 1;
@@ -89,7 +91,8 @@ TEST(PreviewLive, PreviewShowsTheCurrentLayerWhileTheUserDraws) {
     preview->update();
 
     const int hold = qEnvironmentVariableIntValue("PREVIEW_LIVE_HOLD_MS");
-    if (hold > 0) QTest::qWait(hold);
+    if (hold > 0)
+        QTest::qWait(hold);
 
     // The document's toggle closes it again.
     frame->Router()->findAction(cmd::ViewPreviewWindow)->trigger();

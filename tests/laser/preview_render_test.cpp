@@ -27,7 +27,8 @@ constexpr int kSize = 1000;
 
 class PreviewRender : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         halvern_reset_for_tests();
         g_nTrack = 1;
         ASSERT_TRUE(target.create(kSize, kSize));
@@ -43,7 +44,8 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         dlg->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -51,14 +53,17 @@ protected:
     struct P {
         double x, y, z;
     };
-    static P object(const FeedbackVertex& v) {
+    static P object(const FeedbackVertex& v)
+    {
         return {v.x / 50.0 - 10.0, v.y / 50.0 - 10.0, -(2.0 * v.z - 1.0) * 10.0};
     }
-    static bool near(const P& a, const P& b) {
+    static bool near(const P& a, const P& b)
+    {
         return std::abs(a.x - b.x) < 1e-3 && std::abs(a.y - b.y) < 1e-3 &&
                std::abs(a.z - b.z) < 1e-3;
     }
-    static double area(const Primitive& p) {
+    static double area(const Primitive& p)
+    {
         double s = 0;
         for (std::size_t i = 0; i < p.v.size(); ++i) {
             const auto& a = p.v[i];
@@ -67,13 +72,16 @@ protected:
         }
         return std::abs(s) / 2;
     }
-    static std::vector<Primitive> only(const std::vector<Primitive>& all, Primitive::Kind kind) {
+    static std::vector<Primitive> only(const std::vector<Primitive>& all, Primitive::Kind kind)
+    {
         std::vector<Primitive> out;
         for (const Primitive& p : all)
-            if (p.kind == kind) out.push_back(p);
+            if (p.kind == kind)
+                out.push_back(p);
         return out;
     }
-    static void expectColour(const FeedbackVertex& v, double r, double g, double b, double a) {
+    static void expectColour(const FeedbackVertex& v, double r, double g, double b, double a)
+    {
         EXPECT_NEAR(v.r, r, 0.01);
         EXPECT_NEAR(v.g, g, 0.01);
         EXPECT_NEAR(v.b, b, 0.01);
@@ -85,7 +93,8 @@ protected:
 };
 
 // Engine word of a scene coordinate.
-int word(double v) {
+int word(double v)
+{
     return std::min(int(v * 32768), 32767);
 }
 
@@ -104,7 +113,8 @@ const std::vector<BufferPoint> kScene = {
 const double kX[] = {0.25, 0.5, 0.5, -0.5, -0.25, 0, 0.75};
 const double kY[] = {0.25, 0, 0, -0.25, 0.5, -0.5, 0.75};
 
-TEST_F(PreviewRender, PreviewPointsTakeTheScale) {
+TEST_F(PreviewRender, PreviewPointsTakeTheScale)
+{
     fillPreview(1, {{word(0.5), word(0.25), true, 255, 51, 0}, {7232, -31768, false}});
     CLaserDlg::PreviewPoint p = dlg->GetPreviewPoint(1, 0);
     EXPECT_EQ(p.x, 0.5);
@@ -126,11 +136,13 @@ TEST_F(PreviewRender, PreviewPointsTakeTheScale) {
     EXPECT_EQ(p.x, -2.0);
 }
 
-TEST_F(PreviewRender, BeamFansJoinEachLitPointToTheOneBefore) {
+TEST_F(PreviewRender, BeamFansJoinEachLitPointToTheOneBefore)
+{
     fillPreview(1, kScene);
     std::vector<Primitive> fans;
     for (const Primitive& p : only(feedback([&] { dlg->DrawBeamFans(1); }), Primitive::Polygon))
-        if (area(p) > 1e-6) fans.push_back(p);
+        if (area(p) > 1e-6)
+            fans.push_back(p);
     // From the origin to the point at depth 4 and back to the point before.
     const struct {
         int i;
@@ -152,7 +164,8 @@ TEST_F(PreviewRender, BeamFansJoinEachLitPointToTheOneBefore) {
     }
 }
 
-TEST_F(PreviewRender, BeamLinesRunFromTheOriginToEveryLitPoint) {
+TEST_F(PreviewRender, BeamLinesRunFromTheOriginToEveryLitPoint)
+{
     fillPreview(1, kScene);
     for (int fog : {0, 1}) {
         dlg->m_setting.m_bBeamLineFog = fog;
@@ -172,7 +185,8 @@ TEST_F(PreviewRender, BeamLinesRunFromTheOriginToEveryLitPoint) {
     }
 }
 
-TEST_F(PreviewRender, BeamDepthScalesAndTurnsTheBeams) {
+TEST_F(PreviewRender, BeamDepthScalesAndTurnsTheBeams)
+{
     fillPreview(1, {{word(0.5), word(0.25)}});
     for (int depth : {0, -1, 7}) {
         dlg->m_nDepth = depth;
@@ -184,7 +198,8 @@ TEST_F(PreviewRender, BeamDepthScalesAndTurnsTheBeams) {
     }
 }
 
-TEST_F(PreviewRender, GraphicLinesFollowEachLitRunFromWhereTheBeamCameOn) {
+TEST_F(PreviewRender, GraphicLinesFollowEachLitRunFromWhereTheBeamCameOn)
+{
     fillPreview(1, kScene);
     const auto lines = only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line);
     // Runs 0-1-2 (no leading vertex: the first point is lit) and 3-4-5 (from
@@ -202,7 +217,8 @@ TEST_F(PreviewRender, GraphicLinesFollowEachLitRunFromWhereTheBeamCameOn) {
     EXPECT_EQ(lines[1].kind, Primitive::Line);
 }
 
-TEST_F(PreviewRender, GraphicPointsMarkDwellsAndTheLastLitSpotBeforeBlanking) {
+TEST_F(PreviewRender, GraphicPointsMarkDwellsAndTheLastLitSpotBeforeBlanking)
+{
     fillPreview(1, kScene);
     const auto points = only(feedback([&] { dlg->DrawGraphicPoints(1); }), Primitive::Point);
     ASSERT_EQ(points.size(), 3u);
@@ -216,7 +232,8 @@ TEST_F(PreviewRender, GraphicPointsMarkDwellsAndTheLastLitSpotBeforeBlanking) {
     expectColour(points[2].v[0], 1, 0, 1, 0.9);
 }
 
-TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses) {
+TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses)
+{
     fillPreview(2, kScene);
     const struct {
         bool beamFlag, graphicFlag;
@@ -258,12 +275,14 @@ TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses) {
 // The glyph triangles DrawGlyphText makes for a text, as the oracle of the
 // labels.
 std::vector<Primitive> glyphs(const char* text, float x, float y, float z, float size, double a,
-                              double r, double g, double b) {
+                              double r, double g, double b)
+{
     return feedback(
         [&] { DrawGlyphText(text, int(std::strlen(text)), x, y, z, size, a, r, g, b); });
 }
 
-void expectSame(const std::vector<Primitive>& got, const std::vector<Primitive>& want) {
+void expectSame(const std::vector<Primitive>& got, const std::vector<Primitive>& want)
+{
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(got[i].v.size(), want[i].v.size()) << i;
@@ -277,7 +296,8 @@ void expectSame(const std::vector<Primitive>& got, const std::vector<Primitive>&
     }
 }
 
-TEST_F(PreviewRender, OverlayOfTheCurrentCamera) {
+TEST_F(PreviewRender, OverlayOfTheCurrentCamera)
+{
     dlg->m_bOverlay = 1;
     dlg->m_bScannerNumbers = 1;
     dlg->m_nCurrentCamera = 1;
@@ -300,7 +320,8 @@ TEST_F(PreviewRender, OverlayOfTheCurrentCamera) {
     expectSame(only(all, Primitive::Polygon), want);
 }
 
-TEST_F(PreviewRender, OverlayOfAnotherCameraAndTheDepthMark) {
+TEST_F(PreviewRender, OverlayOfAnotherCameraAndTheDepthMark)
+{
     dlg->m_bOverlay = 1;
     dlg->m_bScannerNumbers = 1;
     dlg->m_nCurrentCamera = 1;
@@ -338,7 +359,8 @@ TEST_F(PreviewRender, OverlayOfAnotherCameraAndTheDepthMark) {
     EXPECT_TRUE(feedback([&] { dlg->DrawCameraOverlay(1); }).empty());
 }
 
-TEST_F(PreviewRender, HugeCameraValuesStayWithinTheLabel) {
+TEST_F(PreviewRender, HugeCameraValuesStayWithinTheLabel)
+{
     dlg->m_bOverlay = 1;
     dlg->m_cameras[1].X = 1e300;
     dlg->m_cameras[1].Y = -1e300;
@@ -353,7 +375,8 @@ TEST_F(PreviewRender, HugeCameraValuesStayWithinTheLabel) {
 class PreviewFrame : public PreviewRender {
 protected:
     static constexpr int kW = 200, kH = 200;
-    void SetUp() override {
+    void SetUp() override
+    {
         PreviewRender::SetUp();
         target.fbo.reset();
         target.fbo = std::make_unique<QOpenGLFramebufferObject>(kW, kH);
@@ -367,7 +390,8 @@ protected:
     }
     void frame() { dlg->RenderPreviewFrame(QRect(0, 0, kW, kH)); }
     static bool lit(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) > 60; }
-    static int litIn(const QImage& image, const QRect& r) {
+    static int litIn(const QImage& image, const QRect& r)
+    {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
@@ -376,7 +400,8 @@ protected:
     }
 };
 
-TEST_F(PreviewFrame, ScreenShowsThePictureUprightAndNotMirrored) {
+TEST_F(PreviewFrame, ScreenShowsThePictureUprightAndNotMirrored)
+{
     displaysetbeamshowflag(1, false);
     // A line to the right of the centre, and one going up from it (toward
     // the picture's top).
@@ -399,7 +424,8 @@ TEST_F(PreviewFrame, ScreenShowsThePictureUprightAndNotMirrored) {
     EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / 200.f);
 }
 
-TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner) {
+TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner)
+{
     displaysetbeamshowflag(2, false);
     fillPreview(2, {{word(-0.1), word(0)}, {word(0.1), word(0)}});
     g_nTrack = 2;
@@ -420,7 +446,8 @@ TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner) {
     }
 }
 
-TEST_F(PreviewFrame, BeamsFanOutFromTheCamera) {
+TEST_F(PreviewFrame, BeamsFanOutFromTheCamera)
+{
     displaysetgraficflag(1, false);
     dlg->m_setting.m_dTriangleAlpha = 1;
     dlg->m_setting.m_dBeamLineAlpha = 1;
@@ -434,7 +461,8 @@ TEST_F(PreviewFrame, BeamsFanOutFromTheCamera) {
     EXPECT_EQ(litIn(image, QRect(0, 0, kW, 95)), 0);
 }
 
-TEST_F(PreviewFrame, LabelsShowBothCounts) {
+TEST_F(PreviewFrame, LabelsShowBothCounts)
+{
     fillPreview(1, kScene);
     dlg->m_bShowInfos = 1;
     const int output = GetInterpolatedPointCnt(1);
@@ -456,7 +484,8 @@ TEST_F(PreviewFrame, LabelsShowBothCounts) {
     const QRgb sample = [&] {
         for (int y = 0; y < 15; ++y)
             for (int x = 0; x < 100; ++x)
-                if (lit(image, x, y)) return image.pixel(x, y);
+                if (lit(image, x, y))
+                    return image.pixel(x, y);
         return QRgb(0);
     }();
     EXPECT_GT(qRed(sample), qGreen(sample));
@@ -471,7 +500,8 @@ TEST_F(PreviewFrame, LabelsShowBothCounts) {
     expectSame(empty, zero);
 }
 
-TEST_F(PreviewFrame, FrameLeavesTheMatrixStackAndSkipsWithoutContextOrSize) {
+TEST_F(PreviewFrame, FrameLeavesTheMatrixStackAndSkipsWithoutContextOrSize)
+{
     fillPreview(1, kScene);
     GLint before = 0, after = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &before);

@@ -20,7 +20,8 @@ namespace {
 
 // ---- Cameras --------------------------------------------------------------
 
-TEST(PreviewCameraTest, DefaultsAndSectionNames) {
+TEST(PreviewCameraTest, DefaultsAndSectionNames)
+{
     PreviewCamera c;
     c.X = c.Y = c.ToX = c.ToY = c.AngX = c.AngY = c.Z = 7;
     c.SetDefaults();
@@ -35,7 +36,8 @@ TEST(PreviewCameraTest, DefaultsAndSectionNames) {
     EXPECT_EQ(PreviewSectionName(15), "Preview15");
 }
 
-TEST(PreviewCameraTest, SavesSixValuesWithTenDigitsAndReadsThemBack) {
+TEST(PreviewCameraTest, SavesSixValuesWithTenDigitsAndReadsThemBack)
+{
     PreviewCamera c;
     c.X = 0.123456789012;
     c.Y = -2.5;
@@ -65,7 +67,8 @@ TEST(PreviewCameraTest, SavesSixValuesWithTenDigitsAndReadsThemBack) {
     EXPECT_EQ(back.Z, -0.4); // not stored, not loaded
 }
 
-TEST(PreviewCameraTest, MissingSectionLoadsTheDefaults) {
+TEST(PreviewCameraTest, MissingSectionLoadsTheDefaults)
+{
     PreviewCamera c;
     c.X = c.Y = c.ToX = c.ToY = c.AngX = c.AngY = 3;
     c.Load(9);
@@ -78,7 +81,8 @@ TEST(PreviewCameraTest, MissingSectionLoadsTheDefaults) {
 // Hand-edited texts: the number at their start, as a C runtime would read it,
 // and values no window could give are held within bounds so that they cannot
 // overflow the overlay's position text.
-TEST(PreviewCameraTest, HandEditedTextsReadTheirLeadingNumber) {
+TEST(PreviewCameraTest, HandEditedTextsReadTheirLeadingNumber)
+{
     const struct {
         const char* text;
         double value;
@@ -103,11 +107,13 @@ TEST(PreviewCameraTest, HandEditedTextsReadTheirLeadingNumber) {
 
 // ---- OpenGL settings ------------------------------------------------------
 
-std::vector<unsigned char> bytesOf(const QByteArray& a) {
+std::vector<unsigned char> bytesOf(const QByteArray& a)
+{
     return {a.begin(), a.end()};
 }
 
-QByteArray written(const OpenGLSetting& s) {
+QByteArray written(const OpenGLSetting& s)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -118,7 +124,8 @@ QByteArray written(const OpenGLSetting& s) {
     return buffer.data();
 }
 
-OpenGLSetting defaults() {
+OpenGLSetting defaults()
+{
     OpenGLSetting s;
     s.SetOglDefaults();
     return s;
@@ -127,17 +134,20 @@ OpenGLSetting defaults() {
 // Little-endian writers for the expected bytes.
 struct Bytes {
     QByteArray data;
-    Bytes& i32(std::int32_t v) {
+    Bytes& i32(std::int32_t v)
+    {
         data.append(reinterpret_cast<const char*>(&v), 4);
         return *this;
     }
-    Bytes& f64(double v) {
+    Bytes& f64(double v)
+    {
         data.append(reinterpret_cast<const char*>(&v), 8);
         return *this;
     }
 };
 
-TEST(OpenGLSettingTest, DefaultsWriteTheDocumentedBytes) {
+TEST(OpenGLSettingTest, DefaultsWriteTheDocumentedBytes)
+{
     Bytes expected;
     // the marked UTF-16 form: FF 'U' 'N' 'I', FF FE FF, the length, the characters
     expected.data = QByteArray("\xFF"
@@ -160,7 +170,8 @@ TEST(OpenGLSettingTest, DefaultsWriteTheDocumentedBytes) {
     EXPECT_EQ(bytes.size() - 8 - 14, 164);
 }
 
-TEST(OpenGLSettingTest, EveryFieldHasItsOwnPlaceInTheFile) {
+TEST(OpenGLSettingTest, EveryFieldHasItsOwnPlaceInTheFile)
+{
     // Distinct values in every field: a field written in the wrong place or
     // read into the wrong member shows up in the comparison.
     OpenGLSetting s = defaults();
@@ -217,7 +228,8 @@ TEST(OpenGLSettingTest, EveryFieldHasItsOwnPlaceInTheFile) {
     EXPECT_EQ(bytes.size(), name + 164);
 }
 
-TEST(OpenGLSettingTest, OlderEightBitNameIsRead) {
+TEST(OpenGLSettingTest, OlderEightBitNameIsRead)
+{
     QByteArray bytes = written(defaults());
     bytes.remove(0, 8 + 14);
     bytes.prepend("\x05Stage", 6);
@@ -236,7 +248,8 @@ TEST(OpenGLSettingTest, OlderEightBitNameIsRead) {
 
 class OglFileTest : public DataFolderTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MessageBox::setResponder([this](const MessageRequest& r) {
             messages.push_back(r.text);
             return MessageAnswer::Ok;
@@ -246,7 +259,8 @@ protected:
     QStringList messages;
 };
 
-TEST_F(OglFileTest, ConstructionLoadsTheFileNamedInTheProfile) {
+TEST_F(OglFileTest, ConstructionLoadsTheFileNamedInTheProfile)
+{
     OpenGLSetting custom = defaults();
     custom.m_strName = "Club";
     custom.m_dBeamLineWidth = 4;
@@ -264,7 +278,8 @@ TEST_F(OglFileTest, ConstructionLoadsTheFileNamedInTheProfile) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(OglFileTest, TruncatedFileLeavesTheRecordAndTheProfile) {
+TEST_F(OglFileTest, TruncatedFileLeavesTheRecordAndTheProfile)
+{
     OpenGLSetting custom = defaults();
     custom.m_dPointSize = 9;
     custom.m_dScreenLineWidth = 8;

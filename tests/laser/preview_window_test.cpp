@@ -26,7 +26,8 @@ namespace {
 
 class PreviewWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         halvern_reset_for_tests();
         g_nTrack = 1;
         MessageBox::setResponder([this](const MessageRequest& r) {
@@ -34,7 +35,8 @@ protected:
             return MessageAnswer::Ok;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ClosePreviewWindow();
         flushDeletes();
         g_togglePreviewWindow = nullptr;
@@ -42,20 +44,25 @@ protected:
         MessageBox::setResponder({});
     }
 
-    CLaserDlg* open() {
+    CLaserDlg* open()
+    {
         g_pLaserDlg = new CLaserDlg(false);
         g_pLaserDlg->m_rcClient = QRect(0, 0, 200, 100);
         return g_pLaserDlg;
     }
-    static void flushDeletes() {
+    static void flushDeletes()
+    {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static QAction* action(CLaserDlg* dlg, int id) {
+    static QAction* action(CLaserDlg* dlg, int id)
+    {
         std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& list) {
             for (QAction* a : list) {
-                if (a->data().toInt() == id) return a;
+                if (a->data().toInt() == id)
+                    return a;
                 if (a->menu())
-                    if (QAction* found = find(a->menu()->actions())) return found;
+                    if (QAction* found = find(a->menu()->actions()))
+                        return found;
             }
             return static_cast<QAction*>(nullptr);
         };
@@ -68,7 +75,8 @@ protected:
 
 // ---- Placement ------------------------------------------------------------
 
-TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen) {
+TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen)
+{
     const int sw = screen().width(), sh = screen().height();
     const int monitors = int(QGuiApplication::screens().size());
     const struct {
@@ -105,7 +113,8 @@ TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen) {
     }
 }
 
-TEST_F(PreviewWindowTest, FirstStartOpensAtTheCornerWithDefaults) {
+TEST_F(PreviewWindowTest, FirstStartOpensAtTheCornerWithDefaults)
+{
     Profile::writeString("Preview1", "X", "0.9"); // loaded, then reset before any frame
     CLaserDlg* dlg = open();
     EXPECT_EQ(QRect(dlg->pos(), dlg->size()), QRect(0, 0, 300, 300));
@@ -122,7 +131,8 @@ TEST_F(PreviewWindowTest, FirstStartOpensAtTheCornerWithDefaults) {
 
 // ---- Mouse ----------------------------------------------------------------
 
-TEST_F(PreviewWindowTest, ButtonsPickTheNearestOfTheFirstEightCameras) {
+TEST_F(PreviewWindowTest, ButtonsPickTheNearestOfTheFirstEightCameras)
+{
     CLaserDlg* dlg = open();
     dlg->OnLButtonDown({150, 20});
     EXPECT_EQ(dlg->m_nCurrentCamera, 1); // all at the centre: the lowest wins
@@ -141,7 +151,8 @@ TEST_F(PreviewWindowTest, ButtonsPickTheNearestOfTheFirstEightCameras) {
     EXPECT_EQ(dlg->m_nCurrentCamera, 5);
 }
 
-TEST_F(PreviewWindowTest, DragsMoveTheCurrentCameraOnlyWithOneButtonAlone) {
+TEST_F(PreviewWindowTest, DragsMoveTheCurrentCameraOnlyWithOneButtonAlone)
+{
     CLaserDlg* dlg = open();
     dlg->m_cameras[3].X = 0.9;
     dlg->m_cameras[3].Y = 0.1;
@@ -177,7 +188,8 @@ TEST_F(PreviewWindowTest, DragsMoveTheCurrentCameraOnlyWithOneButtonAlone) {
     EXPECT_EQ(dlg->m_cameras[3].X, -0.1);
 }
 
-TEST_F(PreviewWindowTest, ZeroSizeClientMapsEveryPointToZero) {
+TEST_F(PreviewWindowTest, ZeroSizeClientMapsEveryPointToZero)
+{
     CLaserDlg* dlg = open();
     dlg->m_rcClient = QRect(0, 0, 0, 0);
     EXPECT_EQ(dlg->ClientToUnit({10, 10}), QPointF(0, 0));
@@ -191,7 +203,8 @@ TEST_F(PreviewWindowTest, ZeroSizeClientMapsEveryPointToZero) {
     EXPECT_EQ(dlg->m_cameras[1].Y, 0.0);
 }
 
-TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel) {
+TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel)
+{
     CLaserDlg* dlg = open();
     dlg->OnMouseWheel(120); // overlay off: nothing
     EXPECT_EQ(dlg->m_cameras[1].Z, 0.0);
@@ -238,7 +251,8 @@ TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel) 
 
 // ---- Keys and closing -------------------------------------------------------
 
-TEST_F(PreviewWindowTest, ArrowsChangeTheBeamDepthWithoutBound) {
+TEST_F(PreviewWindowTest, ArrowsChangeTheBeamDepthWithoutBound)
+{
     CLaserDlg* dlg = open();
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(dlg, Qt::Key_Down);
@@ -248,7 +262,8 @@ TEST_F(PreviewWindowTest, ArrowsChangeTheBeamDepthWithoutBound) {
     ASSERT_EQ(g_pLaserDlg, dlg);
 }
 
-TEST_F(PreviewWindowTest, EnterClosesAndKeepsTheStartModeEscapeAndCloseBoxClearIt) {
+TEST_F(PreviewWindowTest, EnterClosesAndKeepsTheStartModeEscapeAndCloseBoxClearIt)
+{
     const struct {
         std::function<void(CLaserDlg*)> close;
         int mode;
@@ -270,7 +285,8 @@ TEST_F(PreviewWindowTest, EnterClosesAndKeepsTheStartModeEscapeAndCloseBoxClearI
     }
 }
 
-TEST_F(PreviewWindowTest, KeyOCallsTheDocumentsToggle) {
+TEST_F(PreviewWindowTest, KeyOCallsTheDocumentsToggle)
+{
     int calls = 0;
     g_togglePreviewWindow = [&calls] {
         ++calls;
@@ -292,7 +308,8 @@ TEST_F(PreviewWindowTest, KeyOCallsTheDocumentsToggle) {
     EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), 0);
 }
 
-TEST_F(PreviewWindowTest, ClosingSavesAllSixteenCameras) {
+TEST_F(PreviewWindowTest, ClosingSavesAllSixteenCameras)
+{
     CLaserDlg* dlg = open();
     dlg->m_cameras[7].X = 0.125;
     dlg->m_cameras[7].Z = 0.5;
@@ -310,7 +327,8 @@ TEST_F(PreviewWindowTest, ClosingSavesAllSixteenCameras) {
     EXPECT_EQ(again->m_cameras[7].X, 0.5);
 }
 
-TEST_F(PreviewWindowTest, OneWindowAtATime) {
+TEST_F(PreviewWindowTest, OneWindowAtATime)
+{
     CLaserDlg* first = OpenPreviewWindow();
     EXPECT_EQ(g_pLaserDlg, first);
     EXPECT_EQ(OpenPreviewWindow(), first);
@@ -324,7 +342,8 @@ TEST_F(PreviewWindowTest, OneWindowAtATime) {
 
 // ---- Menu -----------------------------------------------------------------
 
-TEST_F(PreviewWindowTest, ShowInfosTogglesStoresAndShowsItsState) {
+TEST_F(PreviewWindowTest, ShowInfosTogglesStoresAndShowsItsState)
+{
     Profile::writeInt("LaserDlg", "Bool_Show_Infos", 0);
     CLaserDlg* dlg = open();
     QAction* item = action(dlg, 32985);
@@ -346,7 +365,8 @@ TEST_F(PreviewWindowTest, ShowInfosTogglesStoresAndShowsItsState) {
     EXPECT_EQ(Profile::getInt("LaserDlg", "Bool_Show_Infos", -1), 0);
 }
 
-TEST_F(PreviewWindowTest, ResetPositionBringsEveryCameraBack) {
+TEST_F(PreviewWindowTest, ResetPositionBringsEveryCameraBack)
+{
     CLaserDlg* dlg = open();
     for (PreviewCamera& c : dlg->m_cameras)
         c.X = c.Y = c.ToX = c.Z = c.AngX = 0.1;
@@ -358,7 +378,8 @@ TEST_F(PreviewWindowTest, ResetPositionBringsEveryCameraBack) {
     }
 }
 
-TEST_F(PreviewWindowTest, ScannerItemsSwitchOneScannersFlags) {
+TEST_F(PreviewWindowTest, ScannerItemsSwitchOneScannersFlags)
+{
     CLaserDlg* dlg = open();
     const int beamIds[] = {32825, 32826, 32827, 32828, 32927, 32928, 33082, 33084};
     const int graphicIds[] = {32951, 32952, 32953, 32954, 32955, 32956, 33086, 33089};
@@ -383,7 +404,8 @@ TEST_F(PreviewWindowTest, ScannerItemsSwitchOneScannersFlags) {
     // The marks follow the engine when the menu opens.
     displaysetbeamshowflag(2, false);
     for (QAction* a : dlg->menuBar()->actions())
-        if (a->menu() && a->text() == "&Scanner") emit a->menu()->aboutToShow();
+        if (a->menu() && a->text() == "&Scanner")
+            emit a->menu()->aboutToShow();
     EXPECT_FALSE(action(dlg, beamIds[1])->isChecked());
     EXPECT_FALSE(action(dlg, beamIds[4])->isChecked());
     EXPECT_TRUE(action(dlg, beamIds[0])->isChecked());
@@ -397,7 +419,8 @@ TEST_F(PreviewWindowTest, ScannerItemsSwitchOneScannersFlags) {
     EXPECT_EQ(g_nTrack, 1);
 }
 
-TEST_F(PreviewWindowTest, EditOpenGLSettingRunsTheDialogHook) {
+TEST_F(PreviewWindowTest, EditOpenGLSettingRunsTheDialogHook)
+{
     CLaserDlg* dlg = open();
     EXPECT_FALSE(action(dlg, 32966)->isEnabled());
     EXPECT_EQ(action(dlg, 32966)->text(), "Edit &OpenGL setting...");
@@ -416,7 +439,8 @@ TEST_F(PreviewWindowTest, EditOpenGLSettingRunsTheDialogHook) {
     EXPECT_EQ(dlg->m_setting.m_dPointSize, 5);
 }
 
-TEST_F(PreviewWindowTest, ScreenshotGoesToTheClipboard) {
+TEST_F(PreviewWindowTest, ScreenshotGoesToTheClipboard)
+{
     CLaserDlg* dlg = open();
     QGuiApplication::clipboard()->clear();
     QAction* item = action(dlg, 33205);

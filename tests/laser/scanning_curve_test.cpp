@@ -9,7 +9,8 @@
 
 #include <climits>
 
-TEST(CornerRepeatCurve, AStraightRampCappedAtTheMostRepeats) {
+TEST(CornerRepeatCurve, AStraightRampCappedAtTheMostRepeats)
+{
     // Exponent 20 is a straight line: floor(10 i / 100) repeats, at most 3.
     for (int i = 0; i < 100; ++i) {
         const int repeats = i < 10 ? 0 : i < 20 ? 1 : i < 30 ? 2 : 3;
@@ -17,14 +18,16 @@ TEST(CornerRepeatCurve, AStraightRampCappedAtTheMostRepeats) {
     }
 }
 
-TEST(CornerRepeatCurve, ExponentZeroIsFlatFromTheFirstStep) {
+TEST(CornerRepeatCurve, ExponentZeroIsFlatFromTheFirstStep)
+{
     for (int i : {0, 1, 50, 99}) {
         EXPECT_EQ(CornerRepeatHeight(i, 15, 0, 4), 80) << i;   // the scale
         EXPECT_EQ(CornerRepeatHeight(i, 2, 0, 1000), 40) << i; // the cap
     }
 }
 
-TEST(CornerRepeatCurve, StepsAreWholeRepeatsAndValuesOutsideTheRangesAreHeld) {
+TEST(CornerRepeatCurve, StepsAreWholeRepeatsAndValuesOutsideTheRangesAreHeld)
+{
     // (0.5)^2 * 5 * 20 = 25 pixels: one whole repeat.
     EXPECT_EQ(CornerRepeatHeight(50, 15, 40, 5), 20);
     // No overflow and no undefined conversion for any input.
@@ -35,7 +38,8 @@ TEST(CornerRepeatCurve, StepsAreWholeRepeatsAndValuesOutsideTheRangesAreHeld) {
     EXPECT_EQ(CornerRepeatHeight(-5, 3, 10, 10), 60); // NaN of a negative base: capped
 }
 
-TEST(CornerRepeatCurve, ThePictureHasAGroundAGridAndTheCurve) {
+TEST(CornerRepeatCurve, ThePictureHasAGroundAGridAndTheCurve)
+{
     QImage image(201, 201, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

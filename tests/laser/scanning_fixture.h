@@ -33,7 +33,8 @@
 
 class ScanningTest : public DataFolderTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         halvern_reset_for_tests();
         g_nTrack = 1;
         MessageBox::setResponder([this](const MessageRequest& r) {
@@ -48,7 +49,8 @@ protected:
         scanningParameterHooks().repaintPaletteStrip = [this] { ++stripRepaints; };
         doc = std::make_unique<CTOLVANDoc>();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DestroyScanningParameterWindow();
         views.clear();
         doc.reset();
@@ -59,7 +61,8 @@ protected:
     }
 
     // Engine calls recorded while fn runs.
-    template <typename F> std::vector<std::string> traced(F fn) {
+    template <typename F> std::vector<std::string> traced(F fn)
+    {
         halvern_trace_take();
         halvern_trace_enable(true);
         fn();
@@ -67,12 +70,14 @@ protected:
         return halvernTraceLines();
     }
 
-    void addViews(int n) {
+    void addViews(int n)
+    {
         for (int i = 0; i < n; ++i)
             views.push_back(std::make_unique<CTOLVANView>(doc.get()));
     }
 
-    CScanningParameterDlg* open() {
+    CScanningParameterDlg* open()
+    {
         dlg = OpenScanningParameterWindow(doc.get());
         return dlg;
     }
@@ -80,12 +85,14 @@ protected:
     QLineEdit* edit(const char* name) const { return dlg->findChild<QLineEdit*>(name); }
     QCheckBox* box(const char* name) const { return dlg->findChild<QCheckBox*>(name); }
     QPushButton* button(const char* name) const { return dlg->findChild<QPushButton*>(name); }
-    BuddySpin* spin(const char* name) const {
+    BuddySpin* spin(const char* name) const
+    {
         return dlg->findChild<BuddySpin*>(QString::fromLatin1(name) + "Spin");
     }
 
     // Types a text into a field and leaves it, as a user does.
-    void type(const char* name, const QString& text) {
+    void type(const char* name, const QString& text)
+    {
         QLineEdit* e = edit(name);
         e->setText(text);
         emit e->editingFinished();
@@ -94,11 +101,13 @@ protected:
     // Processes the window's deferred deletion after it closed.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    static int count(const std::vector<std::string>& calls, const std::string& call) {
+    static int count(const std::vector<std::string>& calls, const std::string& call)
+    {
         return int(std::count(calls.begin(), calls.end(), call));
     }
 
-    static int stored(const char* key, int def = -999) {
+    static int stored(const char* key, int def = -999)
+    {
         return Profile::getInt("ScanningParameter", key, def);
     }
 

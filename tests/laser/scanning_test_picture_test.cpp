@@ -9,13 +9,15 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::string quoted(const QString& path) {
+std::string quoted(const QString& path)
+{
     return "\"" + path.toStdString() + "\"";
 }
 
 } // namespace
 
-TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfItsExtension) {
+TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfItsExtension)
+{
     const QString path = data.file("Ring.PIC");
     Profile::writeString("Setting", "TestPicture", path);
     Profile::writeInt("ScanningParameter", "PreBlankingON", 9);
@@ -41,7 +43,8 @@ TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfIts
     EXPECT_EQ(stored("PreBlankingON"), 3);
 }
 
-TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking) {
+TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking)
+{
     const QString path = data.file("Beams.Ild");
     Profile::writeString("Setting", "TestPicture", path);
     open();
@@ -55,7 +58,8 @@ TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking) {
     EXPECT_EQ(stripRepaints, strips + 1);
 }
 
-TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput) {
+TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput)
+{
     // The stored path's default lies in the data folder.
     open();
     EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
@@ -71,7 +75,8 @@ TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput) {
     }
 }
 
-TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses) {
+TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses)
+{
     Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
     Profile::writeString("Setting", "TestPicture", data.file("Ring.pic"));
     addViews(1);
@@ -85,7 +90,8 @@ TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses
     EXPECT_EQ(stored("ShowTestPic"), 1);
 }
 
-TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture) {
+TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture)
+{
     open();
     // Cancel changes nothing.
     EXPECT_THAT(traced([&] { button("Browse")->click(); }), IsEmpty());

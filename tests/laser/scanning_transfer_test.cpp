@@ -14,7 +14,8 @@ protected:
     void SetUp() override { halvern_reset_for_tests(); }
     void TearDown() override { halvern_reset_for_tests(); }
 
-    template <typename F> std::vector<std::string> traced(F fn) {
+    template <typename F> std::vector<std::string> traced(F fn)
+    {
         halvern_trace_take();
         halvern_trace_enable(true);
         fn();
@@ -25,7 +26,8 @@ protected:
 
 } // namespace
 
-TEST_F(ScanningTransfer, EachSwitchSetsItsOwnBitAndTheSoftKeysStayCrossed) {
+TEST_F(ScanningTransfer, EachSwitchSetsItsOwnBitAndTheSoftKeysStayCrossed)
+{
     struct Case {
         int ScanningValues::*member;
         const char* key;
@@ -56,7 +58,8 @@ TEST_F(ScanningTransfer, EachSwitchSetsItsOwnBitAndTheSoftKeysStayCrossed) {
     }
 }
 
-TEST_F(ScanningTransfer, TheWindowReadsItsDefaultsAndTheSoftSwitchesOnlyWhenAsked) {
+TEST_F(ScanningTransfer, TheWindowReadsItsDefaultsAndTheSoftSwitchesOnlyWhenAsked)
+{
     const ScanningValues v = scanning::readWindowValues(ScanningValues{}, true);
     const std::vector<int> numbers{v.maxdistBlanked, v.maxdistDrawn,   v.postBlankingOff,
                                    v.postBlankingOn, v.preBlankingOff, v.preBlankingOn,
@@ -84,7 +87,8 @@ TEST_F(ScanningTransfer, TheWindowReadsItsDefaultsAndTheSoftSwitchesOnlyWhenAske
 
 // A hand-edited profile cannot send truncated bytes and words to the engine,
 // nor overflow the curve.
-TEST_F(ScanningTransfer, StoredValuesAreHeldToTheWindowsRanges) {
+TEST_F(ScanningTransfer, StoredValuesAreHeldToTheWindowsRanges)
+{
     const struct {
         const char* key;
         int stored;
@@ -111,7 +115,8 @@ TEST_F(ScanningTransfer, StoredValuesAreHeldToTheWindowsRanges) {
                 ElementsAre("displaydynamicint(2, 0, 0, 0, 0, 20, 1, 30000)"));
 }
 
-TEST_F(ScanningTransfer, ClosingStoresAllButTheSoftSwitches) {
+TEST_F(ScanningTransfer, ClosingStoresAllButTheSoftSwitches)
+{
     ScanningValues v;
     v.preBlankingOn = 11;
     v.maxdistDrawn = 2222;
@@ -154,7 +159,8 @@ TEST_F(ScanningTransfer, ClosingStoresAllButTheSoftSwitches) {
     EXPECT_EQ(Profile::getInt("ScanningParameter", "Hidden Surface", -1), 1); // from above
 }
 
-TEST_F(ScanningTransfer, ShiftAndSizeBecomeEngineUnitsAndMirroredSizes) {
+TEST_F(ScanningTransfer, ShiftAndSizeBecomeEngineUnitsAndMirroredSizes)
+{
     struct Case {
         scanning::ShiftSize s;
         const char* call;
@@ -172,7 +178,8 @@ TEST_F(ScanningTransfer, ShiftAndSizeBecomeEngineUnitsAndMirroredSizes) {
         EXPECT_THAT(traced([&] { scanning::sendWorldShiftSize(1, 4, c.s); }), ElementsAre(c.call));
 }
 
-TEST_F(ScanningTransfer, EachValueTravelsInItsOwnArgument) {
+TEST_F(ScanningTransfer, EachValueTravelsInItsOwnArgument)
+{
     ScanningValues v;
     v.postBlankingOff = 1;
     v.postBlankingOn = 2;

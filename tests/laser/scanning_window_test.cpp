@@ -12,7 +12,8 @@ using ::testing::Not;
 namespace {
 
 // What the document's laser update sends with n views and an empty layer.
-std::vector<std::string> laserUpdate(int views) {
+std::vector<std::string> laserUpdate(int views)
+{
     std::vector<std::string> calls{"displaysetpic(1, 1, 0)", "displayopt2dval(1, 8, 15, 15, 50)",
                                    "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
                                    "displayframe(1, 0, 1)", "displayvisualupdate(1)"};
@@ -25,7 +26,8 @@ std::vector<std::string> laserUpdate(int views) {
 
 } // namespace
 
-TEST_F(ScanningTest, OpeningShowsTheWindowsDefaultsAndAppliesTheStoredValues) {
+TEST_F(ScanningTest, OpeningShowsTheWindowsDefaultsAndAppliesTheStoredValues)
+{
     addViews(2);
     const auto calls = traced([&] { open(); });
     ASSERT_EQ(g_pScanningParameterDlg, dlg);
@@ -76,7 +78,8 @@ TEST_F(ScanningTest, OpeningShowsTheWindowsDefaultsAndAppliesTheStoredValues) {
 // The exchange takes the fields in a fixed order and ends at the first refused
 // one: the fields before it are taken, the refused one and those after it
 // keep their last good values, and only good values reach the engine.
-TEST_F(ScanningTest, ARefusedValueEndsTheExchangeAndIsNeitherSentNorStored) {
+TEST_F(ScanningTest, ARefusedValueEndsTheExchangeAndIsNeitherSentNorStored)
+{
     open();
     previewRepaints = 0;
     edit("PostOff")->setText("9");    // before the refused field
@@ -102,7 +105,8 @@ TEST_F(ScanningTest, ARefusedValueEndsTheExchangeAndIsNeitherSentNorStored) {
     EXPECT_EQ(stored("MaxdistDrawn"), 1200);
 }
 
-TEST_F(ScanningTest, APointRateOutsideItsRangeKeepsTheLastGoodRate) {
+TEST_F(ScanningTest, APointRateOutsideItsRangeKeepsTheLastGoodRate)
+{
     open();
     EXPECT_THAT(traced([&] { type("Scanspeed", "70"); }),
                 ElementsAre("displaypointrate(1, 25)", "displayvisualupdate(1)"));
@@ -123,7 +127,8 @@ TEST_F(ScanningTest, APointRateOutsideItsRangeKeepsTheLastGoodRate) {
     EXPECT_EQ(edit("Scanspeed")->text(), "60");
 }
 
-TEST_F(ScanningTest, IntegerSpinsWrapOrStopAndApplyAtOnce) {
+TEST_F(ScanningTest, IntegerSpinsWrapOrStopAndApplyAtOnce)
+{
     open();
     struct Case {
         const char* field;
@@ -167,7 +172,8 @@ TEST_F(ScanningTest, IntegerSpinsWrapOrStopAndApplyAtOnce) {
                 ElementsAre("displaytostartpoint(1, 11)", "displayvisualupdate(1)"));
 }
 
-TEST_F(ScanningTest, OptimisationValuesAreSentStoredHeldToTheirRangesAndDrawn) {
+TEST_F(ScanningTest, OptimisationValuesAreSentStoredHeldToTheirRangesAndDrawn)
+{
     open();
     edit("CorneroptExpo")->setText("20");
     edit("CorneroptScale")->setText("10");
@@ -199,7 +205,8 @@ TEST_F(ScanningTest, OptimisationValuesAreSentStoredHeldToTheirRangesAndDrawn) {
     EXPECT_EQ(messages, QStringList{"Enter an integer."});
 }
 
-TEST_F(ScanningTest, FlagsStoreTheirKeysAndSendTheStoredValuesOncePerView) {
+TEST_F(ScanningTest, FlagsStoreTheirKeysAndSendTheStoredValuesOncePerView)
+{
     addViews(3);
     open();
     type("PostOff", "9"); // sent, but stored only when the window closes
@@ -227,7 +234,8 @@ TEST_F(ScanningTest, FlagsStoreTheirKeysAndSendTheStoredValuesOncePerView) {
     EXPECT_GE(previewRepaints, 3);
 }
 
-TEST_F(ScanningTest, EnterAppliesTheFlagsAndLeavesTheWindowOpen) {
+TEST_F(ScanningTest, EnterAppliesTheFlagsAndLeavesTheWindowOpen)
+{
     addViews(1);
     open();
     EXPECT_THAT(traced([&] { QTest::keyClick(dlg, Qt::Key_Return); }),
@@ -244,7 +252,8 @@ TEST_F(ScanningTest, EnterAppliesTheFlagsAndLeavesTheWindowOpen) {
     EXPECT_EQ(g_pScanningParameterDlg, dlg);
 }
 
-TEST_F(ScanningTest, SizeOffsetAndInversionMoveTheWorld) {
+TEST_F(ScanningTest, SizeOffsetAndInversionMoveTheWorld)
+{
     open();
     EXPECT_THAT(traced([&] { type("OffsetX", "0.5"); }),
                 ElementsAre("displayworldsetshiftsize(1, 0, 32767, 0, 1, 1, 0, 0, 1, 1, 0)",
@@ -278,7 +287,8 @@ TEST_F(ScanningTest, SizeOffsetAndInversionMoveTheWorld) {
                 Contains("displayworldsetshiftsize(1, 4, 0, -655, 1, 1, 0, 0, 1, 1, 0)"));
 }
 
-TEST_F(ScanningTest, DefaultShowsTheStoredValuesAndOnlyTheDocumentUpdates) {
+TEST_F(ScanningTest, DefaultShowsTheStoredValuesAndOnlyTheDocumentUpdates)
+{
     addViews(1);
     open();
     Profile::writeInt("ScanningParameter", "ToStartPoint", 33);
@@ -291,7 +301,8 @@ TEST_F(ScanningTest, DefaultShowsTheStoredValuesAndOnlyTheDocumentUpdates) {
     EXPECT_EQ(edit("Size")->text(), "0.5");
 }
 
-TEST_F(ScanningTest, ClosingStoresSendsAndPutsTheEditedPictureBack) {
+TEST_F(ScanningTest, ClosingStoresSendsAndPutsTheEditedPictureBack)
+{
     addViews(1);
     Profile::writeString("Settings", "Palette", "/pal/my.pal");
     open();
@@ -329,7 +340,8 @@ TEST_F(ScanningTest, ClosingStoresSendsAndPutsTheEditedPictureBack) {
     EXPECT_TRUE(watch.isNull());
 }
 
-TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton) {
+TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton)
+{
     for (int way = 0; way < 2; ++way) {
         open();
         type("PostOn", way == 0 ? "11" : "12");
@@ -346,7 +358,8 @@ TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton) {
     }
 }
 
-TEST_F(ScanningTest, AStoredPlacementOffTheScreenFallsBackToTheCorner) {
+TEST_F(ScanningTest, AStoredPlacementOffTheScreenFallsBackToTheCorner)
+{
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const struct {
         int x, y;
@@ -364,7 +377,8 @@ TEST_F(ScanningTest, AStoredPlacementOffTheScreenFallsBackToTheCorner) {
     }
 }
 
-TEST_F(ScanningTest, DestroyingTheWindowNeitherStoresNorSends) {
+TEST_F(ScanningTest, DestroyingTheWindowNeitherStoresNorSends)
+{
     open();
     type("PreBlankOn", "7");
     EXPECT_THAT(traced([&] { EXPECT_TRUE(DestroyScanningParameterWindow()); }), IsEmpty());

@@ -155,7 +155,8 @@ TEST(Animation, CorruptFilesLeaveTheAnimationAsItWas)
     hugeCount[4] = hugeCount[5] = hugeCount[6] = char(0xFF), hugeCount[7] = 0x7F;
     QByteArray hugePoints = good;
     hugePoints[28] = hugePoints[29] = hugePoints[30] = char(0xFF), hugePoints[31] = 0x7F;
-    for (const QByteArray& bad : {good.left(good.size() - 1), good.left(3), hugeCount, hugePoints}) {
+    for (const QByteArray& bad :
+         {good.left(good.size() - 1), good.left(3), hugeCount, hugePoints}) {
         CAnimation b = threeFrames();
         b.m_strFirstName = "keep";
         EXPECT_THROW(loaded(bad, [&](Archive& ar) { b.Read(ar); }), ArchiveError);

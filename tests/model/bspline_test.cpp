@@ -108,8 +108,11 @@ TEST(Bspline, ProfileParametersAreLimitedBeforeUse)
     struct Case {
         int k, points;
         int wantK, wantPoints;
-    } cases[] = {{0, 20, 1, 20}, {-5, 20, 1, 20}, {1000000, 20, CBsplineParams::kMaxOrder, 20},
-                 {3, 2000000000, 3, 10000}, {3, -4, 3, 0}};
+    } cases[] = {{0, 20, 1, 20},
+                 {-5, 20, 1, 20},
+                 {1000000, 20, CBsplineParams::kMaxOrder, 20},
+                 {3, 2000000000, 3, 10000},
+                 {3, -4, 3, 0}};
     for (const Case& c : cases) {
         Profile::writeInt("Bspline", "k", c.k);
         Profile::writeInt("Bspline", "Points", c.points);
@@ -144,8 +147,12 @@ TEST(Bspline, SplineToolCurveHasAtLeastSevenPoints)
 
 TEST(Interpolate, FillsLitSegmentsBetweenTheFirstAndLastSelectedPoint)
 {
-    auto src = picture({{0.0, 0.5, 0.5}, {0.1, 0.5, 0.5, false, true}, {0.2, 0.5, 0.5},
-                        {0.3, 0.5, 0.5, true}, {0.4, 0.5, 0.5, false, true}, {0.9, 0.5, 0.5}});
+    auto src = picture({{0.0, 0.5, 0.5},
+                        {0.1, 0.5, 0.5, false, true},
+                        {0.2, 0.5, 0.5},
+                        {0.3, 0.5, 0.5, true},
+                        {0.4, 0.5, 0.5, false, true},
+                        {0.9, 0.5, 0.5}});
     src->SetColor(3, 9);
     src->SetRepeats(3, 5);
     auto out = newPicture();
@@ -176,8 +183,10 @@ TEST(Interpolate, FillsLitSegmentsBetweenTheFirstAndLastSelectedPoint)
 
 TEST(Interpolate, ToPointsDarkensTheWayToEachSelectedLitPoint)
 {
-    auto src = picture({{0.1, 0.5, 0.5, false, true}, {0.2, 0.5, 0.5, false, true},
-                        {0.3, 0.5, 0.5, true, true}, {0.4, 0.5, 0.5}});
+    auto src = picture({{0.1, 0.5, 0.5, false, true},
+                        {0.2, 0.5, 0.5, false, true},
+                        {0.3, 0.5, 0.5, true, true},
+                        {0.4, 0.5, 0.5}});
     auto out = newPicture();
     ToPoints(*src, *out);
     ASSERT_EQ(out->GetPointCount(), 5);

@@ -135,16 +135,20 @@ TEST(Geometry, FlipAndFlopMirrorTheSelection)
 TEST(Geometry, RemoveDoublePointsInThreePasses)
 {
     // Coinciding lit points collapse; the last pair is never looked at.
-    auto o = picture({{0.1, 0.1, 0.1}, {0.1, 0.1, 0.1}, {0.5, 0.5, 0.5}, {0.9, 0.9, 0.9},
-                      {0.9, 0.9, 0.9}});
+    auto o = picture(
+        {{0.1, 0.1, 0.1}, {0.1, 0.1, 0.1}, {0.5, 0.5, 0.5}, {0.9, 0.9, 0.9}, {0.9, 0.9, 0.9}});
     o->RemoveDoublePoints();
     EXPECT_EQ(o->GetPointCount(), 4);
     expectAt(*o, 3, 0.9, 0.9, 0.9, 0);
     expectAt(*o, 4, 0.9, 0.9, 0.9, 0);
 
     // Of three blanked points in a row only the last stays; near points go.
-    auto b = picture({{0.1, 0.1, 0.1, true}, {0.3, 0.1, 0.1, true}, {0.5, 0.1, 0.1, true},
-                      {0.505, 0.1, 0.1}, {0.8, 0.8, 0.8}, {0.9, 0.9, 0.9}});
+    auto b = picture({{0.1, 0.1, 0.1, true},
+                      {0.3, 0.1, 0.1, true},
+                      {0.5, 0.1, 0.1, true},
+                      {0.505, 0.1, 0.1},
+                      {0.8, 0.8, 0.8},
+                      {0.9, 0.9, 0.9}});
     b->RemoveDoublePoints();
     ASSERT_EQ(b->GetPointCount(), 3);
     expectAt(*b, 1, 0.5, 0.1, 0.1, 0);

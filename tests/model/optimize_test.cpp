@@ -13,8 +13,8 @@ PicturePtr corner(double arriving, double angleDeg, double leaving = 0.2)
 {
     const double a = (180 - angleDeg) * 3.14159265358979 / 180;
     return picture({{0.5 - arriving, 0.5, 0.5},
-                     {0.5, 0.5, 0.5},
-                     {0.5 + leaving * std::cos(a), 0.5 + leaving * std::sin(a), 0.5}});
+                    {0.5, 0.5, 0.5},
+                    {0.5 + leaving * std::cos(a), 0.5 + leaving * std::sin(a), 0.5}});
 }
 
 } // namespace
@@ -25,10 +25,10 @@ TEST(Optimize, RepeatsFromCornerAngleAndArrivingLength)
         double arriving, angle;
         int want;
     } cases[] = {
-        {0.3, 180, 0},   // straight: table entry 0, no angle repeats
-        {0.5, 90, 2},    // min(6, 2) against entry 4 (2)
-        {1.2, 0, 4},     // full reversal after a long segment: min(12, 4), entry 8 is 4
-        {0.05, 30, 4},   // short arrival: only the table entry (entry 7)
+        {0.3, 180, 0},    // straight: table entry 0, no angle repeats
+        {0.5, 90, 2},     // min(6, 2) against entry 4 (2)
+        {1.2, 0, 4},      // full reversal after a long segment: min(12, 4), entry 8 is 4
+        {0.05, 30, 4},    // short arrival: only the table entry (entry 7)
         {0.05, 159.6, 0}, // rounds to 160: entry 0
         {0.05, 159.4, 1}, // rounds to 159: entry 1
     };

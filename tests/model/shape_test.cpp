@@ -15,16 +15,19 @@ using ::testing::ElementsAre;
 
 namespace {
 
-void expectAt(const C3DObject& o, int i, double x, double y, double z, double tol = 1e-6) {
+void expectAt(const C3DObject& o, int i, double x, double y, double z, double tol = 1e-6)
+{
     EXPECT_NEAR(o.GetX(i), x, tol) << "point " << i;
     EXPECT_NEAR(o.GetY(i), y, tol) << "point " << i;
     EXPECT_NEAR(o.GetZ(i), z, tol) << "point " << i;
 }
 
-std::vector<int> blankIndices(const C3DObject& o) {
+std::vector<int> blankIndices(const C3DObject& o)
+{
     std::vector<int> out;
     for (int i = 1; i <= o.GetPointCount(); ++i)
-        if (o.IsBlank(i)) out.push_back(i);
+        if (o.IsBlank(i))
+            out.push_back(i);
     return out;
 }
 
@@ -35,10 +38,12 @@ struct Chooser {
     explicit Chooser(Answers a = {}) : answers(std::move(a)) {}
     Answers answers;
     QStringList titles;
-    C3DObject::ColorChooser fn() {
+    C3DObject::ColorChooser fn()
+    {
         return [this](const QString& title) -> std::optional<std::uint32_t> {
             titles << title;
-            if (answers.empty()) return std::nullopt;
+            if (answers.empty())
+                return std::nullopt;
             auto a = answers.front();
             answers.erase(answers.begin());
             return a;
@@ -48,7 +53,8 @@ struct Chooser {
 
 class Shapes : public DataFolderTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MessageBox::setResponder([this](const MessageRequest& r) {
             messages << r.text;
             return MessageAnswer::Ok;
@@ -60,7 +66,8 @@ protected:
 
 } // namespace
 
-TEST_F(Shapes, NormalVectorExcursionAtTheFirstActivePoint) {
+TEST_F(Shapes, NormalVectorExcursionAtTheFirstActivePoint)
+{
     // A right angle in the front plane: its normal points along z.
     auto o = picture({{0.1, 0.1, 0.5},
                       {0.2, 0.2, 0.5, false, true},
@@ -83,7 +90,8 @@ TEST_F(Shapes, NormalVectorExcursionAtTheFirstActivePoint) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Shapes, NormalVectorRefusals) {
+TEST_F(Shapes, NormalVectorRefusals)
+{
     // Collinear points: the message, and the picture stays as it was.
     auto line =
         picture({{0.1, 0.5, 0.5, false, true}, {0.2, 0.5, 0.5}, {0.3, 0.5, 0.5}, {0.4, 0.5, 0.5}});
@@ -98,14 +106,16 @@ TEST_F(Shapes, NormalVectorRefusals) {
     for (int active : {3, 0}) {
         auto o = picture(
             {{0.1, 0.1, 0.5}, {0.2, 0.2, 0.5}, {0.3, 0.2, 0.5}, {0.3, 0.3, 0.5}, {0.4, 0.4, 0.5}});
-        if (active) o->SetActive(active, true);
+        if (active)
+            o->SetActive(active, true);
         o->AddNormalVector();
         EXPECT_EQ(o->GetPointCount(), 5);
     }
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(Shapes, ExtrudeAppendsAnActiveCopyAndOneEdgePerSelectedPoint) {
+TEST_F(Shapes, ExtrudeAppendsAnActiveCopyAndOneEdgePerSelectedPoint)
+{
     auto o = picture({{0.1, 0.1, 0.1},
                       {0.2, 0.2, 0.2, false, true},
                       {0.3, 0.3, 0.3, false, true},
@@ -120,7 +130,8 @@ TEST_F(Shapes, ExtrudeAppendsAnActiveCopyAndOneEdgePerSelectedPoint) {
         expectAt(*o, i, 0.3, 0.3, 0.3);
 }
 
-TEST_F(Shapes, RotaryBodyCopiesAndRings) {
+TEST_F(Shapes, RotaryBodyCopiesAndRings)
+{
     // 10 points, 2 of them selected and lit, 4 copies: 10 + 3 x 10 + 2 x 5.
     auto o = blankedAt(10, {1});
     o->SetActive(3, true);
@@ -151,7 +162,8 @@ TEST_F(Shapes, RotaryBodyCopiesAndRings) {
     EXPECT_EQ(big->GetPointCount(), C3DObject::kMaxPoints);
 }
 
-TEST_F(Shapes, ScrewTurnsWithTheHeight) {
+TEST_F(Shapes, ScrewTurnsWithTheHeight)
+{
     auto o =
         picture({{0.75, 0.25, 0.5, false, true}, {0.75, 1.0, 0.5, false, true}, {0.75, 0.25, 0.5}});
     o->Screw(1.0);
@@ -160,7 +172,8 @@ TEST_F(Shapes, ScrewTurnsWithTheHeight) {
     expectAt(*o, 3, 0.75, 0.25, 0.5, 0);
 }
 
-TEST_F(Shapes, GradientColoursTheRangeBetweenTheEnds) {
+TEST_F(Shapes, GradientColoursTheRangeBetweenTheEnds)
+{
     // 1..3 without insertions: black to white gives 0, 127, 255.
     Profile::writeInt("Interpolate", "Distance", 4096);
     auto o = picture({{0.1, 0.5, 0.5, false, true}, {0.2, 0.5, 0.5}, {0.3, 0.5, 0.5, false, true}});
@@ -185,7 +198,8 @@ TEST_F(Shapes, GradientColoursTheRangeBetweenTheEnds) {
     EXPECT_EQ(p->GetRGB(10), 0xFFFFFF);
 }
 
-TEST_F(Shapes, GradientFillsLitSegmentsWithDefaultPoints) {
+TEST_F(Shapes, GradientFillsLitSegmentsWithDefaultPoints)
+{
     // Distance 100: a segment of 0.1 gets 3 points, the blanked one none.
     auto o = picture({{0.1, 0.5, 0.5},
                       {0.2, 0.5, 0.5, false, true},
@@ -209,7 +223,8 @@ TEST_F(Shapes, GradientFillsLitSegmentsWithDefaultPoints) {
     EXPECT_THAT(reds, ElementsAre(255, 0, 51, 102, 153, 204));
 }
 
-TEST_F(Shapes, GradientRefusalsAndOddSettings) {
+TEST_F(Shapes, GradientRefusalsAndOddSettings)
+{
     auto none = blankedAt(3, {});
     Chooser c;
     none->ColorGradient(c.fn());
@@ -254,7 +269,8 @@ TEST_F(Shapes, GradientRefusalsAndOddSettings) {
     EXPECT_EQ(full->GetX(C3DObject::kMaxPoints), (C3DObject::kMaxPoints - 2) / 100.0);
 }
 
-TEST_F(Shapes, AccentDwellsInTheChosenColour) {
+TEST_F(Shapes, AccentDwellsInTheChosenColour)
+{
     auto o = picture({{0.1, 0.5, 0.5}, {0.2, 0.5, 0.5, false, true}, {0.3, 0.5, 0.5}});
     o->SetPointRGB(2, 1, 2, 3);
     Chooser c{{0xFF0000u}};
@@ -299,7 +315,8 @@ TEST_F(Shapes, AccentDwellsInTheChosenColour) {
     EXPECT_EQ(full->GetX(C3DObject::kMaxPoints), (C3DObject::kMaxPoints - 3) / 100.0);
 }
 
-TEST_F(Shapes, RainbowCyclesThroughThePaletteUpToTheFirstBlack) {
+TEST_F(Shapes, RainbowCyclesThroughThePaletteUpToTheFirstBlack)
+{
     halvern_reset_for_tests();
     DisplayInit();
     const std::uint8_t rgb[5][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 8, 7}, {0, 0, 0}};
@@ -324,7 +341,8 @@ TEST_F(Shapes, RainbowCyclesThroughThePaletteUpToTheFirstBlack) {
     halvern_reset_for_tests();
 }
 
-TEST_F(Shapes, PaintingSetsIndexAndTrueColour) {
+TEST_F(Shapes, PaintingSetsIndexAndTrueColour)
+{
     auto o = blankedAt(3, {});
     o->SetActive(2, true);
     o->PaintActive(70, 0x030201);

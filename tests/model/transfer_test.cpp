@@ -98,7 +98,8 @@ TEST_F(Transfer, EmptyPicturesAndLargeValuesFromTheEngine)
     EXPECT_EQ(o->GetPointCount(), 0);
 
     // Raw engine points with values beyond the editor's ranges are limited.
-    DisplaySetPicPoint(1, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0); // colour 63, blank, flag, repeats 15, part 15
+    DisplaySetPicPoint(1, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0,
+                       0); // colour 63, blank, flag, repeats 15, part 15
     displaysetpic(1, 4, 1);
     o->FromEngine(1, 4);
     ASSERT_EQ(o->GetPointCount(), 1);
@@ -121,9 +122,8 @@ TEST_F(Transfer, AnimationsMoveFramesUnchanged)
     EXPECT_TRUE(a.m_pictures[0].m_strName.isEmpty());
 
     // Export saves through the dialog; ToEngine reads it back to other frames.
-    FileDialog::setResponder([this](const FileDialogRequest&) {
-        return QStringList{data.file("five.ANI")};
-    });
+    FileDialog::setResponder(
+        [this](const FileDialogRequest&) { return QStringList{data.file("five.ANI")}; });
     CAnimation out;
     out.Export(1, 3, 7, false);
     CAnimation in;

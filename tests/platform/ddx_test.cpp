@@ -16,7 +16,8 @@ namespace {
 // A small dialog with three fields, shown so that focus can move.
 class DdxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto* layout = new QVBoxLayout(&dialog);
         for (QLineEdit* e : {first, second, third})
             layout->addWidget(e);
@@ -41,7 +42,8 @@ protected:
 
 } // namespace
 
-TEST_F(DdxTest, ShowWritesEveryKindOfField) {
+TEST_F(DdxTest, ShowWritesEveryKindOfField)
+{
     int count = -42;
     double scale = 0.1 + 0.2; // shown with 15 significant digits
     int ticked = 7;
@@ -58,7 +60,8 @@ TEST_F(DdxTest, ShowWritesEveryKindOfField) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(DdxTest, TakeReadsEveryKindOfField) {
+TEST_F(DdxTest, TakeReadsEveryKindOfField)
+{
     first->setText(" +17 ");
     second->setText("-2.5e-1");
     third->setText("x");
@@ -78,7 +81,8 @@ TEST_F(DdxTest, TakeReadsEveryKindOfField) {
 
 // Each refusal: its message, the focus and selection on the refused field,
 // the refused member unchanged, and the rest of the pass skipped.
-TEST_F(DdxTest, RefusedFieldsEndThePassAndKeepTheirMembers) {
+TEST_F(DdxTest, RefusedFieldsEndThePassAndKeepTheirMembers)
+{
     struct Case {
         const char* text;
         bool isInteger;
@@ -127,7 +131,8 @@ TEST_F(DdxTest, RefusedFieldsEndThePassAndKeepTheirMembers) {
     EXPECT_EQ(icons.front(), MessageRequest::Warning);
 }
 
-TEST_F(DdxTest, TakeAndReportKeepsTheTypedValue) {
+TEST_F(DdxTest, TakeAndReportKeepsTheTypedValue)
+{
     first->setText("25");
     second->setText("-3");
     int a = 5;
@@ -145,7 +150,8 @@ TEST_F(DdxTest, TakeAndReportKeepsTheTypedValue) {
     EXPECT_EQ(messages.last(), "Enter a number between -1 and 1.");
 }
 
-TEST_F(DdxTest, ClampedFieldsHoldTheirRange) {
+TEST_F(DdxTest, ClampedFieldsHoldTheirRange)
+{
     struct Case {
         const char* text;
         int expected;
@@ -181,7 +187,8 @@ TEST_F(DdxTest, ClampedFieldsHoldTheirRange) {
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(DdxTest, BoolCheckBoxesAndTheMessageTexts) {
+TEST_F(DdxTest, BoolCheckBoxesAndTheMessageTexts)
+{
     bool on = true;
     Ddx(Ddx::Show).check(box, on);
     EXPECT_TRUE(box->isChecked());

@@ -18,7 +18,8 @@ using GetPicStr = const char* (*)();
 
 } // namespace
 
-TEST(PluginLoader, ClassicNamesMapToSharedLibraries) {
+TEST(PluginLoader, ClassicNamesMapToSharedLibraries)
+{
     EXPECT_EQ(PluginLoader::libraryFileName("Brelmo.dll"), "libBrelmo.so");
     EXPECT_EQ(PluginLoader::libraryFileName("Tarvoss.DLL"), "libTarvoss.so");
     EXPECT_EQ(PluginLoader::libraryFileName("Pemvricks"), "libPemvricks.so");
@@ -33,7 +34,8 @@ TEST(PluginLoader, ClassicNamesMapToSharedLibraries) {
     PluginLoader::setPluginFolder({});
 }
 
-TEST_F(PluginLoaderTest, ResolvesAnExportAndKeepsTheLibraryLoaded) {
+TEST_F(PluginLoaderTest, ResolvesAnExportAndKeepsTheLibraryLoaded)
+{
     PluginLoader::setPluginFolder(VEXTOR_TEST_PLUGIN_DIR);
     QString error;
     const auto get =
@@ -51,7 +53,8 @@ TEST_F(PluginLoaderTest, ResolvesAnExportAndKeepsTheLibraryLoaded) {
     EXPECT_STREQ(get(), "/pictures/test plugin.pic");
 }
 
-TEST_F(PluginLoaderTest, LoadsOnlyFromThePluginFolder) {
+TEST_F(PluginLoaderTest, LoadsOnlyFromThePluginFolder)
+{
     QTemporaryDir empty;
     PluginLoader::setPluginFolder(empty.path());
     QString error;

@@ -19,29 +19,35 @@
 namespace {
 
 PointMessage point(quint16 x, quint16 y, quint16 z, quint8 r, quint8 g, quint8 b, quint8 color,
-                   quint8 blank, quint8 flag, quint8 repeats, quint8 part) {
+                   quint8 blank, quint8 flag, quint8 repeats, quint8 part)
+{
     return PointMessage{x, y, z, r, g, b, color, blank, flag, repeats, part};
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
     QElapsedTimer t;
     t.start();
     for (;;) {
-        if (done()) return true;
-        if (t.elapsed() >= ms) return false;
+        if (done())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
 
 // Runs the server's event handling for a short while so that anything that
 // would arrive has arrived.
-void settle(int ms = 200) {
+void settle(int ms = 200)
+{
     waitFor([] { return false; }, ms);
 }
 
 class PointServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         name = dir.filePath("points");
         QObject::connect(&server, &PointMessageServer::pointMessage,
                          [this](const QByteArray& m) { received.append(m); });
@@ -55,7 +61,8 @@ protected:
 
 } // namespace
 
-TEST(PointMessage, FieldsAreReadFromTheirFixedPositions) {
+TEST(PointMessage, FieldsAreReadFromTheirFixedPositions)
+{
     struct Case {
         QByteArray text;
         PointMessage expected;
@@ -103,7 +110,8 @@ TEST(PointMessage, FieldsAreReadFromTheirFixedPositions) {
         EXPECT_EQ(parsePointMessage(c.text), c.expected) << c.text.toStdString();
 }
 
-TEST_F(PointServerTest, MessagesArriveOneByOneAndAnOverlongOneDropsTheSender) {
+TEST_F(PointServerTest, MessagesArriveOneByOneAndAnOverlongOneDropsTheSender)
+{
     ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
     EXPECT_EQ(server.fullServerName(), name);
     // Only the user may reach the socket.
@@ -139,7 +147,8 @@ TEST_F(PointServerTest, MessagesArriveOneByOneAndAnOverlongOneDropsTheSender) {
     EXPECT_EQ(parsePointMessage(received[0]), point(1, 2, 3, 255, 255, 255, 0, 0, 0, 0, 0));
 }
 
-TEST_F(PointServerTest, TheClientHelperSendsOneLine) {
+TEST_F(PointServerTest, TheClientHelperSendsOneLine)
+{
     EXPECT_FALSE(sendPointMessage("0000000000010002", name, 500)); // nobody listens yet
     ASSERT_TRUE(server.listen(name));
     // Sending blocks until the bytes are written; the server reads them when
@@ -154,7 +163,8 @@ TEST_F(PointServerTest, TheClientHelperSendsOneLine) {
     EXPECT_EQ(received, (QList<QByteArray>{"0000000000010002", "00000000FFFF"}));
 }
 
-TEST_F(PointServerTest, AStaleSocketIsReplacedButALiveServerIsNot) {
+TEST_F(PointServerTest, AStaleSocketIsReplacedButALiveServerIsNot)
+{
     // A socket file without a server behind it, as a crashed run leaves it.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
@@ -181,7 +191,8 @@ TEST_F(PointServerTest, AStaleSocketIsReplacedButALiveServerIsNot) {
     EXPECT_FALSE(sendPointMessage("00000000AAAA", name, 500));
 }
 
-TEST(PointMessage, PeerUserIdIsTheConnectingUser) {
+TEST(PointMessage, PeerUserIdIsTheConnectingUser)
+{
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     EXPECT_EQ(peerUserId(fds[0]), std::optional<uint>(::geteuid()));
@@ -194,8 +205,10 @@ TEST(PointMessage, PeerUserIdIsTheConnectingUser) {
     EXPECT_FALSE(peerUserId(file.handle()));
 }
 
-TEST_F(PointServerTest, AnotherUserIsRefusedEvenWhenTheSocketIsOpenedUp) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+TEST_F(PointServerTest, AnotherUserIsRefusedEvenWhenTheSocketIsOpenedUp)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
     ASSERT_TRUE(server.listen(name));
     // Open the folder and the socket to everyone, so that only the server's
     // own check of the sender stands in the way.
@@ -208,7 +221,8 @@ TEST_F(PointServerTest, AnotherUserIsRefusedEvenWhenTheSocketIsOpenedUp) {
     if (child == 0) {
         // Exit code: 0 the server closed the connection, 1 setup failed,
         // 2 the server kept it open.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -216,7 +230,8 @@ TEST_F(PointServerTest, AnotherUserIsRefusedEvenWhenTheSocketIsOpenedUp) {
         if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(1);
         const char msg[] = "00000000123412341234FFFFFF\n";
-        if (::write(fd, msg, sizeof msg - 1) < 0) ::_exit(0);
+        if (::write(fd, msg, sizeof msg - 1) < 0)
+            ::_exit(0);
         timeval tv{5, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char c;

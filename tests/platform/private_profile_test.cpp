@@ -12,12 +12,14 @@
 
 namespace {
 
-QByteArray readIniFile() {
+QByteArray readIniFile()
+{
     QFile f(PrivateProfile::fileName());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeIniFile(const QByteArray& text) {
+void writeIniFile(const QByteArray& text)
+{
     QDir().mkpath(QFileInfo(PrivateProfile::fileName()).absolutePath());
     QFile f(PrivateProfile::fileName());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -26,7 +28,8 @@ void writeIniFile(const QByteArray& text) {
 
 } // namespace
 
-TEST(PrivateProfile, StoresUppercaseHexWithAChecksumByteBesideTheProfile) {
+TEST(PrivateProfile, StoresUppercaseHexWithAChecksumByteBesideTheProfile)
+{
     EXPECT_TRUE(PrivateProfile::fileName().endsWith("/Zantrel/Vextor.ini"));
     const unsigned char bytes[] = {0x01, 0xAB, 0xFF};
     ASSERT_TRUE(PrivateProfile::writeStruct("Vextor", "Window", bytes, 3));
@@ -38,7 +41,8 @@ TEST(PrivateProfile, StoresUppercaseHexWithAChecksumByteBesideTheProfile) {
     EXPECT_EQ(0, memcmp(back, bytes, 3));
 }
 
-TEST(PrivateProfile, WritingKeepsEveryOtherLineOfTheFile) {
+TEST(PrivateProfile, WritingKeepsEveryOtherLineOfTheFile)
+{
     writeIniFile("; settings\r\n[Other]\r\nWindow=1234\r\n\r\n[VEXTOR]\r\nwindow=00\r\n"
                  "Keep=yes\r\n\r\n[Last]\r\nA=1\r\n");
     const unsigned char one = 0x10;
@@ -50,7 +54,8 @@ TEST(PrivateProfile, WritingKeepsEveryOtherLineOfTheFile) {
               "Keep=yes\r\nSize=1010\r\n\r\n[Last]\r\nA=1\r\n[New]\r\nK=1010\r\n");
 }
 
-TEST(PrivateProfile, ReadsOnlyAStructureOfTheRightLengthAndChecksum) {
+TEST(PrivateProfile, ReadsOnlyAStructureOfTheRightLengthAndChecksum)
+{
     struct Case {
         const char* value;
         bool ok;
@@ -92,7 +97,8 @@ TEST(PrivateProfile, ReadsOnlyAStructureOfTheRightLengthAndChecksum) {
     EXPECT_EQ(readIniFile(), "[Other]\nWindow=123446\n[Vextor]\nWindowX=123446\n");
 }
 
-TEST(WindowPlacement, IsFortyFourLittleEndianBytesThroughTheIniFile) {
+TEST(WindowPlacement, IsFortyFourLittleEndianBytesThroughTheIniFile)
+{
     WindowPlacement p;
     p.showCmd = WindowPlacement::ShowMaximized;
     p.setNormalRect(QRect(-8, 20, 300, 0x1000));
@@ -120,7 +126,8 @@ TEST(WindowPlacement, IsFortyFourLittleEndianBytesThroughTheIniFile) {
     EXPECT_EQ(back, p);
 }
 
-TEST(WindowPlacement, TakenFromAWidgetAndGivenBack) {
+TEST(WindowPlacement, TakenFromAWidgetAndGivenBack)
+{
     QWidget w;
     w.setGeometry(40, 50, 320, 240);
     WindowPlacement p = placementOf(w);
@@ -146,7 +153,8 @@ TEST(WindowPlacement, TakenFromAWidgetAndGivenBack) {
     EXPECT_EQ(other.geometry(), QRect(40, 50, 320, 240));
 }
 
-TEST(WindowPlacement, AWindowOffTheScreenComesBackMaximisedAtTheCorner) {
+TEST(WindowPlacement, AWindowOffTheScreenComesBackMaximisedAtTheCorner)
+{
     const QRect screen(0, 0, 1920, 1080);
     struct Case {
         QRect normal;
@@ -191,7 +199,8 @@ TEST(WindowPlacement, AWindowOffTheScreenComesBackMaximisedAtTheCorner) {
     EXPECT_EQ(placementOf(w).normalRect(), QRect(1920, 0, 800, 600));
 }
 
-TEST(WindowPlacement, ARecordThatCannotBeAPlacementLeavesTheWindowAlone) {
+TEST(WindowPlacement, ARecordThatCannotBeAPlacementLeavesTheWindowAlone)
+{
     std::array<WindowPlacement, 4> bad;
     bad[0].length = 40;
     bad[0].setNormalRect(QRect(10, 10, 100, 100));

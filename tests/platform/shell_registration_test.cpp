@@ -8,21 +8,25 @@
 
 namespace {
 
-QString readText(const QString& path) {
+QString readText(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString execLine(const QString& exe) {
+QString execLine(const QString& exe)
+{
     const QString entry = ShellRegistration::desktopEntry(exe);
     for (const QString& line : entry.split(u'\n'))
-        if (line.startsWith("Exec=")) return line;
+        if (line.startsWith("Exec="))
+            return line;
     return {};
 }
 
 } // namespace
 
-TEST(ShellRegistration, WritesTheDesktopEntryAndMimeTypeAndRemovesThem) {
+TEST(ShellRegistration, WritesTheDesktopEntryAndMimeTypeAndRemovesThem)
+{
     QTemporaryDir home;
     const QString base = home.path();
     ASSERT_TRUE(ShellRegistration::registerFileType("/usr/bin/vextor", base));
@@ -60,7 +64,8 @@ TEST(ShellRegistration, WritesTheDesktopEntryAndMimeTypeAndRemovesThem) {
     EXPECT_TRUE(ShellRegistration::unregisterFileType(base));
 }
 
-TEST(ShellRegistration, UsesXdgDataHomeByDefault) {
+TEST(ShellRegistration, UsesXdgDataHomeByDefault)
+{
     QTemporaryDir home;
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
@@ -76,7 +81,8 @@ TEST(ShellRegistration, UsesXdgDataHomeByDefault) {
         qputenv("XDG_DATA_HOME", saved);
 }
 
-TEST(ShellRegistration, TheProgramPathIsQuotedAsDesktopEntriesWant) {
+TEST(ShellRegistration, TheProgramPathIsQuotedAsDesktopEntriesWant)
+{
     EXPECT_EQ(execLine("/usr/bin/vextor"), "Exec=/usr/bin/vextor %F");
     EXPECT_EQ(execLine("/opt/My Apps/vextor"), "Exec=\"/opt/My Apps/vextor\" %F");
     EXPECT_EQ(execLine("/opt/100%/vextor"), "Exec=/opt/100%%/vextor %F");

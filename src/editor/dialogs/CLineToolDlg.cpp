@@ -5,10 +5,12 @@
 #include <QLineEdit>
 
 CLineToolDlg::CLineToolDlg(QWidget* parent)
-    : COperationParamDlg(IDD, QStringLiteral("Line"), QSize(134, 52), parent) {
+    : COperationParamDlg(IDD, QStringLiteral("Line"), QSize(134, 52), parent)
+{
     addGroup(QStringLiteral("Distance"), {makeEdit(IDC_DISTANCE)}, 0, 0);
 }
 
-void CLineToolDlg::DoDataExchange(Ddx& dx) {
+void CLineToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.number(edit(IDC_DISTANCE), m_dDistance, 0.0, kMaxDistance);
 }

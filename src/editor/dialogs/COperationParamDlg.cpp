@@ -18,7 +18,8 @@ COperationParamDlg::COperationParamDlg(int templateId, const QString& caption, Q
                                        QWidget* parent)
     : QDialog(parent), m_templateId(templateId), m_size(size), m_body(new QGridLayout),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
     setWindowTitle(caption);
     setObjectName(QStringLiteral("dialog%1").arg(templateId));
     auto* buttons = new QHBoxLayout;
@@ -34,34 +35,41 @@ COperationParamDlg::COperationParamDlg(int templateId, const QString& caption, Q
     connect(m_cancel, &QPushButton::clicked, this, &COperationParamDlg::reject);
 }
 
-QSize COperationParamDlg::dialogUnitsToPixels(const QWidget* widget, QSize units) {
+QSize COperationParamDlg::dialogUnitsToPixels(const QWidget* widget, QSize units)
+{
     const QFontMetrics fm(widget->font());
     return QSize(units.width() * fm.averageCharWidth() / 4, units.height() * fm.height() / 8);
 }
 
-int COperationParamDlg::DoModal() {
+int COperationParamDlg::DoModal()
+{
     OnInitDialog();
     resize(dialogUnitsToPixels(this, m_size).expandedTo(sizeHint()));
     return ParamDialog::run(*this);
 }
 
-bool COperationParamDlg::UpdateData(bool saveAndValidate) {
+bool COperationParamDlg::UpdateData(bool saveAndValidate)
+{
     Ddx dx(saveAndValidate ? Ddx::Take : Ddx::Show);
     DoDataExchange(dx);
     return dx.ok();
 }
 
-void COperationParamDlg::OnInitDialog() {
+void COperationParamDlg::OnInitDialog()
+{
     UpdateData(false);
 }
 
-void COperationParamDlg::accept() {
-    if (UpdateData(true)) QDialog::accept();
+void COperationParamDlg::accept()
+{
+    if (UpdateData(true))
+        QDialog::accept();
 }
 
 QGroupBox* COperationParamDlg::addGroup(const QString& title,
                                         std::initializer_list<QWidget*> controls, int row,
-                                        int column) {
+                                        int column)
+{
     auto* group = new QGroupBox(title, this);
     auto* layout = new QHBoxLayout(group);
     layout->setSpacing(0);
@@ -71,7 +79,8 @@ QGroupBox* COperationParamDlg::addGroup(const QString& title,
     return group;
 }
 
-QLineEdit* COperationParamDlg::makeEdit(int id, bool digitsOnly) {
+QLineEdit* COperationParamDlg::makeEdit(int id, bool digitsOnly)
+{
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("edit%1").arg(id));
     if (digitsOnly)
@@ -81,14 +90,16 @@ QLineEdit* COperationParamDlg::makeEdit(int id, bool digitsOnly) {
     return edit;
 }
 
-ParamUpDown* COperationParamDlg::makeUpDown(int id) {
+ParamUpDown* COperationParamDlg::makeUpDown(int id)
+{
     auto* upDown = new ParamUpDown(this);
     upDown->setObjectName(QStringLiteral("upDown%1").arg(id));
     m_upDowns.insert(id, upDown);
     return upDown;
 }
 
-QComboBox* COperationParamDlg::makeComboBox(int id, const QStringList& items) {
+QComboBox* COperationParamDlg::makeComboBox(int id, const QStringList& items)
+{
     auto* combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("combo%1").arg(id));
     combo->addItems(items);
@@ -96,8 +107,10 @@ QComboBox* COperationParamDlg::makeComboBox(int id, const QStringList& items) {
     return combo;
 }
 
-void COperationParamDlg::exchangeIndex(Ddx& dx, QComboBox* combo, int& index) {
-    if (!dx.ok()) return;
+void COperationParamDlg::exchangeIndex(Ddx& dx, QComboBox* combo, int& index)
+{
+    if (!dx.ok())
+        return;
     if (dx.isTaking())
         index = combo->currentIndex();
     else

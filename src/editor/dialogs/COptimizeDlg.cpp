@@ -15,7 +15,8 @@ namespace {
 constexpr int kPictureSize = 32;
 
 // A corner of the given angle: two legs meeting at the picture's right side.
-QPixmap cornerPicture(double degrees) {
+QPixmap cornerPicture(double degrees)
+{
     QPixmap pixmap(kPictureSize, kPictureSize);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
@@ -32,7 +33,8 @@ QPixmap cornerPicture(double degrees) {
 } // namespace
 
 COptimizeDlg::COptimizeDlg(QWidget* parent)
-    : COperationParamDlg(IDD, QStringLiteral("Optimize"), QSize(214, 125), parent) {
+    : COperationParamDlg(IDD, QStringLiteral("Optimize"), QSize(214, 125), parent)
+{
     for (int band = 0; band < kBands; ++band) {
         const int high = 180 - 20 * band;
         auto* picture = new QLabel(this);
@@ -44,12 +46,14 @@ COptimizeDlg::COptimizeDlg(QWidget* parent)
     }
 }
 
-void COptimizeDlg::DoDataExchange(Ddx& dx) {
+void COptimizeDlg::DoDataExchange(Ddx& dx)
+{
     for (int band = 0; band < kBands; ++band)
         dx.integer(edit(kEditIds[band]), m_nAngle[band]);
 }
 
-void COptimizeDlg::OnInitDialog() {
+void COptimizeDlg::OnInitDialog()
+{
     COperationParamDlg::OnInitDialog();
     for (int band = 0; band < kBands; ++band) {
         upDown(kUpDownIds[band])->setBuddy(edit(kEditIds[band]));

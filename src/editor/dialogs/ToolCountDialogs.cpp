@@ -20,14 +20,16 @@ constexpr CToolCountDlg::CountBox kCorners{"Corners", 1259, 1260, 2, 32};
 
 } // namespace
 
-void CToolCountDlg::addCount(const CountBox& box) {
+void CToolCountDlg::addCount(const CountBox& box)
+{
     const int column = int(m_counts.size());
     addGroup(QString::fromLatin1(box.title), {makeEdit(box.editId, true), makeUpDown(box.upDownId)},
              0, column);
     m_counts.push_back(box);
 }
 
-void CToolCountDlg::OnInitDialog() {
+void CToolCountDlg::OnInitDialog()
+{
     COperationParamDlg::OnInitDialog();
     for (const CountBox& box : m_counts) {
         upDown(box.upDownId)->setRange(box.upDownMin, box.upDownMax);
@@ -36,34 +38,40 @@ void CToolCountDlg::OnInitDialog() {
 }
 
 CRectangleToolDlg::CRectangleToolDlg(QWidget* parent)
-    : CToolCountDlg(IDD, QStringLiteral("Rectangle"), QSize(117, 42), parent) {
+    : CToolCountDlg(IDD, QStringLiteral("Rectangle"), QSize(117, 42), parent)
+{
     addCount(kRepeats);
 }
 
-void CRectangleToolDlg::DoDataExchange(Ddx& dx) {
+void CRectangleToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.integer(edit(kRepeats.editId), m_nRepeats, 0, 15);
 }
 
 CPointToolDlg::CPointToolDlg(QWidget* parent)
-    : CToolCountDlg(IDD, QStringLiteral("Point"), QSize(142, 61), parent) {
+    : CToolCountDlg(IDD, QStringLiteral("Point"), QSize(142, 61), parent)
+{
     addCount(kRepeats);
     addCount(kPostBlankOff);
 }
 
-void CPointToolDlg::DoDataExchange(Ddx& dx) {
+void CPointToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.integer(edit(kRepeats.editId), m_nRepeats, 0, 15)
         .integer(edit(kPostBlankOff.editId), m_nPostBlankOFF, 0, 15);
 }
 
 CEllipseToolDlg::CEllipseToolDlg(QWidget* parent)
-    : CToolCountDlg(IDD, QStringLiteral("Ellipse / XCorners"), QSize(327, 81), parent) {
+    : CToolCountDlg(IDD, QStringLiteral("Ellipse / XCorners"), QSize(327, 81), parent)
+{
     addCount(kPrePoints);
     addCount(kPoints);
     addCount(kPostPoints);
     addCount(kPostBlankOff);
 }
 
-void CEllipseToolDlg::DoDataExchange(Ddx& dx) {
+void CEllipseToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.integer(edit(kPoints.editId), m_nPoints, 3, 1000)
         .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)
         .integer(edit(kPrePoints.editId), m_nPrePoints, 0, 20)
@@ -71,7 +79,8 @@ void CEllipseToolDlg::DoDataExchange(Ddx& dx) {
 }
 
 CSpiralToolDlg::CSpiralToolDlg(QWidget* parent)
-    : CToolCountDlg(IDD, QStringLiteral("Spiral "), QSize(419, 82), parent) {
+    : CToolCountDlg(IDD, QStringLiteral("Spiral "), QSize(419, 82), parent)
+{
     addCount(kPrePoints);
     addCount(kPoints);
     addCount(kTurns);
@@ -79,7 +88,8 @@ CSpiralToolDlg::CSpiralToolDlg(QWidget* parent)
     addCount(kPostBlankOff);
 }
 
-void CSpiralToolDlg::DoDataExchange(Ddx& dx) {
+void CSpiralToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.integer(edit(kPoints.editId), m_nPoints, 3, 1000)
         .integer(edit(kTurns.editId), m_nTurns, 1, 32)
         .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)
@@ -88,14 +98,16 @@ void CSpiralToolDlg::DoDataExchange(Ddx& dx) {
 }
 
 CStarToolDlg::CStarToolDlg(QWidget* parent)
-    : CToolCountDlg(IDD, QStringLiteral("Star"), QSize(321, 87), parent) {
+    : CToolCountDlg(IDD, QStringLiteral("Star"), QSize(321, 87), parent)
+{
     addCount(kPrePoints);
     addCount(kCorners);
     addCount(kPostPoints);
     addCount(kPostBlankOff);
 }
 
-void CStarToolDlg::DoDataExchange(Ddx& dx) {
+void CStarToolDlg::DoDataExchange(Ddx& dx)
+{
     dx.integer(edit(kPrePoints.editId), m_nPrePoints, 0, 20)
         .integer(edit(kCorners.editId), m_nCorners, 2, 32)
         .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)

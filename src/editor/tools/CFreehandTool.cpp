@@ -9,20 +9,23 @@
 namespace {
 
 // Repeats from the profile, held to what a point can store.
-int repeatsOf(int value) {
+int repeatsOf(int value)
+{
     return std::clamp(value, 0, 15);
 }
 
 } // namespace
 
-CFreehandTool::CFreehandTool() {
+CFreehandTool::CFreehandTool()
+{
     m_nCursor = 157;
     m_nPostBlankOFF = Profile::getInt("FreehandTool", "PostBlankOFF", 6);
     m_nPostBlankON = Profile::getInt("FreehandTool", "PostBlankON", 6);
 }
 
 void CFreehandTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,
-                                 QPoint) {
+                                 QPoint)
+{
     m_bDown = true;
     // One undo copy before the stroke takes back the whole stroke.
     pDoc->SaveUndo();
@@ -36,11 +39,14 @@ void CFreehandTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned, C
 }
 
 void CFreehandTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                                QPoint) {
-    if (!m_bDown) return;
+                                QPoint)
+{
+    if (!m_bDown)
+        return;
     m_bMoved = true;
     m_fStep = float(g_dLineDistance);
-    if (!(flags & MK_LBUTTON)) return;
+    if (!(flags & MK_LBUTTON))
+        return;
     const float x = float(point.X), y = float(point.Y), z = float(point.Z);
     if (std::fabs(x - m_fLastX) > m_fStep || std::fabs(y - m_fLastY) > m_fStep ||
         std::fabs(z - m_fLastZ) > m_fStep) {
@@ -53,8 +59,8 @@ void CFreehandTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned fla
     }
 }
 
-void CFreehandTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,
-                               QPoint) {
+void CFreehandTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point, QPoint)
+{
     m_bDown = false;
     if (m_bMoved) {
         point.Blank = false;

@@ -20,18 +20,21 @@ namespace {
 // Spacing of the middle-button line's points in picture units. The distance
 // is kept in 1/4096 of the cube's edge and read as the unsigned value it is
 // stored as; a distance of 0 would divide by zero and is held to 1..4096.
-double interpolationSpacing() {
+double interpolationSpacing()
+{
     const int stored = Profile::getInt(keys::kInterpolate, QStringLiteral("Distance"), 100);
     return clampInterpolateDistance(double(static_cast<unsigned>(stored))) / 4096;
 }
 
 } // namespace
 
-CLineTool::CLineTool() {
+CLineTool::CLineTool()
+{
     m_nCursor = 130;
 }
 
-void CLineTool::BuildSegment(EditorDocument* pDoc, C3DPoint a, C3DPoint b) {
+void CLineTool::BuildSegment(EditorDocument* pDoc, C3DPoint a, C3DPoint b)
+{
     auto segment = std::make_unique<C3DObject>();
     segment->AppendPoint(a);
     segment->AppendPoint(b);
@@ -41,7 +44,8 @@ void CLineTool::BuildSegment(EditorDocument* pDoc, C3DPoint a, C3DPoint b) {
 }
 
 void CLineTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                             QPoint) {
+                             QPoint)
+{
     m_bDown = true;
     point.Blank = (flags & MK_RBUTTON) != 0;
     C3DPoint start = point;
@@ -50,9 +54,11 @@ void CLineTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned flags,
 }
 
 void CLineTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                            QPoint) {
+                            QPoint)
+{
     const C3DObject& layer = pDoc->CurrentLayer();
-    if (!m_bDown || layer.GetPointCount() == 0) return;
+    if (!m_bDown || layer.GetPointCount() == 0)
+        return;
     point.Blank = (flags & MK_RBUTTON) != 0;
     C3DPoint start;
     layer.GetLastPoint(start);
@@ -62,7 +68,8 @@ void CLineTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned flags, 
 }
 
 void CLineTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                           QPoint) {
+                           QPoint)
+{
     C3DObject& layer = pDoc->CurrentLayer();
     if (flags & MK_MBUTTON) {
         pDoc->SaveUndo();
@@ -74,7 +81,8 @@ void CLineTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C
         pDoc->UpdateLaser();
         return;
     }
-    if (!m_bDown) return;
+    if (!m_bDown)
+        return;
     m_bDown = false;
     pDoc->SaveUndo();
     layer.SnapToNearestPoint(g_dLineDistance, point);
@@ -91,10 +99,12 @@ void CLineTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C
     pDoc->UpdateLaser();
 }
 
-void CLineTool::InterpolateLine(EditorDocument* pDoc, C3DPoint s, C3DPoint e) {
+void CLineTool::InterpolateLine(EditorDocument* pDoc, C3DPoint s, C3DPoint e)
+{
     C3DObject& layer = pDoc->CurrentLayer();
     double n = std::trunc(s.Distance3D(e) / interpolationSpacing());
-    if (!std::isfinite(n)) n = 0;
+    if (!std::isfinite(n))
+        n = 0;
     const int count0 = layer.GetPointCount();
     // The points divide the line into n equal parts; a full layer takes no more.
     for (int i = 1; i < n && layer.GetPointCount() < C3DObject::kMaxPoints; ++i) {
@@ -107,7 +117,8 @@ void CLineTool::InterpolateLine(EditorDocument* pDoc, C3DPoint s, C3DPoint e) {
 
     const std::optional<QColor> chosen =
         ParamDialog::chooseColor(QStringLiteral("Color"), QColor(0, 0, 0));
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const int r = chosen->red(), g = chosen->green(), b = chosen->blue();
     g_cursorPoint.SetRGB(r, g, b);
     // The former last point keeps its colour; the new points fade in whole
@@ -129,8 +140,10 @@ void CLineTool::InterpolateLine(EditorDocument* pDoc, C3DPoint s, C3DPoint e) {
     pDoc->UpdateLaser();
 }
 
-void CLineTool::EditOptions() {
+void CLineTool::EditOptions()
+{
     CLineToolDlg dlg;
     dlg.m_dDistance = g_dLineDistance;
-    if (dlg.DoModal() == QDialog::Accepted) g_dLineDistance = dlg.m_dDistance;
+    if (dlg.DoModal() == QDialog::Accepted)
+        g_dLineDistance = dlg.m_dDistance;
 }

@@ -4,11 +4,13 @@
 
 #include <memory>
 
-CSplineTool::CSplineTool() {
+CSplineTool::CSplineTool()
+{
     m_nCursor = 190;
 }
 
-void CSplineTool::BuildPreview(EditorDocument* pDoc) {
+void CSplineTool::BuildPreview(EditorDocument* pDoc)
+{
     auto preview = std::make_unique<C3DObject>();
     if (m_pt3.Blank) {
         preview->AppendPoint(m_pt3);
@@ -25,7 +27,8 @@ void CSplineTool::BuildPreview(EditorDocument* pDoc) {
 }
 
 void CSplineTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                               QPoint) {
+                               QPoint)
+{
     m_bDown = true;
     point.Blank = (flags & MK_RBUTTON) != 0;
     m_pt1 = point;
@@ -36,16 +39,20 @@ void CSplineTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned flag
 }
 
 void CSplineTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView*, unsigned flags, C3DPoint point,
-                              QPoint) {
-    if (!m_bDown || (flags & MK_RBUTTON)) return;
+                              QPoint)
+{
+    if (!m_bDown || (flags & MK_RBUTTON))
+        return;
     ShowInViews(pDoc, m_rubberBand); // erases the preview on screen
     pDoc->CurrentLayer().SnapToNearestPoint(g_dLineDistance, point);
     m_pt3 = point;
     BuildPreview(pDoc);
 }
 
-void CSplineTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint, QPoint) {
-    if (!m_bDown) return;
+void CSplineTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint, QPoint)
+{
+    if (!m_bDown)
+        return;
     m_bDown = false;
     pDoc->SaveUndo();
     pDoc->CurrentLayer().Append(m_rubberBand);
