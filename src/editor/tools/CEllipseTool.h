@@ -5,22 +5,16 @@
 // left drag fades the beam in and out at the ends; any other drag runs dark
 // along the arc before and after the figure.
 
-#include "editor/CTool.h"
+#include "editor/CFigureDragTool.h"
 
-class CEllipseTool : public CTool {
+class CEllipseTool : public CFigureDragTool {
 public:
     CEllipseTool();
     ~CEllipseTool() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                      QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
     // Appends the figure around the centre start, sized by the pointer.
     void BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
-                     C3DObject& target);
+                     C3DObject& target) override;
     // The tool's option dialog; the values change only on OK.
     void EditOptions();
 

@@ -4,22 +4,16 @@
 // the pointer. The beam jumps dark to the start corner and dwells on the
 // other three corners.
 
-#include "editor/CTool.h"
+#include "editor/CFigureDragTool.h"
 
-class CRectangleTool : public CTool {
+class CRectangleTool : public CFigureDragTool {
 public:
     CRectangleTool();
     ~CRectangleTool() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                      QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
     // Appends the outline from the start corner to the pointer's corner.
     void BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
-                     C3DObject& target);
+                     C3DObject& target) override;
     // The tool's option dialog; the values change only on OK.
     void EditOptions();
 

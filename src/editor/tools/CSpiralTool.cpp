@@ -85,42 +85,6 @@ void CSpiralTool::BuildFigure(CTOLVANView* pView, unsigned, QPoint start, QPoint
     }
 }
 
-void CSpiralTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                               QPoint pixel)
-{
-    if (m_bDown)
-        ShowInViews(pDoc, m_rubberBand); // a second button: the old preview goes
-    m_bDown = true;
-    m_ptStart = pixel;
-    auto preview = std::make_unique<C3DObject>();
-    BuildFigure(pView, flags, m_ptStart, pixel, *preview);
-    ShowInViews(pDoc, *preview);
-}
-
-void CSpiralTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                              QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    auto preview = std::make_unique<C3DObject>();
-    BuildFigure(pView, flags, m_ptStart, pixel, *preview);
-    ShowInViews(pDoc, m_rubberBand);
-    ShowInViews(pDoc, *preview);
-}
-
-void CSpiralTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                             QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    m_bDown = false;
-    pDoc->SaveUndo();
-    ShowInViews(pDoc, m_rubberBand);
-    BuildFigure(pView, flags, m_ptStart, pixel, pDoc->CurrentLayer());
-    pDoc->RedrawAllViews();
-    pDoc->UpdateLaser();
-}
-
 void CSpiralTool::EditOptions()
 {
     CSpiralToolDlg dlg;

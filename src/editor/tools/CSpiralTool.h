@@ -3,22 +3,16 @@
 // radius grows point by point toward the pointer's distance. The beam jumps
 // dark to the centre and ends dark on the last point.
 
-#include "editor/CTool.h"
+#include "editor/CFigureDragTool.h"
 
-class CSpiralTool : public CTool {
+class CSpiralTool : public CFigureDragTool {
 public:
     CSpiralTool();
     ~CSpiralTool() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                      QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
     // Appends the spiral around the centre start, sized by the pointer.
     void BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
-                     C3DObject& target);
+                     C3DObject& target) override;
     // The tool's option dialog; the values change only on OK.
     void EditOptions();
 

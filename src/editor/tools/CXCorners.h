@@ -4,22 +4,16 @@
 // polygon whose radius is the drag's height; a right drag stretches it over
 // the drag's width and height.
 
-#include "editor/CTool.h"
+#include "editor/CFigureDragTool.h"
 
-class CXCorners : public CTool {
+class CXCorners : public CFigureDragTool {
 public:
     CXCorners();
     ~CXCorners() override;
 
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                      QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
     // Appends the polygon around the centre start, sized by the pointer.
     void BuildFigure(CTOLVANView* pView, unsigned flags, QPoint start, QPoint pointer,
-                     C3DObject& target);
+                     C3DObject& target) override;
     // The tool's option dialog (shared with the ellipse tool, which has no
     // turns: they pass through it unchanged); the values change only on OK.
     void EditOptions();
