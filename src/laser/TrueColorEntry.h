@@ -41,8 +41,3 @@ struct TrueColorEntry {
 
     bool operator==(const TrueColorEntry&) const = default;
 };
-
-// The framework's string form: 0xFF 0xFFFE and a length prefix before UTF-16
-// text. The reader also takes the plain 8-bit form (Windows-1252).
-void WriteFrameworkString(Archive& ar, const QString& text);
-QString ReadFrameworkString(Archive& ar);

@@ -59,7 +59,9 @@ quint64 readLength(Archive& ar, bool& wide)
     return q;
 }
 
-QString readFrameworkString(Archive& ar)
+} // namespace
+
+QString ReadFrameworkString(Archive& ar)
 {
     bool wide = false;
     const quint64 length = readLength(ar, wide);
@@ -71,12 +73,10 @@ QString readFrameworkString(Archive& ar)
     return decode16(readBytes(ar, length * 2));
 }
 
-} // namespace
-
-void WriteArchiveString(Archive& ar, const QString& text)
+void WriteFrameworkString(Archive& ar, const QString& text)
 {
-    static const quint8 marker[] = {0xFF, 'U', 'N', 'I', 0xFF, 0xFE, 0xFF};
-    ar.write(marker, sizeof marker);
+    static const quint8 wideMark[] = {0xFF, 0xFE, 0xFF};
+    ar.write(wideMark, sizeof wideMark);
     const quint32 length = quint32(text.size());
     if (length < 0xFF) {
         ar << quint8(length);
@@ -94,6 +94,13 @@ void WriteArchiveString(Archive& ar, const QString& text)
     ar.write(bytes.constData(), bytes.size());
 }
 
+void WriteArchiveString(Archive& ar, const QString& text)
+{
+    static const quint8 marker[] = {0xFF, 'U', 'N', 'I'};
+    ar.write(marker, sizeof marker);
+    WriteFrameworkString(ar, text);
+}
+
 QString ReadArchiveString(Archive& ar)
 {
     quint8 b0 = 0;
@@ -105,7 +112,7 @@ QString ReadArchiveString(Archive& ar)
     quint8 next[3];
     ar.read(next, 3);
     if (next[0] == 'U' && next[1] == 'N' && next[2] == 'I')
-        return readFrameworkString(ar);
+        return ReadFrameworkString(ar);
     // An older 8-bit form: a 16-bit length whose first character came along
     // with it.
     const int length = next[0] | (next[1] << 8);

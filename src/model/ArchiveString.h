@@ -10,3 +10,9 @@ class Archive;
 void WriteArchiveString(Archive& ar, const QString& text);
 // Throws ArchiveError when the data ends inside the string.
 QString ReadArchiveString(Archive& ar);
+
+// The framework's own string form, without the marker: FF FE FF and a
+// length-prefixed UTF-16 string when written; read in every length form, the
+// 8-bit ones decoded as Windows-1252.
+void WriteFrameworkString(Archive& ar, const QString& text);
+QString ReadFrameworkString(Archive& ar);
