@@ -8,18 +8,12 @@
 // new number into the buddy and sends `integerChanged`. The spin does not
 // take the focus, so editing in other fields is not interrupted.
 
-#include <QWidget>
+#include "editor/dialogs/ArrowUpDown.h"
 
-class QLineEdit;
-class QToolButton;
-
-class BuddySpin : public QWidget {
+class BuddySpin : public ArrowUpDown {
     Q_OBJECT
 public:
     explicit BuddySpin(QWidget* parent = nullptr);
-
-    void setBuddy(QLineEdit* buddy);
-    QLineEdit* buddy() const { return m_pBuddy; }
 
     // Makes the spin set its buddy's integer within min..max.
     void setIntegerRange(int min, int max, bool wrap = true);
@@ -27,9 +21,6 @@ public:
     int minimum() const { return m_nMin; }
     int maximum() const { return m_nMax; }
     bool wraps() const { return m_bWrap; }
-
-    QToolButton* upButton() const { return m_pUp; }
-    QToolButton* downButton() const { return m_pDown; }
 
 public slots:
     void stepUp() { press(-1); }
@@ -39,15 +30,9 @@ signals:
     void arrow(int delta);
     void integerChanged(int value);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void press(int delta);
+    void onPress(int delta);
 
-    QLineEdit* m_pBuddy = nullptr;
-    QToolButton* m_pUp;
-    QToolButton* m_pDown;
     bool m_bInteger = false;
     bool m_bWrap = true;
     int m_nMin = 0;
