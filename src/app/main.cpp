@@ -1,12 +1,11 @@
 // The program: a thin entry over the application object.
 
 #include "app/AppGlobals.h"
+#include "app/AutomationServer.h"
 #include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
-
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -20,18 +19,12 @@ int main(int argc, char** argv)
     if (!theApplication.InitInstance(arguments))
         return theApplication.ExitCode();
 
-    // A hidden automation instance lives as long as its client keeps its
-    // standard input open.
-    std::unique_ptr<QSocketNotifier> input;
+    // A hidden automation instance serves its client over the standard
+    // streams and lives as long as the client keeps its input open.
+    std::unique_ptr<AutomationServer> server;
     if (g_bAutomationMode) {
-        input = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(input.get(), &QSocketNotifier::activated, &app, [&input] {
-            char buffer[4096];
-            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-                input->setEnabled(false);
-                QApplication::quit();
-            }
-        });
+        server = std::make_unique<AutomationServer>(*theApplication.Document());
+        server->serveStandardStreams();
     } else {
         QApplication::setQuitOnLastWindowClosed(true);
     }
