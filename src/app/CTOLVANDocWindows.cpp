@@ -2,6 +2,7 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/CScriptEditorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/CAttributDlg.h"
@@ -22,4 +23,7 @@ void CTOLVANDoc::registerWindowCommands()
     });
     OnUpdateUI(cmd::EditSelectMask,
                [this](CCmdUI& ui) { ui.Enable(CurrentLayer().GetPointCount() > 0); });
+
+    // Every use opens another script editor; it deletes itself when closed.
+    OnCommand(cmd::EditScript, [] { new CScriptEditorDlg(); });
 }

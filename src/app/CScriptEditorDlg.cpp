@@ -1,0 +1,160 @@
+#include "app/CScriptEditorDlg.h"
+
+#include "app/ScriptHost.h"
+#include "model/Globals.h"
+#include "platform/Archive.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "platform/TextCodec.h"
+#include "platform/WaitCursor.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kScriptFilter = "Script files (*.scr)|*.scr|All files (*.*)|*.*||";
+// Scripts are small texts; a larger file is not one.
+constexpr qint64 kMaxScriptFile = 16 * 1024 * 1024;
+
+} // namespace
+
+CScriptEditorDlg::CScriptEditorDlg() : QDialog(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ScriptEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_menu = new QMenuBar(this);
+    QMenu* file = m_menu->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New"), this, [this] { OnFileNew(); });
+    file->addAction(QStringLiteral("&Open..."), this, [this] { OnOpen(); });
+    file->addAction(QStringLiteral("&Save"), this, [this] { OnSave(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
+    m_menu->addAction(QStringLiteral("&Run"), this, [this] { OnRun(); });
+    layout->setMenuBar(m_menu);
+
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("ScriptEdit"));
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(m_edit);
+
+    // 307 x 141 dialog units of the 8-point dialog font, not resizable.
+    const QFontMetrics fm(font());
+    const int baseX = fm.averageCharWidth();
+    const int baseY = fm.height();
+    setFixedSize(307 * baseX / 4, 141 * baseY / 8 + m_menu->sizeHint().height());
+    show();
+}
+
+CScriptEditorDlg::~CScriptEditorDlg() = default;
+
+void CScriptEditorDlg::DoDataExchange(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        m_strScript = m_edit->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    } else {
+        QString shown = m_strScript;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        m_edit->setPlainText(shown);
+    }
+}
+
+void CScriptEditorDlg::OnFileNew()
+{
+    m_strScript.clear();
+    DoDataExchange(false);
+}
+
+void CScriptEditorDlg::OnOpen()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Open;
+    request.defaultExtension = QStringLiteral("SCR");
+    request.filter = QString::fromLatin1(kScriptFilter);
+    request.folder = Profile::getString(QStringLiteral("Script"), QStringLiteral("Path"), g_strDataPath + "scr");
+    request.parent = this;
+    const QString path = FileDialog::runSingle(request);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    try {
+        Archive::loadFile(path, [&bytes](Archive& ar) {
+            char buffer[Archive::kBufferSize];
+            qint64 n;
+            while ((n = ar.readSome(buffer, sizeof buffer)) > 0) {
+                if (bytes.size() + n > kMaxScriptFile)
+                    throw ArchiveError(ArchiveError::BadFormat, ar.fileName(),
+                                       QStringLiteral("The file is too large for a script."));
+                bytes.append(buffer, n);
+            }
+        });
+    } catch (const ArchiveError& e) {
+        MessageBox::error(e.message(), this);
+        return;
+    }
+    m_strScript = FromScrFile(bytes);
+    DoDataExchange(false);
+}
+
+void CScriptEditorDlg::OnSave()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Save;
+    request.defaultExtension = QStringLiteral("SCR");
+    request.filter = QString::fromLatin1(kScriptFilter);
+    request.overwritePrompt = true;
+    request.parent = this;
+    const QString path = FileDialog::runSingle(request);
+    if (path.isEmpty())
+        return;
+    DoDataExchange(true);
+    const QByteArray bytes = ToScrFile(m_strScript);
+    try {
+        Archive::storeFile(path, [&bytes](Archive& ar) { ar.write(bytes.constData(), bytes.size()); });
+    } catch (const ArchiveError& e) {
+        MessageBox::error(e.message(), this);
+    }
+}
+
+void CScriptEditorDlg::OnRun()
+{
+    WaitCursor wait;
+    DoDataExchange(true);
+    CScriptSite site;
+    site.RunScript(RunText(m_strScript));
+}
+
+void CScriptEditorDlg::OnCancel()
+{
+    // Hides the window and, as it deletes itself on close, deletes it later.
+    QDialog::done(QDialog::Rejected);
+}
+
+QByteArray CScriptEditorDlg::ToScrFile(const QString& script)
+{
+    QString text = script;
+    // Lines end in "\r\n" whatever the text held.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QByteArray bytes = encodeWindows1252(text);
+    bytes.append('\0');
+    return bytes;
+}
+
+QString CScriptEditorDlg::FromScrFile(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return decodeWindows1252(bytes.constData(), end < 0 ? bytes.size() : end);
+}
+
+QString CScriptEditorDlg::RunText(const QString& script)
+{
+    return QStringLiteral("Set Pic = CreateObject(\"Vextor.Document\")\n") + script + QStringLiteral("\nPic = 0");
+}

@@ -1,0 +1,224 @@
+#include "app/ScriptHost.h"
+
+#include "app/AutomationClient.h"
+#include "app/AutomationServer.h"
+#include "platform/MessageBox.h"
+#include "vbscript/Interpreter.h"
+
+#include <QJsonArray>
+
+#include <map>
+
+namespace {
+
+QString g_automationProgram;
+
+// The members of "Vextor.Document" by lower-case name: the name the server
+// knows, whether it takes an index, and the type of what it reads.
+struct Member {
+    const char* name;
+    enum Kind { Property, Indexed, Method } kind;
+    enum Result { Integer, Double, Boolean, None } result;
+};
+
+const std::map<std::string, Member>& members()
+{
+    static const std::map<std::string, Member> m = {
+        {"n", {"N", Member::Property, Member::Integer}},
+        {"helloworld", {"HelloWorld", Member::Method, Member::None}},
+        {"loadfromfile", {"LoadFromFile", Member::Method, Member::None}},
+        {"savetofile", {"SaveToFile", Member::Method, Member::None}},
+        {"r", {"R", Member::Indexed, Member::Double}},
+        {"g", {"G", Member::Indexed, Member::Double}},
+        {"b", {"B", Member::Indexed, Member::Double}},
+        {"x", {"X", Member::Indexed, Member::Double}},
+        {"y", {"Y", Member::Indexed, Member::Double}},
+        {"z", {"Z", Member::Indexed, Member::Double}},
+        {"color", {"Color", Member::Indexed, Member::Integer}},
+        {"blank", {"Blank", Member::Indexed, Member::Boolean}},
+        {"flag", {"Flag", Member::Indexed, Member::Boolean}},
+        {"repeats", {"Repeats", Member::Indexed, Member::Integer}},
+        {"part", {"Part", Member::Indexed, Member::Integer}},
+        {"active", {"Active", Member::Indexed, Member::Boolean}},
+    };
+    return m;
+}
+
+QJsonValue toJson(const vbs::Value& v)
+{
+    using T = vbs::Value::Type;
+    switch (v.type()) {
+    case T::Empty: return 0;
+    case T::Null: return QJsonValue::Null;
+    case T::Boolean: return v.toBool();
+    case T::String: return QString::fromStdString(v.toString());
+    case T::Integer:
+    case T::Long:
+    case T::Double: return v.toDouble();
+    default: vbs::err::raise(vbs::err::TypeMismatch);
+    }
+}
+
+[[noreturn]] void raiseFrom(const AutomationError& e)
+{
+    switch (e.code()) {
+    case -32601: vbs::err::raise(vbs::err::NoSuchMember);
+    case -32602: vbs::err::raise(vbs::err::TypeMismatch);
+    case AutomationServer::kOverflow: vbs::err::raise(vbs::err::Overflow);
+    case AutomationError::kLost:
+        throw vbs::ScriptError(462, "The remote server machine does not exist or is unavailable");
+    default:
+        // The server's own failures (a file that cannot be read or written)
+        // come with their text.
+        throw vbs::ScriptError(440, e.message().toStdString());
+    }
+}
+
+// A "Vextor.Document" object: its hidden instance, called member by member.
+class DocumentObject : public vbs::ScriptObject {
+public:
+    explicit DocumentObject(const QString& program) : m_client(program) {}
+
+    vbs::Value invoke(const std::string& name, const std::vector<vbs::Value>& args) override
+    {
+        const Member& m = find(name);
+        QJsonArray params;
+        if (m.kind == Member::Property && !args.empty())
+            vbs::err::raise(vbs::err::WrongArguments);
+        if (m.kind == Member::Indexed && args.size() != 1)
+            vbs::err::raise(vbs::err::WrongArguments);
+        if (m.kind == Member::Method && args.size() != (name == "helloworld" ? 0u : 1u))
+            vbs::err::raise(vbs::err::WrongArguments);
+        for (const vbs::Value& a : args)
+            params.append(toJson(a));
+        const QString method = m.kind == Member::Method ? QString::fromLatin1(m.name)
+                                                        : QStringLiteral("Get") + QLatin1String(m.name);
+        QJsonValue result;
+        try {
+            result = m_client.call(method, params);
+        } catch (const AutomationError& e) {
+            raiseFrom(e);
+        }
+        switch (m.result) {
+        case Member::Integer: return vbs::Value::integer(static_cast<std::int64_t>(result.toDouble()));
+        case Member::Double: return vbs::Value::number(result.toDouble());
+        case Member::Boolean: return vbs::Value::boolean(result.toBool());
+        case Member::None: break;
+        }
+        return {};
+    }
+
+    void put(const std::string& name, const std::vector<vbs::Value>& args, const vbs::Value& value) override
+    {
+        const Member& m = find(name);
+        if (m.kind == Member::Method || args.size() != (m.kind == Member::Indexed ? 1u : 0u))
+            vbs::err::raise(vbs::err::WrongArguments);
+        QJsonArray params;
+        for (const vbs::Value& a : args)
+            params.append(toJson(a));
+        params.append(toJson(value));
+        try {
+            m_client.call(QStringLiteral("Set") + QLatin1String(m.name), params);
+        } catch (const AutomationError& e) {
+            raiseFrom(e);
+        }
+    }
+
+private:
+    static const Member& find(const std::string& name)
+    {
+        const auto it = members().find(name);
+        if (it == members().end())
+            vbs::err::raise(vbs::err::NoSuchMember);
+        return it->second;
+    }
+
+    AutomationClient m_client;
+};
+
+} // namespace
+
+class CScriptSite::Host : public vbs::ScriptHost {
+public:
+    std::shared_ptr<vbs::ScriptObject> createObject(const std::string& progId) override
+    {
+        return CScriptSite::CreateObject(QString::fromStdString(progId));
+    }
+
+    int msgBox(const std::string& prompt, int buttons, const std::string& title) override
+    {
+        MessageRequest box;
+        box.text = QString::fromStdString(prompt);
+        box.title = title.empty() ? QStringLiteral("VBScript") : QString::fromStdString(title);
+        switch (buttons & 0x70) {
+        case 16: box.icon = MessageRequest::Error; break;
+        case 32: box.icon = MessageRequest::Question; break;
+        case 48: box.icon = MessageRequest::Warning; break;
+        default: box.icon = MessageRequest::Information; break;
+        }
+        switch (buttons & 0x7) {
+        case 1: box.buttons = MessageRequest::OkCancel; break;
+        case 3: box.buttons = MessageRequest::YesNoCancel; break;
+        case 4: box.buttons = MessageRequest::YesNo; break;
+        default: box.buttons = MessageRequest::Ok; break;
+        }
+        switch (MessageBox::show(box)) {
+        case MessageAnswer::Ok: return 1;
+        case MessageAnswer::Cancel: return 2;
+        case MessageAnswer::Yes: return 6;
+        case MessageAnswer::No: return 7;
+        }
+        return 1;
+    }
+};
+
+CScriptSite::CScriptSite() : m_host(std::make_unique<Host>()) {}
+
+CScriptSite::~CScriptSite() = default;
+
+void CScriptSite::SetAutomationProgram(const QString& path)
+{
+    g_automationProgram = path;
+}
+
+std::shared_ptr<vbs::ScriptObject> CScriptSite::CreateObject(const QString& progId)
+{
+    if (progId.compare(QLatin1String("Vextor.Document"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    try {
+        return std::make_shared<DocumentObject>(g_automationProgram);
+    } catch (const AutomationError&) {
+        return nullptr;
+    }
+}
+
+void CScriptSite::RunScript(const QString& text)
+{
+    vbs::Interpreter engine(*m_host);
+    try {
+        engine.run(text.toStdString(), 0);
+    } catch (const vbs::ScriptError& e) {
+        OnScriptError(e);
+    } catch (const std::bad_alloc&) {
+        OnScriptError(vbs::ScriptError(vbs::err::OutOfMemory, vbs::err::description(vbs::err::OutOfMemory), 0, 0));
+    }
+}
+
+QString CScriptSite::ErrorText(const vbs::ScriptError& error)
+{
+    const QString text = QStringLiteral("LineNumber: %1\nCharPosition: %2\nDecription: %3")
+                             .arg(error.line)
+                             .arg(error.column)
+                             .arg(QString::fromStdString(error.description));
+    return text.left(kMaxErrorText);
+}
+
+void CScriptSite::OnScriptError(const vbs::ScriptError& error)
+{
+    MessageRequest box;
+    box.text = ErrorText(error);
+    box.title = QStringLiteral("ScriptError");
+    box.icon = MessageRequest::Warning;
+    box.buttons = MessageRequest::Ok;
+    MessageBox::show(box);
+}

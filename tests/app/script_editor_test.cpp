@@ -1,0 +1,185 @@
+// The script editor window: its menu, SCR files, and runs that drive a real
+// hidden instance of the program through the document object `Pic`.
+
+#include "AppTestSupport.h"
+
+#include "app/CScriptEditorDlg.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "app/ScriptHost.h"
+#include "model/C3DObject.h"
+#include "vbscript/Value.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class ScriptEditorTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // The hidden instances are the built program, with their own
+        // settings folder.
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        CScriptSite::SetAutomationProgram(QStringLiteral(VEXTOR_PROGRAM_PATH));
+        MessageBox::setResponder([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return MessageAnswer::Ok;
+        });
+        editor = new CScriptEditorDlg();
+    }
+    void TearDown() override
+    {
+        delete editor.data();
+        CScriptSite::SetAutomationProgram({});
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        AppTest::TearDown();
+    }
+    void runScript(const QString& text)
+    {
+        editor->edit()->setPlainText(text);
+        editor->OnRun();
+    }
+
+    QPointer<CScriptEditorDlg> editor;
+    std::vector<MessageRequest> boxes;
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_savedConfig;
+};
+
+TEST_F(ScriptEditorTest, WindowAndMenu)
+{
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), "ScriptEditor");
+    EXPECT_EQ(editor->parent(), nullptr);
+    const QList<QAction*> bar = editor->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0]->text(), "&File");
+    EXPECT_EQ(bar[1]->text(), "&Run");
+    QStringList items;
+    for (QAction* a : bar[0]->menu()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringList({"&New", "&Open...", "&Save", "-", "E&xit"}));
+
+    editor->edit()->setPlainText("x");
+    bar[0]->menu()->actions()[0]->trigger(); // New
+    EXPECT_TRUE(editor->edit()->toPlainText().isEmpty());
+    bar[0]->menu()->actions()[4]->trigger(); // Exit closes the window, which then deletes itself
+    EXPECT_FALSE(editor->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+}
+
+TEST_F(ScriptEditorTest, ScriptCommandOpensAnotherEditorEachTime)
+{
+    auto doc = std::make_unique<CTOLVANDoc>();
+    EXPECT_TRUE(doc->OnCmdMsg(cmd::EditScript));
+    EXPECT_TRUE(doc->OnCmdMsg(cmd::EditScript));
+    QList<CScriptEditorDlg*> opened;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = dynamic_cast<CScriptEditorDlg*>(w); e && e != editor)
+            opened << e;
+    EXPECT_EQ(opened.size(), 2);
+    qDeleteAll(opened);
+}
+
+TEST_F(ScriptEditorTest, ScrFilesRoundTripInWindows1252WithTheTrailingZero)
+{
+    const QString text = QStringLiteral("' Café\nPic.N = 3\n");
+    chosen = data.file("a.scr");
+    editor->edit()->setPlainText(text);
+    editor->OnSave();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].mode, FileDialogRequest::Save);
+    EXPECT_TRUE(dialogs[0].overwritePrompt);
+    EXPECT_EQ(dialogs[0].filter, "Script files (*.scr)|*.scr|All files (*.*)|*.*||");
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("' Caf\xE9\r\nPic.N = 3\r\n", 19) + QByteArray(1, '\0'));
+    f.close();
+
+    editor->OnFileNew();
+    editor->OnOpen();
+    EXPECT_EQ(dialogs[1].mode, FileDialogRequest::Open);
+    EXPECT_EQ(dialogs[1].folder, g_strDataPath + "scr");
+    EXPECT_EQ(editor->edit()->toPlainText(), text);
+    EXPECT_EQ(editor->m_strScript, QStringLiteral("' Café\r\nPic.N = 3\r\n"));
+
+    // The text ends at a zero byte.
+    EXPECT_EQ(CScriptEditorDlg::FromScrFile(QByteArray("ab\0cd", 5)), "ab");
+    EXPECT_EQ(CScriptEditorDlg::FromScrFile("no zero"), "no zero");
+}
+
+TEST_F(ScriptEditorTest, FileErrorsLeaveTheText)
+{
+    editor->edit()->setPlainText("keep");
+    chosen = data.file("missing.scr");
+    editor->OnOpen();
+    EXPECT_EQ(editor->edit()->toPlainText(), "keep");
+    ASSERT_EQ(boxes.size(), 1u);
+    chosen = "/nonexistent-dir/a.scr";
+    editor->OnSave();
+    EXPECT_EQ(boxes.size(), 2u);
+    chosen.clear(); // cancelled dialogs do nothing
+    editor->OnOpen();
+    editor->OnSave();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(editor->edit()->toPlainText(), "keep");
+}
+
+TEST_F(ScriptEditorTest, RunWritesAPictureThroughTheHiddenInstance)
+{
+    auto doc = std::make_unique<CTOLVANDoc>();
+    const QString path = data.file("out.pic");
+    runScript(QStringLiteral("Dim i\n"
+                             "Pic.N = 3\n"
+                             "For i = 1 To Pic.N\n"
+                             "  Pic.X(i) = i / 4\n"
+                             "  Pic.Color(i) = 100\n"
+                             "Next\n"
+                             "Pic.SaveToFile \"%1\"")
+                  .arg(path));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+    auto pic = std::make_unique<C3DObject>();
+    pic->LoadFile(path);
+    ASSERT_EQ(pic->GetPointCount(), 3);
+    EXPECT_NEAR(pic->GetX(2), 0.5, 1e-4);
+    EXPECT_EQ(pic->GetColor(3), 63);
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0); // the editing instance is untouched
+}
+
+TEST_F(ScriptEditorTest, ErrorsAreShownWithTheEnginesLineNumber)
+{
+    runScript(QString()); // an empty text runs the wrapping lines only
+    EXPECT_TRUE(boxes.empty());
+
+    runScript("x = (1 +");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "ScriptError");
+    EXPECT_EQ(boxes[0].icon, MessageRequest::Warning);
+    EXPECT_TRUE(boxes[0].text.startsWith("LineNumber: 1\nCharPosition: 8\nDecription: ")) << boxes[0].text.toStdString();
+
+    // An error of the automation object stops the script at its line.
+    runScript("MsgBox \"before\"\nPic.LoadFromFile \"/nonexistent-dir/x.pic\"\nMsgBox \"after\"");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].text, "before");
+    EXPECT_TRUE(boxes[2].text.startsWith("LineNumber: 2\n")) << boxes[2].text.toStdString();
+
+    const QString longText =
+        CScriptSite::ErrorText(vbs::ScriptError(440, std::string(1000, 'x'), 3, 0));
+    EXPECT_EQ(longText.size(), CScriptSite::kMaxErrorText);
+}
+
+} // namespace
