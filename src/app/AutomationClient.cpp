@@ -17,9 +17,9 @@ AutomationClient::AutomationClient(const QString& program)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QIODevice::ReadWrite);
     if (!m_process.waitForStarted(30000))
-        throw AutomationError(AutomationError::kLost,
-                              QStringLiteral("Cannot start the automation server: %1")
-                                  .arg(m_process.errorString()));
+        throw AutomationError(
+            AutomationError::kLost,
+            QStringLiteral("Cannot start the automation server: %1").arg(m_process.errorString()));
 }
 
 AutomationClient::~AutomationClient()
@@ -36,10 +36,12 @@ AutomationClient::~AutomationClient()
 QJsonValue AutomationClient::call(const QString& method, const QJsonArray& params)
 {
     const int id = m_nextId++;
-    const QJsonObject request{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
+    const QJsonObject request{
+        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
     const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
     if (m_process.state() != QProcess::Running || m_process.write(line) != line.size())
-        throw AutomationError(AutomationError::kLost, QStringLiteral("The automation server has ended"));
+        throw AutomationError(AutomationError::kLost,
+                              QStringLiteral("The automation server has ended"));
     m_process.waitForBytesWritten(-1);
 
     for (;;) {
@@ -54,14 +56,16 @@ QJsonValue AutomationClient::call(const QString& method, const QJsonArray& param
             const QJsonObject answer = json.object();
             if (answer.contains("error")) {
                 const QJsonObject error = answer.value("error").toObject();
-                throw AutomationError(error.value("code").toInt(), error.value("message").toString());
+                throw AutomationError(error.value("code").toInt(),
+                                      error.value("message").toString());
             }
             return answer.value("result");
         }
         // A call may wait on a box in the child, so there is no time limit;
         // the wait ends when the child ends.
         if (!m_process.waitForReadyRead(-1) && m_process.bytesAvailable() == 0)
-            throw AutomationError(AutomationError::kLost, QStringLiteral("The automation server has ended"));
+            throw AutomationError(AutomationError::kLost,
+                                  QStringLiteral("The automation server has ended"));
         m_pending.append(m_process.readAllStandardOutput());
     }
 }

@@ -148,7 +148,8 @@ QJsonValue AutomationServer::dispatch(const QString& method, const QJsonArray& p
         pic.SetPointCount(toInt16(params.at(0)));
         return QJsonValue::Null;
     }
-    if (method.size() < 4 || !(method.startsWith(QLatin1String("Get")) || method.startsWith(QLatin1String("Set"))))
+    if (method.size() < 4 ||
+        !(method.startsWith(QLatin1String("Get")) || method.startsWith(QLatin1String("Set"))))
         throw AutomationFault{kMethodNotFound, QStringLiteral("Method not found")};
 
     const bool set = method.startsWith(QLatin1String("Set"));
@@ -160,13 +161,15 @@ QJsonValue AutomationServer::dispatch(const QString& method, const QJsonArray& p
     // write below 0): never anything outside the picture.
     const int i = toInt16(params.at(0));
     const QJsonValue v = set ? params.at(1) : QJsonValue();
-    auto flag = [&](bool (C3DObject::*get)(int) const, void (C3DObject::*put)(int, bool)) -> QJsonValue {
+    auto flag = [&](bool (C3DObject::*get)(int) const,
+                    void (C3DObject::*put)(int, bool)) -> QJsonValue {
         if (!set)
             return (pic.*get)(i);
         (pic.*put)(i, toDouble(v) != 0.0);
         return QJsonValue::Null;
     };
-    auto number = [&](double (C3DObject::*get)(int) const, void (C3DObject::*put)(int, double)) -> QJsonValue {
+    auto number = [&](double (C3DObject::*get)(int) const,
+                      void (C3DObject::*put)(int, double)) -> QJsonValue {
         if (!set)
             return (pic.*get)(i);
         (pic.*put)(i, toDouble(v));
@@ -181,7 +184,8 @@ QJsonValue AutomationServer::dispatch(const QString& method, const QJsonArray& p
     };
     // Small attributes are stored within 0..max: the picture clamps the top,
     // and negative values are kept out of the palette and repeat tables.
-    auto small = [&](int (C3DObject::*get)(int) const, void (C3DObject::*put)(int, int)) -> QJsonValue {
+    auto small = [&](int (C3DObject::*get)(int) const,
+                     void (C3DObject::*put)(int, int)) -> QJsonValue {
         if (!set)
             return (pic.*get)(i);
         (pic.*put)(i, std::max(0, toInt16(v)));
@@ -252,7 +256,8 @@ void AutomationServer::readInput()
     }
     if (m_pending.size() > kMaxLine) {
         m_pending.clear();
-        const QByteArray answer = errorAnswer(QJsonValue::Null, kInvalidRequest, QStringLiteral("Request too long"));
+        const QByteArray answer =
+            errorAnswer(QJsonValue::Null, kInvalidRequest, QStringLiteral("Request too long"));
         std::fwrite(answer.constData(), 1, answer.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -79,7 +79,8 @@ void CScriptEditorDlg::OnOpen()
     request.mode = FileDialogRequest::Open;
     request.defaultExtension = QStringLiteral("SCR");
     request.filter = QString::fromLatin1(kScriptFilter);
-    request.folder = Profile::getString(QStringLiteral("Script"), QStringLiteral("Path"), g_strDataPath + "scr");
+    request.folder =
+        Profile::getString(QStringLiteral("Script"), QStringLiteral("Path"), g_strDataPath + "scr");
     request.parent = this;
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
@@ -118,7 +119,8 @@ void CScriptEditorDlg::OnSave()
     DoDataExchange(true);
     const QByteArray bytes = ToScrFile(m_strScript);
     try {
-        Archive::storeFile(path, [&bytes](Archive& ar) { ar.write(bytes.constData(), bytes.size()); });
+        Archive::storeFile(path,
+                           [&bytes](Archive& ar) { ar.write(bytes.constData(), bytes.size()); });
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message(), this);
     }
@@ -142,7 +144,8 @@ QByteArray CScriptEditorDlg::ToScrFile(const QString& script)
 {
     QString text = script;
     // Lines end in "\r\n" whatever the text held.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     QByteArray bytes = encodeWindows1252(text);
     bytes.append('\0');
     return bytes;
@@ -156,5 +159,6 @@ QString CScriptEditorDlg::FromScrFile(const QByteArray& bytes)
 
 QString CScriptEditorDlg::RunText(const QString& script)
 {
-    return QStringLiteral("Set Pic = CreateObject(\"Vextor.Document\")\n") + script + QStringLiteral("\nPic = 0");
+    return QStringLiteral("Set Pic = CreateObject(\"Vextor.Document\")\n") + script +
+           QStringLiteral("\nPic = 0");
 }

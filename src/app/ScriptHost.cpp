@@ -91,8 +91,9 @@ public:
             vbs::err::raise(vbs::err::WrongArguments);
         for (const vbs::Value& a : args)
             params.append(toJson(a));
-        const QString method = m.kind == Member::Method ? QString::fromLatin1(m.name)
-                                                        : QStringLiteral("Get") + QLatin1String(m.name);
+        const QString method = m.kind == Member::Method
+                                   ? QString::fromLatin1(m.name)
+                                   : QStringLiteral("Get") + QLatin1String(m.name);
         QJsonValue result;
         try {
             result = m_client.call(method, params);
@@ -100,7 +101,8 @@ public:
             raiseFrom(e);
         }
         switch (m.result) {
-        case Member::Integer: return vbs::Value::integer(static_cast<std::int64_t>(result.toDouble()));
+        case Member::Integer:
+            return vbs::Value::integer(static_cast<std::int64_t>(result.toDouble()));
         case Member::Double: return vbs::Value::number(result.toDouble());
         case Member::Boolean: return vbs::Value::boolean(result.toBool());
         case Member::None: break;
@@ -108,7 +110,8 @@ public:
         return {};
     }
 
-    void put(const std::string& name, const std::vector<vbs::Value>& args, const vbs::Value& value) override
+    void put(const std::string& name, const std::vector<vbs::Value>& args,
+             const vbs::Value& value) override
     {
         const Member& m = find(name);
         if (m.kind == Member::Method || args.size() != (m.kind == Member::Indexed ? 1u : 0u))
@@ -200,7 +203,8 @@ void CScriptSite::RunScript(const QString& text)
     } catch (const vbs::ScriptError& e) {
         OnScriptError(e);
     } catch (const std::bad_alloc&) {
-        OnScriptError(vbs::ScriptError(vbs::err::OutOfMemory, vbs::err::description(vbs::err::OutOfMemory), 0, 0));
+        OnScriptError(vbs::ScriptError(vbs::err::OutOfMemory,
+                                       vbs::err::description(vbs::err::OutOfMemory), 0, 0));
     }
 }
 

@@ -14,11 +14,11 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
     enum Kind {
-        Literal,  // value
-        Name,     // name, args (when hasArgs): variable, array element or call
-        Member,   // object . name (args)
-        Unary,    // op, left
-        Binary,   // op, left, right
+        Literal, // value
+        Name,    // name, args (when hasArgs): variable, array element or call
+        Member,  // object . name (args)
+        Unary,   // op, left
+        Binary,  // op, left, right
     };
     Kind kind;
     int line = 0;
@@ -43,14 +43,14 @@ struct DimItem {
 
 struct Stmt {
     enum Kind {
-        Dim,       // dims
-        ReDim,     // dims, preserve
-        Assign,    // target, value, isSet
-        Call,      // target (a Name or Member with args)
-        If,        // conditions[i] -> blocks[i], elseBlock
-        For,       // name, from, to, step, body
-        ForEach,   // name, from (the group), body
-        Do,        // condition, untilLoop, testFirst, body
+        Dim,     // dims
+        ReDim,   // dims, preserve
+        Assign,  // target, value, isSet
+        Call,    // target (a Name or Member with args)
+        If,      // conditions[i] -> blocks[i], elseBlock
+        For,     // name, from, to, step, body
+        ForEach, // name, from (the group), body
+        Do,      // condition, untilLoop, testFirst, body
         ExitFor,
         ExitDo,
         ExitProc,

@@ -19,7 +19,8 @@ public:
     // Reads a property or calls a method: `v = o.Name(args)`, `o.Name args`.
     virtual Value invoke(const std::string& name, const std::vector<Value>& args) = 0;
     // Writes a property: `o.Name(args) = value`.
-    virtual void put(const std::string& name, const std::vector<Value>& args, const Value& value) = 0;
+    virtual void put(const std::string& name, const std::vector<Value>& args,
+                     const Value& value) = 0;
 };
 
 class ScriptHost {

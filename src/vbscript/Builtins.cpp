@@ -24,7 +24,8 @@ std::u32string decode(const std::string& s)
         if (i + static_cast<std::size_t>(extra) >= s.size() + (extra ? 0 : 1))
             extra = 0, cp = c; // a cut sequence: take the byte as it is
         for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+            cp =
+                (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out += cp;
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -182,13 +183,18 @@ const std::unordered_map<std::string, Fn>& table()
         {"atn", [](const Call& c) { return math(c, [](double x) { return std::atan(x); }); }},
         {"exp", [](const Call& c) { return math(c, [](double x) { return std::exp(x); }); }},
         {"sqr",
-         [](const Call& c) { return math(c, [](double x) { return x < 0 ? NAN : std::sqrt(x); }); }},
+         [](const Call& c) {
+             return math(c, [](double x) { return x < 0 ? NAN : std::sqrt(x); });
+         }},
         {"log",
-         [](const Call& c) { return math(c, [](double x) { return x <= 0 ? NAN : std::log(x); }); }},
+         [](const Call& c) {
+             return math(c, [](double x) { return x <= 0 ? NAN : std::log(x); });
+         }},
         {"abs",
          [](const Call& c) {
              arity(c, 1, 1);
-             return c.args[0].isNull() ? Value::null() : keepType(c.args[0], std::fabs(c.args[0].toDouble()));
+             return c.args[0].isNull() ? Value::null()
+                                       : keepType(c.args[0], std::fabs(c.args[0].toDouble()));
          }},
         {"sgn",
          [](const Call& c) {
@@ -199,12 +205,14 @@ const std::unordered_map<std::string, Fn>& table()
         {"int",
          [](const Call& c) {
              arity(c, 1, 1);
-             return c.args[0].isNull() ? Value::null() : keepType(c.args[0], std::floor(c.args[0].toDouble()));
+             return c.args[0].isNull() ? Value::null()
+                                       : keepType(c.args[0], std::floor(c.args[0].toDouble()));
          }},
         {"fix",
          [](const Call& c) {
              arity(c, 1, 1);
-             return c.args[0].isNull() ? Value::null() : keepType(c.args[0], std::trunc(c.args[0].toDouble()));
+             return c.args[0].isNull() ? Value::null()
+                                       : keepType(c.args[0], std::trunc(c.args[0].toDouble()));
          }},
         {"round",
          [](const Call& c) {
@@ -236,20 +244,41 @@ const std::unordered_map<std::string, Fn>& table()
         {"randomize",
          [](const Call& c) {
              arity(c, 0, 1);
-             const double seed = c.has(0) ? c.args[0].toDouble()
-                                          : static_cast<double>(std::chrono::steady_clock::now()
-                                                                    .time_since_epoch()
-                                                                    .count());
-             const std::uint64_t bits = static_cast<std::uint64_t>(std::fabs(std::fmod(seed, 1e15)) * 977.0);
+             const double seed =
+                 c.has(0) ? c.args[0].toDouble()
+                          : static_cast<double>(
+                                std::chrono::steady_clock::now().time_since_epoch().count());
+             const std::uint64_t bits =
+                 static_cast<std::uint64_t>(std::fabs(std::fmod(seed, 1e15)) * 977.0);
              c.state.rndSeed = static_cast<std::uint32_t>((bits ^ (bits >> 24)) & 0xFFFFFFu);
              return Value();
          }},
         // Conversions.
-        {"cint", [](const Call& c) { arity(c, 1, 1); return Value::integer(c.args[0].toInteger()); }},
-        {"clng", [](const Call& c) { arity(c, 1, 1); return Value::longValue(c.args[0].toLong()); }},
-        {"cdbl", [](const Call& c) { arity(c, 1, 1); return Value::number(c.args[0].toDouble()); }},
-        {"cstr", [](const Call& c) { arity(c, 1, 1); return Value::string(c.args[0].toString()); }},
-        {"cbool", [](const Call& c) { arity(c, 1, 1); return Value::boolean(c.args[0].toBool()); }},
+        {"cint",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::integer(c.args[0].toInteger());
+         }},
+        {"clng",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::longValue(c.args[0].toLong());
+         }},
+        {"cdbl",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::number(c.args[0].toDouble());
+         }},
+        {"cstr",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::string(c.args[0].toString());
+         }},
+        {"cbool",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::boolean(c.args[0].toBool());
+         }},
         {"hex",
          [](const Call& c) {
              arity(c, 1, 1);
@@ -262,7 +291,8 @@ const std::unordered_map<std::string, Fn>& table()
          [](const Call& c) {
              arity(c, 1, 1);
              return c.args[0].isNull() ? Value::null()
-                                       : Value::integer(static_cast<std::int64_t>(decode(c.args[0].toString()).size()));
+                                       : Value::integer(static_cast<std::int64_t>(
+                                             decode(c.args[0].toString()).size()));
          }},
         {"left",
          [](const Call& c) {
@@ -286,7 +316,8 @@ const std::unordered_map<std::string, Fn>& table()
                  err::raise(err::InvalidCall);
              if (static_cast<std::size_t>(start) > s.size())
                  return Value::string("");
-             const std::size_t n = c.has(2) ? static_cast<std::size_t>(count(c.args[2])) : std::u32string::npos;
+             const std::size_t n =
+                 c.has(2) ? static_cast<std::size_t>(count(c.args[2])) : std::u32string::npos;
              return Value::string(encode(s.substr(static_cast<std::size_t>(start - 1), n)));
          }},
         {"ucase",
@@ -311,7 +342,8 @@ const std::unordered_map<std::string, Fn>& table()
          [](const Call& c) {
              return text(c, [](const std::u32string& s) {
                  const std::size_t b = s.find_first_not_of(U' ');
-                 return b == std::u32string::npos ? std::u32string() : s.substr(b, s.find_last_not_of(U' ') - b + 1);
+                 return b == std::u32string::npos ? std::u32string()
+                                                  : s.substr(b, s.find_last_not_of(U' ') - b + 1);
              });
          }},
         {"ltrim",
@@ -353,7 +385,8 @@ const std::unordered_map<std::string, Fn>& table()
              if (static_cast<std::size_t>(start) > h.size())
                  return Value::integer(0);
              const std::size_t at = h.find(n, static_cast<std::size_t>(start - 1));
-             return Value::integer(at == std::u32string::npos ? 0 : static_cast<std::int64_t>(at) + 1);
+             return Value::integer(at == std::u32string::npos ? 0
+                                                              : static_cast<std::int64_t>(at) + 1);
          }},
         {"replace",
          [](const Call& c) {
@@ -408,9 +441,21 @@ const std::unordered_map<std::string, Fn>& table()
              return Value::array(a);
          }},
         // Type tests.
-        {"isempty", [](const Call& c) { arity(c, 1, 1); return Value::boolean(c.args[0].isEmpty()); }},
-        {"isnull", [](const Call& c) { arity(c, 1, 1); return Value::boolean(c.args[0].isNull()); }},
-        {"isarray", [](const Call& c) { arity(c, 1, 1); return Value::boolean(c.args[0].isArray()); }},
+        {"isempty",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::boolean(c.args[0].isEmpty());
+         }},
+        {"isnull",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::boolean(c.args[0].isNull());
+         }},
+        {"isarray",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::boolean(c.args[0].isArray());
+         }},
         {"isobject",
          [](const Call& c) {
              arity(c, 1, 1);
@@ -421,10 +466,14 @@ const std::unordered_map<std::string, Fn>& table()
              arity(c, 1, 1);
              double d;
              const Value& v = c.args[0];
-             return Value::boolean(v.isNumeric() ||
-                                   (v.type() == Value::Type::String && parseNumber(v.toString(), d)));
+             return Value::boolean(v.isNumeric() || (v.type() == Value::Type::String &&
+                                                     parseNumber(v.toString(), d)));
          }},
-        {"typename", [](const Call& c) { arity(c, 1, 1); return Value::string(c.args[0].typeName()); }},
+        {"typename",
+         [](const Call& c) {
+             arity(c, 1, 1);
+             return Value::string(c.args[0].typeName());
+         }},
         // Time.
         {"timer",
          [](const Call& c) {
@@ -435,9 +484,12 @@ const std::unordered_map<std::string, Fn>& table()
              localtime_r(&t, &local);
              const double fraction =
                  static_cast<double>(
-                     std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000) /
+                     std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
+                         .count() %
+                     1000) /
                  1000.0;
-             return Value::number(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
+             return Value::number(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                                  fraction);
          }},
         {"now",
          [](const Call& c) {

@@ -4,6 +4,8 @@
 #include "vbscript/Operators.h"
 #include "vbscript/Parser.h"
 
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace vbs {
@@ -57,7 +59,8 @@ struct Interpreter::Impl {
         if (Cell c = findVariable(name))
             return c;
         if (program.optionExplicit || procedures.count(name) || isBuiltin(name))
-            err::raise(procedures.count(name) || isBuiltin(name) ? err::WrongArguments : err::Undefined);
+            err::raise(procedures.count(name) || isBuiltin(name) ? err::WrongArguments
+                                                                 : err::Undefined);
         Cell c = std::make_shared<Value>();
         currentScope()[name] = c;
         return c;
@@ -72,10 +75,27 @@ struct Interpreter::Impl {
     }
 
     // ---- expressions ----
+    // Nested evaluations, over all procedure calls: bounded so that deep
+    // expressions in deep recursion cannot exhaust the stack.
+    int evalDepth = 0;
+    static constexpr int kMaxEvalDepth = 2000;
+    struct EvalDepth {
+        explicit EvalDepth(int& d) : d(d)
+        {
+            if (++d > kMaxEvalDepth) {
+                --d;
+                err::raise(err::OutOfStack);
+            }
+        }
+        ~EvalDepth() { --d; }
+        int& d;
+    };
+
     Value eval(const Expr* e)
     {
         if (!e)
             return {};
+        EvalDepth depth(evalDepth);
         try {
             switch (e->kind) {
             case Expr::Literal: return e->value;
@@ -218,6 +238,12 @@ struct Interpreter::Impl {
             return execUnplaced(s);
         } catch (ScriptError& error) {
             rethrowAt(error, s.line, s.column);
+        } catch (const std::bad_alloc&) {
+            throw ScriptError(err::OutOfMemory, err::description(err::OutOfMemory), s.line,
+                              s.column);
+        } catch (const std::length_error&) {
+            throw ScriptError(err::OutOfMemory, err::description(err::OutOfMemory), s.line,
+                              s.column);
         }
     }
 
@@ -282,7 +308,8 @@ struct Interpreter::Impl {
         case Stmt::ForEach: {
             const Value group = eval(s.from.get());
             if (!group.isArray())
-                err::raise(group.type() == Value::Type::Object ? err::NoSuchMember : err::TypeMismatch);
+                err::raise(group.type() == Value::Type::Object ? err::NoSuchMember
+                                                               : err::TypeMismatch);
             const std::vector<Value> items = group.toArray().items;
             Cell var = variableForWrite(s.name);
             for (const Value& item : items) {
@@ -297,7 +324,8 @@ struct Interpreter::Impl {
         }
         case Stmt::Do:
             for (;;) {
-                if (s.testFirst && s.condition && conditionTrue(eval(s.condition.get())) == s.untilLoop)
+                if (s.testFirst && s.condition &&
+                    conditionTrue(eval(s.condition.get())) == s.untilLoop)
                     break;
                 const Flow f = execBlock(s.body);
                 if (f == Flow::ExitDo)
@@ -359,6 +387,7 @@ void Interpreter::run(const std::string& text, int firstLine)
     m->procedures.clear();
     m->globals.clear();
     m->frames.clear();
+    m->evalDepth = 0;
     for (const auto& p : m->program.procedures) {
         if (m->procedures.count(p->name)) {
             ScriptError e(1041, "Name redefined");

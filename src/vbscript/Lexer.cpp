@@ -120,7 +120,8 @@ std::vector<Token> tokenize(const std::string& text)
             continue;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) ||
-            (c == '.' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            (c == '.' && i + 1 < text.size() &&
+             std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
             bool isFloat = false;
             while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
                 ++i;
@@ -145,7 +146,8 @@ std::vector<Token> tokenize(const std::string& text)
             const double d = std::strtod(lit.c_str(), nullptr);
             if (!std::isfinite(d))
                 syntax(start, "Overflow");
-            Token& t = push(isFloat || d > 2147483647.0 ? Token::Float : Token::Integer, lit, start);
+            Token& t =
+                push(isFloat || d > 2147483647.0 ? Token::Float : Token::Integer, lit, start);
             t.number = d;
             continue;
         }
@@ -158,11 +160,13 @@ std::vector<Token> tokenize(const std::string& text)
                 syntax(start, "Invalid number");
             if (i < text.size() && text[i] == '&')
                 ++i;
-            const unsigned long v = std::strtoul(text.substr(digits, i - digits).c_str(), nullptr, 16);
+            const unsigned long v =
+                std::strtoul(text.substr(digits, i - digits).c_str(), nullptr, 16);
             Token& t = push(Token::Integer, text.substr(start, i - start), start);
             // &HFFFF is -1 as an Integer; longer literals are Longs.
-            t.number = (i - digits <= 4 && v >= 0x8000) ? static_cast<double>(static_cast<long>(v) - 0x10000)
-                                                          : static_cast<double>(static_cast<std::int32_t>(v));
+            t.number = (i - digits <= 4 && v >= 0x8000)
+                           ? static_cast<double>(static_cast<long>(v) - 0x10000)
+                           : static_cast<double>(static_cast<std::int32_t>(v));
             continue;
         }
         if (isIdentStart(c)) {

@@ -69,7 +69,8 @@ Value logical(const std::string& op, const Value& a, const Value& b)
         const Value& other = a.isNull() ? b : a;
         if (!other.isNull()) {
             if (op == "and" && other.toLong() == 0)
-                return other.type() == Value::Type::Boolean ? Value::boolean(false) : Value::integer(0);
+                return other.type() == Value::Type::Boolean ? Value::boolean(false)
+                                                            : Value::integer(0);
             if (op == "or" && other.type() == Value::Type::Boolean && other.toBool())
                 return Value::boolean(true);
         }
@@ -115,7 +116,8 @@ Value binaryOperator(const std::string& op, const Value& a, const Value& b)
     if (op == "&") {
         if (a.isNull() && b.isNull())
             return Value::null();
-        return Value::string((a.isNull() ? std::string() : a.toString()) + (b.isNull() ? std::string() : b.toString()));
+        return Value::string((a.isNull() ? std::string() : a.toString()) +
+                             (b.isNull() ? std::string() : b.toString()));
     }
     if (op == "and" || op == "or" || op == "xor" || op == "eqv" || op == "imp")
         return logical(op, a, b);

@@ -11,9 +11,10 @@ namespace {
 
 // Words that end an expression or a statement and so are never names.
 const std::set<std::string> kReserved = {
-    "and", "or", "xor", "eqv", "imp", "not", "mod", "is", "then", "else", "elseif", "end", "next", "to",
-    "step", "loop", "wend", "in", "each", "dim", "redim", "set", "if", "for", "do", "while", "until",
-    "exit", "sub", "function", "call", "byval", "byref", "option", "const", "preserve"};
+    "and",  "or",     "xor",      "eqv",  "imp",   "not",   "mod",    "is",    "then",
+    "else", "elseif", "end",      "next", "to",    "step",  "loop",   "wend",  "in",
+    "each", "dim",    "redim",    "set",  "if",    "for",   "do",     "while", "until",
+    "exit", "sub",    "function", "call", "byval", "byref", "option", "const", "preserve"};
 
 class Parser {
 public:
@@ -80,7 +81,10 @@ private:
             fail("Expected identifier");
         return next().lower;
     }
-    bool atEnd() const { return peek().kind == Token::EndOfStatement || peek().kind == Token::EndOfText; }
+    bool atEnd() const
+    {
+        return peek().kind == Token::EndOfStatement || peek().kind == Token::EndOfText;
+    }
     void endOfStatement()
     {
         if (peek().kind == Token::EndOfStatement)
@@ -344,12 +348,13 @@ private:
         Block b;
         for (;;) {
             b.push_back(statement());
-            if (peek().kind == Token::EndOfStatement && peek().text == ":" && !peek(1).isWord("else") &&
-                peek(1).kind != Token::EndOfStatement) {
+            if (peek().kind == Token::EndOfStatement && peek().text == ":" &&
+                !peek(1).isWord("else") && peek(1).kind != Token::EndOfStatement) {
                 next();
                 continue;
             }
-            if (peek().kind == Token::EndOfStatement && peek().text == ":" && peek(1).isWord("else"))
+            if (peek().kind == Token::EndOfStatement && peek().text == ":" &&
+                peek(1).isWord("else"))
                 next();
             return b;
         }
@@ -474,7 +479,10 @@ private:
         }
         return compareLevel();
     }
-    ExprPtr compareLevel() { return leftAssoc(&Parser::concatLevel, {"=", "<>", "<", ">", "<=", ">=", "is"}); }
+    ExprPtr compareLevel()
+    {
+        return leftAssoc(&Parser::concatLevel, {"=", "<>", "<", ">", "<=", ">=", "is"});
+    }
     ExprPtr concatLevel() { return leftAssoc(&Parser::addLevel, {"&"}); }
     ExprPtr addLevel() { return leftAssoc(&Parser::modLevel, {"+", "-"}); }
     ExprPtr modLevel() { return leftAssoc(&Parser::intDivLevel, {"mod"}); }
@@ -556,8 +564,9 @@ private:
         if (t.kind == Token::Integer || t.kind == Token::Float) {
             next();
             e->kind = Expr::Literal;
-            e->value = t.kind == Token::Integer ? Value::integer(static_cast<std::int64_t>(t.number))
-                                                 : Value::number(t.number);
+            e->value = t.kind == Token::Integer
+                           ? Value::integer(static_cast<std::int64_t>(t.number))
+                           : Value::number(t.number);
             return e;
         }
         if (t.kind != Token::Ident || kReserved.count(t.lower))
@@ -570,7 +579,9 @@ private:
         }
         if (t.lower == "empty" || t.lower == "null" || t.lower == "nothing") {
             e->kind = Expr::Literal;
-            e->value = t.lower == "empty" ? Value() : t.lower == "null" ? Value::null() : Value::object(nullptr);
+            e->value = t.lower == "empty"  ? Value()
+                       : t.lower == "null" ? Value::null()
+                                           : Value::object(nullptr);
             return e;
         }
         e->kind = Expr::Name;

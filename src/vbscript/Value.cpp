@@ -49,13 +49,15 @@ Value Value::null()
 
 Value Value::integer(std::int64_t i)
 {
-    if (i >= std::numeric_limits<std::int16_t>::min() && i <= std::numeric_limits<std::int16_t>::max()) {
+    if (i >= std::numeric_limits<std::int16_t>::min() &&
+        i <= std::numeric_limits<std::int16_t>::max()) {
         Value v;
         v.m_type = Type::Integer;
         v.m_int = i;
         return v;
     }
-    if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+    if (i >= std::numeric_limits<std::int32_t>::min() &&
+        i <= std::numeric_limits<std::int32_t>::max())
         return longValue(static_cast<std::int32_t>(i));
     return number(static_cast<double>(i));
 }
@@ -80,6 +82,10 @@ Value Value::number(double d)
 
 Value Value::string(std::string s)
 {
+    // Texts a script builds stay within what a picture script can need.
+    constexpr std::size_t kMaxLength = 64u * 1024 * 1024;
+    if (s.size() > kMaxLength)
+        err::raise(err::OutOfMemory);
     Value v;
     v.m_type = Type::String;
     v.m_string = std::move(s);
@@ -141,8 +147,7 @@ double Value::toDouble() const
             err::raise(err::TypeMismatch);
         return d;
     }
-    case Type::Object:
-        err::raise(err::NoSuchMember); // no default property
+    case Type::Object: err::raise(err::NoSuchMember); // no default property
     default: err::raise(err::TypeMismatch);
     }
 }
@@ -285,8 +290,8 @@ bool parseNumber(const std::string& s, double& out)
     }
     // Only decimal forms: no hex floats, no "inf" or "nan".
     for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+              c == 'e' || c == 'E'))
             return false;
     char* end = nullptr;
     const double d = std::strtod(t.c_str(), &end);

@@ -65,7 +65,7 @@ public:
     Type type() const { return m_type; }
     bool isEmpty() const { return m_type == Type::Empty; }
     bool isNull() const { return m_type == Type::Null; }
-    bool isNumeric() const; // Integer, Long, Double, Boolean, Empty
+    bool isNumeric() const;  // Integer, Long, Double, Boolean, Empty
     bool isIntegral() const; // Integer, Long, Boolean, Empty
 
     // Conversions of the language; throw ScriptError (Type mismatch, Overflow).

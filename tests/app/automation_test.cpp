@@ -39,7 +39,8 @@ protected:
     }
     QJsonValue call(const QString& method, const QJsonArray& params = {})
     {
-        const QJsonObject request{{"jsonrpc", "2.0"}, {"id", ++id}, {"method", method}, {"params", params}};
+        const QJsonObject request{
+            {"jsonrpc", "2.0"}, {"id", ++id}, {"method", method}, {"params", params}};
         const QJsonObject answer = ask(QJsonDocument(request).toJson(QJsonDocument::Compact));
         EXPECT_EQ(answer.value("id").toInt(), id);
         EXPECT_FALSE(answer.contains("error")) << method.toStdString();
@@ -47,7 +48,8 @@ protected:
     }
     int errorCode(const QString& method, const QJsonArray& params)
     {
-        const QJsonObject request{{"jsonrpc", "2.0"}, {"id", 7}, {"method", method}, {"params", params}};
+        const QJsonObject request{
+            {"jsonrpc", "2.0"}, {"id", 7}, {"method", method}, {"params", params}};
         return ask(QJsonDocument(request).toJson(QJsonDocument::Compact))
             .value("error")
             .toObject()
@@ -86,11 +88,11 @@ TEST_F(AutomationServerTest, ValueConversions)
         QJsonValue written;
         QJsonValue read;
     } cases[] = {
-        {"R", 300.9, 44.0},  {"R", -1, 255.0},  {"G", 255.9, 255.0}, {"B", 256, 0.0},
-        {"R", true, 255.0},  {"X", -12.75, -12.75}, {"Z", 1e6, 1e6},
-        {"Color", 100, 63},  {"Color", 12.5, 12}, {"Color", -4, 0},   {"Repeats", 99, 15},
-        {"Part", 9, 7},      {"Blank", 5, true},  {"Blank", 0, false}, {"Flag", -1, true},
-        {"Active", false, false}, {"Active", 2.0, true},
+        {"R", 300.9, 44.0},    {"R", -1, 255.0},      {"G", 255.9, 255.0}, {"B", 256, 0.0},
+        {"R", true, 255.0},    {"X", -12.75, -12.75}, {"Z", 1e6, 1e6},     {"Color", 100, 63},
+        {"Color", 12.5, 12},   {"Color", -4, 0},      {"Repeats", 99, 15}, {"Part", 9, 7},
+        {"Blank", 5, true},    {"Blank", 0, false},   {"Flag", -1, true},  {"Active", false, false},
+        {"Active", 2.0, true},
     };
     for (const Case& c : cases) {
         call(QString("Set") + c.property, {1, c.written});
@@ -134,7 +136,10 @@ TEST_F(AutomationServerTest, MalformedRequests)
     EXPECT_EQ(ask("{not json").value("error").toObject().value("code").toInt(), -32700);
     EXPECT_EQ(ask("[1,2]").value("error").toObject().value("code").toInt(), -32600);
     EXPECT_EQ(ask(R"({"jsonrpc":"2.0","id":1,"method":"GetX","params":{}})")
-                  .value("error").toObject().value("code").toInt(),
+                  .value("error")
+                  .toObject()
+                  .value("code")
+                  .toInt(),
               -32600);
     EXPECT_EQ(errorCode("Explode", {}), -32601);
     EXPECT_EQ(errorCode("GetX", {}), -32602);

@@ -169,7 +169,8 @@ TEST_F(ScriptEditorTest, ErrorsAreShownWithTheEnginesLineNumber)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "ScriptError");
     EXPECT_EQ(boxes[0].icon, MessageRequest::Warning);
-    EXPECT_TRUE(boxes[0].text.startsWith("LineNumber: 1\nCharPosition: 8\nDecription: ")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.startsWith("LineNumber: 1\nCharPosition: 8\nDecription: "))
+        << boxes[0].text.toStdString();
 
     // An error of the automation object stops the script at its line.
     runScript("MsgBox \"before\"\nPic.LoadFromFile \"/nonexistent-dir/x.pic\"\nMsgBox \"after\"");

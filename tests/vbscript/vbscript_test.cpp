@@ -72,9 +72,18 @@ std::string run(const std::string& script, FakeHost* hostOut = nullptr)
     try {
         interpreter.run(script, 1);
     } catch (const ScriptError& e) {
-        return "error " + std::to_string(e.number) + " line " + std::to_string(e.line) + ": " + e.description;
+        return "error " + std::to_string(e.number) + " line " + std::to_string(e.line) + ": " +
+               e.description;
     }
     return host.shown;
+}
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
 }
 
 struct Case {
@@ -130,7 +139,8 @@ TEST(VBScript, StatementsAndControlFlow)
         {"x = 10\nDo\n x = x + 1\nLoop While x < 3\nMsgBox x", "11"},
         {"x = 0\nDo\n x = x + 1\n If x = 7 Then Exit Do\nLoop\nMsgBox x", "7"},
         {"x = 0\nWhile x < 4\n x = x + 1\nWend\nMsgBox x", "4"},
-        {"x = 2\nIf x = 1 Then\n MsgBox \"one\"\nElseIf x = 2 Then\n MsgBox \"two\"\nElse\n MsgBox \"other\"\nEnd If",
+        {"x = 2\nIf x = 1 Then\n MsgBox \"one\"\nElseIf x = 2 Then\n MsgBox \"two\"\nElse\n MsgBox "
+         "\"other\"\nEnd If",
          "two"},
         {"If 0 Then MsgBox \"a\" Else MsgBox \"b\": MsgBox \"c\"", "b|c"},
         {"If 1 Then MsgBox \"a\": MsgBox \"b\"\nMsgBox \"c\"", "a|b|c"},
@@ -144,14 +154,18 @@ TEST(VBScript, StatementsAndControlFlow)
 TEST(VBScript, ArraysAndProcedures)
 {
     runTable({
-        {"Dim a(2)\na(0) = 1: a(2) = 3\nMsgBox UBound(a) & LBound(a) & a(0) & IsEmpty(a(1)) & a(2)", "201True3"},
+        {"Dim a(2)\na(0) = 1: a(2) = 3\nMsgBox UBound(a) & LBound(a) & a(0) & IsEmpty(a(1)) & a(2)",
+         "201True3"},
         {"Dim m(1, 2)\nm(1, 2) = 5\nMsgBox m(1, 2) & UBound(m, 2)", "52"},
         {"Dim a()\nReDim a(3)\na(3) = 9\nReDim Preserve a(5)\nMsgBox a(3) & UBound(a)", "95"},
         {"Dim a(1), b\na(0) = 1\nb = a\nb(0) = 2\nMsgBox a(0) & b(0)", "12"},
-        {"Dim a(2), v, s\na(0) = \"x\": a(1) = \"y\": a(2) = \"z\"\nFor Each v In a: s = s & v: Next\nMsgBox s", "xyz"},
+        {"Dim a(2), v, s\na(0) = \"x\": a(1) = \"y\": a(2) = \"z\"\nFor Each v In a: s = s & v: "
+         "Next\nMsgBox s",
+         "xyz"},
         {"For Each v In Array(1, 2, 3)\n t = t + v\nNext\nMsgBox t", "6"},
         {"Function Sq(x)\n Sq = x * x\nEnd Function\nMsgBox Sq(7)", "49"},
-        {"Function F(n)\n If n <= 1 Then\n F = 1\n Exit Function\n End If\n F = n * F(n - 1)\nEnd Function\nMsgBox F(10)",
+        {"Function F(n)\n If n <= 1 Then\n F = 1\n Exit Function\n End If\n F = n * F(n - 1)\nEnd "
+         "Function\nMsgBox F(10)",
          "3628800"},
         {"Sub Inc(ByRef v)\n v = v + 1\nEnd Sub\nx = 1\nInc x\nCall Inc(x)\nMsgBox x", "3"},
         {"Sub Inc(ByVal v)\n v = v + 1\nEnd Sub\nx = 1\nInc x\nMsgBox x", "1"},
@@ -164,16 +178,22 @@ TEST(VBScript, ArraysAndProcedures)
 TEST(VBScript, BuiltIns)
 {
     runTable({
-        {"MsgBox Len(\"héllo\") & Left(\"abcdef\", 2) & Right(\"abcdef\", 2) & Mid(\"abcdef\", 2, 3) & Mid(\"abc\", 2)",
+        {"MsgBox Len(\"héllo\") & Left(\"abcdef\", 2) & Right(\"abcdef\", 2) & Mid(\"abcdef\", 2, "
+         "3) & Mid(\"abc\", 2)",
          "5abefbcdbc"},
         {"MsgBox UCase(\"aB\") & LCase(\"aB\") & \"[\" & Trim(\"  x  \") & \"]\"", "ABab[x]"},
-        {"MsgBox InStr(\"hello\", \"l\") & InStr(3, \"hello\", \"l\") & InStr(\"hello\", \"z\")", "330"},
+        {"MsgBox InStr(\"hello\", \"l\") & InStr(3, \"hello\", \"l\") & InStr(\"hello\", \"z\")",
+         "330"},
         {"MsgBox Replace(\"a-b-c\", \"-\", \"+\") & Chr(65) & Asc(\"a\")", "a+b+cA97"},
-        {"MsgBox Int(-2.5) & \" \" & Fix(-2.5) & \" \" & Round(2.5) & \" \" & Round(3.5) & \" \" & Round(1.2345, 2)",
+        {"MsgBox Int(-2.5) & \" \" & Fix(-2.5) & \" \" & Round(2.5) & \" \" & Round(3.5) & \" \" & "
+         "Round(1.2345, 2)",
          "-3 -2 2 4 1.23"},
-        {"MsgBox CInt(2.5) & CInt(\"7\") & CLng(1.5) & CStr(True) & CBool(0) & CDbl(\"1.5\")", "272TrueFalse1.5"},
-        {"MsgBox Abs(-3) & Sqr(16) & Sin(0) & Cos(0) & Round(Atn(1) * 4, 4) & Tan(0)", "34013.14160"},
-        {"MsgBox IsNumeric(\"12.5\") & IsNumeric(\"abc\") & IsEmpty(x) & IsNumeric(3)", "TrueFalseTrueTrue"},
+        {"MsgBox CInt(2.5) & CInt(\"7\") & CLng(1.5) & CStr(True) & CBool(0) & CDbl(\"1.5\")",
+         "272TrueFalse1.5"},
+        {"MsgBox Abs(-3) & Sqr(16) & Sin(0) & Cos(0) & Round(Atn(1) * 4, 4) & Tan(0)",
+         "34013.14160"},
+        {"MsgBox IsNumeric(\"12.5\") & IsNumeric(\"abc\") & IsEmpty(x) & IsNumeric(3)",
+         "TrueFalseTrueTrue"},
         {"Randomize 1\nr = Rnd\nMsgBox (r >= 0 And r < 1) & (Rnd(0) = r)", "TrueTrue"},
         {"MsgBox (Timer >= 0) & (Len(Now) > 0)", "TrueTrue"},
         {"MsgBox \"a\" & vbCrLf & \"b\"", "a\r\nb"},
@@ -188,11 +208,19 @@ TEST(VBScript, ErrorsCarryNumberAndLine)
         {"Dim a(2)\na(3) = 1", "error 9 line 2: Subscript out of range"},
         {"MsgBox 1 + \"abc\"", "error 13 line 1: Type mismatch"},
         {"x = CInt(40000)", "error 6 line 1: Overflow"},
-        {"Set o = CreateObject(\"No.Such\")", "error 429 line 1: ActiveX component can't create object"},
+        {"Set o = CreateObject(\"No.Such\")",
+         "error 429 line 1: ActiveX component can't create object"},
         {"Set o = 5", "error 424 line 1: Object required"},
         {"x = 5\nx.Foo", "error 424 line 2: Object required"},
-        {"Sub S(a)\nEnd Sub\nS 1, 2", "error 450 line 3: Wrong number of arguments or invalid property assignment"},
-        {"Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)", "error 28 line 2: Out of stack space"},
+        {"Sub S(a)\nEnd Sub\nS 1, 2",
+         "error 450 line 3: Wrong number of arguments or invalid property assignment"},
+        {"Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)",
+         "error 28 line 2: Out of stack space"},
+        {"Function F(n)\n F = " + repeat("1 + (", 50) + "F(n + 1)" + std::string(50, ')') +
+             "\nEnd Function\nx = F(1)",
+         "error 28 line 2: Out of stack space"},
+        {"s = \"ab\"\nDo\n s = s & s\nLoop", "error 7 line 3: Out of memory"},
+        {"Dim a(100000, 100000)", "error 7 line 1: Out of memory"},
         {"x = Mid(\"abc\", 0)", "error 5 line 1: Invalid procedure call or argument"},
         {"Dim a(2)\nReDim a(3)", "error 10 line 2: This array is fixed or temporarily locked"},
         {"Dim a\nDim a", "error 1041 line 2: Name redefined"},
