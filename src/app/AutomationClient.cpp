@@ -50,10 +50,14 @@ QJsonValue AutomationClient::call(const QString& method, const QJsonArray& param
             const QByteArray answerLine = m_pending.left(end);
             m_pending.remove(0, end + 1);
             const QJsonDocument json = QJsonDocument::fromJson(answerLine);
-            // Lines that are not an answer to this call are passed over.
-            if (!json.isObject() || json.object().value("id").toInt(-1) != id)
-                continue;
+            if (!json.isObject())
+                continue; // not a message of the channel
             const QJsonObject answer = json.object();
+            // An error the server could not tie to a request (our line did
+            // not reach it whole) ends this call too.
+            const bool unaddressed = answer.value("id").isNull() && answer.contains("error");
+            if (answer.value("id").toInt(-1) != id && !unaddressed)
+                continue;
             if (answer.contains("error")) {
                 const QJsonObject error = answer.value("error").toObject();
                 throw AutomationError(error.value("code").toInt(),

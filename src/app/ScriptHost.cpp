@@ -44,19 +44,27 @@ const std::map<std::string, Member>& members()
     return m;
 }
 
-QJsonValue toJson(const vbs::Value& v)
+// Arguments are converted to the member's parameter types here, as the
+// dispatch layer would: numbers (numeric text included), flags and paths.
+QJsonValue toNumber(const vbs::Value& v)
 {
-    using T = vbs::Value::Type;
-    switch (v.type()) {
-    case T::Empty: return 0;
-    case T::Null: return QJsonValue::Null;
-    case T::Boolean: return v.toBool();
-    case T::String: return QString::fromStdString(v.toString());
-    case T::Integer:
-    case T::Long:
-    case T::Double: return v.toDouble();
-    default: vbs::err::raise(vbs::err::TypeMismatch);
-    }
+    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+        vbs::err::raise(vbs::err::TypeMismatch);
+    return v.toDouble();
+}
+
+QJsonValue toFlag(const vbs::Value& v)
+{
+    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+        vbs::err::raise(vbs::err::TypeMismatch);
+    return v.toBool();
+}
+
+QJsonValue toPath(const vbs::Value& v)
+{
+    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+        vbs::err::raise(vbs::err::TypeMismatch);
+    return QString::fromStdString(v.toString());
 }
 
 [[noreturn]] void raiseFrom(const AutomationError& e)
@@ -90,7 +98,7 @@ public:
         if (m.kind == Member::Method && args.size() != (name == "helloworld" ? 0u : 1u))
             vbs::err::raise(vbs::err::WrongArguments);
         for (const vbs::Value& a : args)
-            params.append(toJson(a));
+            params.append(m.kind == Member::Method ? toPath(a) : toNumber(a));
         const QString method = m.kind == Member::Method
                                    ? QString::fromLatin1(m.name)
                                    : QStringLiteral("Get") + QLatin1String(m.name);
@@ -118,8 +126,8 @@ public:
             vbs::err::raise(vbs::err::WrongArguments);
         QJsonArray params;
         for (const vbs::Value& a : args)
-            params.append(toJson(a));
-        params.append(toJson(value));
+            params.append(toNumber(a));
+        params.append(m.result == Member::Boolean ? toFlag(value) : toNumber(value));
         try {
             m_client.call(QStringLiteral("Set") + QLatin1String(m.name), params);
         } catch (const AutomationError& e) {

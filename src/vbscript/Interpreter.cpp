@@ -66,12 +66,24 @@ struct Interpreter::Impl {
         return c;
     }
 
-    void declare(const std::string& name, Value v = {})
+    // Declarations hold for their whole scope, wherever the Dim stands: the
+    // names of a block's Dims (not those inside procedures) are made when the
+    // scope begins, and a name declared twice is an error.
+    void declareAll(Scope& scope, const Block& block, bool global)
     {
-        Scope& scope = currentScope();
-        if (scope.count(name) || (frames.empty() && procedures.count(name)))
-            throw ScriptError(1041, "Name redefined");
-        scope[name] = std::make_shared<Value>(std::move(v));
+        for (const StmtPtr& s : block) {
+            if (s->kind == Stmt::Dim) {
+                for (const DimItem& d : s->dims) {
+                    if (scope.count(d.name) || (global && procedures.count(d.name)))
+                        throw ScriptError(1041, "Name redefined", s->line, s->column);
+                    scope[d.name] = std::make_shared<Value>();
+                }
+            }
+            for (const Block& b : s->blocks)
+                declareAll(scope, b, global);
+            declareAll(scope, s->elseBlock, global);
+            declareAll(scope, s->body, global);
+        }
     }
 
     // ---- expressions ----
@@ -172,6 +184,7 @@ struct Interpreter::Impl {
         Cell result = std::make_shared<Value>();
         if (proc.isFunction)
             locals.emplace(proc.name, result);
+        declareAll(locals, proc.body, false);
         frames.push_back(&locals);
         try {
             execBlock(proc.body);
@@ -251,13 +264,17 @@ struct Interpreter::Impl {
     {
         switch (s.kind) {
         case Stmt::Dim:
+            // The names exist already; an array gets its storage the first
+            // time its Dim runs.
             for (const DimItem& d : s.dims) {
-                if (!d.isArray)
-                    declare(d.name);
-                else if (d.bounds.empty())
-                    declare(d.name, Value::array(ArrayData::make({-1}, false)));
-                else
-                    declare(d.name, Value::array(ArrayData::make(bounds(d.bounds), true)));
+                Cell var = findVariable(d.name);
+                if (!var) { // cannot happen: declared when the scope began
+                    var = std::make_shared<Value>();
+                    currentScope()[d.name] = var;
+                }
+                if (d.isArray && !var->isArray())
+                    *var = Value::array(d.bounds.empty() ? ArrayData::make({-1}, false)
+                                                         : ArrayData::make(bounds(d.bounds), true));
             }
             return execBlock(s.body); // a Const's value
         case Stmt::ReDim:
@@ -397,6 +414,7 @@ void Interpreter::run(const std::string& text, int firstLine)
         m->procedures[p->name] = p.get();
     }
     try {
+        m->declareAll(m->globals, m->program.body, true);
         m->execBlock(m->program.body);
     } catch (ScriptError& e) {
         m->globals.clear(); // release the script's objects

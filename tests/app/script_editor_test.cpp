@@ -149,6 +149,8 @@ TEST_F(ScriptEditorTest, RunWritesAPictureThroughTheHiddenInstance)
                              "  Pic.X(i) = i / 4\n"
                              "  Pic.Color(i) = 100\n"
                              "Next\n"
+                             "Pic.R(\"2\") = \"300.9\"\n"
+                             "Pic.Blank(1) = True\n"
                              "Pic.SaveToFile \"%1\"")
                   .arg(path));
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
@@ -157,6 +159,9 @@ TEST_F(ScriptEditorTest, RunWritesAPictureThroughTheHiddenInstance)
     ASSERT_EQ(pic->GetPointCount(), 3);
     EXPECT_NEAR(pic->GetX(2), 0.5, 1e-4);
     EXPECT_EQ(pic->GetColor(3), 63);
+    EXPECT_EQ(pic->GetR(2), 44); // numeric text is taken as a number
+    EXPECT_TRUE(pic->IsBlank(1));
+    EXPECT_FALSE(pic->IsBlank(2));
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0); // the editing instance is untouched
 }
 

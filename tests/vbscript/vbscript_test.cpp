@@ -148,6 +148,9 @@ TEST(VBScript, StatementsAndControlFlow)
         {"' a comment\nRem another\nx = 1 + _\n    2 ' trailing\nMsgBox x", "3"},
         {"DIM Abc: aBC = 4: MsgBox abc", "4"},
         {"Const K = 3\nMsgBox K * 2", "6"},
+        {"For i = 1 To 3\n Dim t, a(1)\n t = t & i\n a(0) = a(0) & i\nNext\nMsgBox t & a(0)",
+         "123123"},
+        {"Option Explicit\nx = 1\nDim x\nMsgBox x", "1"},
     });
 }
 
@@ -223,7 +226,8 @@ TEST(VBScript, ErrorsCarryNumberAndLine)
         {"Dim a(100000, 100000)", "error 7 line 1: Out of memory"},
         {"x = Mid(\"abc\", 0)", "error 5 line 1: Invalid procedure call or argument"},
         {"Dim a(2)\nReDim a(3)", "error 10 line 2: This array is fixed or temporarily locked"},
-        {"Dim a\nDim a", "error 1041 line 2: Name redefined"},
+        {"MsgBox 1\nDim a\nIf a Then\nDim a\nEnd If", "error 1041 line 4: Name redefined"},
+        {"Sub S(p)\n Dim p\nEnd Sub\nS 1", "error 1041 line 2: Name redefined"},
         {"MsgBox \"runs\"\nIf x Then\nMsgBox 1", "error 1002 line 3: Expected 'End If'"},
         {"MsgBox \"no run\"\nx = (1 + ", "error 1002 line 2: Expected expression"},
         {"x = \"open", "error 1002 line 1: Unterminated string constant"},
