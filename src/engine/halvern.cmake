@@ -2,7 +2,7 @@
 # Only the functions marked HALVERN_API are exported; the PIC codec it links
 # statically stays inside.
 add_library(halvern SHARED
-  halvern.h halvern_trace.h halvern_host.h halvern_inspect.h
+  halvern.h halvern_trace.h halvern_host.h halvern_state.h
   EngineState.h EngineState.cpp
   DefaultPalette.h DefaultPalette.cpp
   Trace.h Trace.cpp
@@ -17,7 +17,7 @@ add_library(halvern SHARED
   CatPalFormat.h CatPalFormat.cpp
   FileCommands.cpp
   PicFiles.cpp
-  Inspect.cpp)
+  StateQueries.cpp)
 target_include_directories(halvern PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(halvern PRIVATE vextor_piccodec)
 target_compile_definitions(halvern PRIVATE HALVERN_BUILDING)

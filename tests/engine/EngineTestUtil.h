@@ -6,7 +6,7 @@
 
 #include "engine/halvern.h"
 #include "engine/halvern_host.h"
-#include "engine/halvern_inspect.h"
+#include "engine/halvern_state.h"
 #include "engine/halvern_trace.h"
 
 #include <cstdint>

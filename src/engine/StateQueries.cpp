@@ -1,4 +1,4 @@
-#include "engine/halvern_inspect.h"
+#include "engine/halvern_state.h"
 
 const halvern::EngineState& halvernState()
 {
