@@ -120,7 +120,8 @@ void WorldSetting::SaveWorldRecord(int scanner)
     if (!scannerKeepsFiles(scanner) || g_strDataPath.isEmpty())
         return;
     const QString folder = g_strDataPath + QStringLiteral("world");
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+    // A data folder that does not exist yet (a first start) is made with it.
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         reportOnce(folder, QStringLiteral("Error creating directory : %1world").arg(g_strDataPath));
         return;
     }

@@ -251,12 +251,23 @@ TEST_F(WorldFiles, DamagedFileKeepsTheDefaultsAndIsNotReplaced)
 
 TEST_F(WorldFiles, FolderThatCannotBeCreatedIsReportedOnceAndNothingIsWritten)
 {
-    g_strDataPath = data.file("missing/");
+    // A file stands where the data folder should be.
+    QFile blocker(data.file("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    g_strDataPath = data.file("blocked/");
     SeedWorldRecords(*worlds);
     SeedWorldRecords(*worlds);
-    EXPECT_EQ(messages, QStringList{"Error creating directory : " + data.path() + "missing/world"});
-    EXPECT_FALSE(QFileInfo::exists(data.file("missing")));
+    EXPECT_EQ(messages, QStringList{"Error creating directory : " + data.path() + "blocked/world"});
     EXPECT_EQ((*worlds)[0].m_strName, "Audience");
+}
+
+TEST_F(WorldFiles, AMissingDataFolderIsMadeAtTheFirstStart)
+{
+    g_strDataPath = data.file("Zantrel/");
+    SeedWorldRecords(*worlds);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(QFileInfo(data.file("Zantrel/world")).isDir());
 }
 
 TEST_F(WorldFiles, NamesThatAreNoFileNamesTouchNoFile)
