@@ -30,36 +30,3 @@ void CRotateTool::RotateByDrag(CTOLVANView* pView, unsigned flags, int x, int y,
     pView->ScreenToNormalized(m_ptStart.x(), m_ptStart.y(), us, vs);
     picture.RotateActive(pView->m_nProjection, angle, us, vs);
 }
-
-void CRotateTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                               QPoint pixel)
-{
-    m_bDown = true;
-    m_ptStart = pixel;
-    m_rubberBand = pDoc->CurrentLayer();
-    RotateByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
-    PreviewSelection(pView, m_rubberBand);
-}
-
-void CRotateTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                              QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    PreviewSelection(pView, m_rubberBand); // erases the old preview
-    m_rubberBand = pDoc->CurrentLayer();
-    RotateByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
-    PreviewSelection(pView, m_rubberBand);
-}
-
-void CRotateTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                             QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    m_bDown = false;
-    pDoc->SaveUndo();
-    RotateByDrag(pView, flags, pixel.x(), pixel.y(), pDoc->CurrentLayer());
-    pDoc->RedrawAllViews();
-    pDoc->UpdateLaser();
-}

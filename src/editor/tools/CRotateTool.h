@@ -4,18 +4,11 @@
 // the angle goes down to a multiple of 10, with Shift to a multiple of 5.
 // The picture changes at the release, as one undo step.
 
-#include "editor/CTool.h"
+#include "editor/CSelectionDragTool.h"
 
-class CRotateTool : public CTool {
+class CRotateTool : public CSelectionDragTool {
 public:
     CRotateTool();
-
-    void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                      QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
 
     // The angle in degrees of the drag from m_ptStart to (x, y), stepped by
     // the flags.
@@ -23,4 +16,8 @@ public:
     // Rotates the active points of the picture by the drag from m_ptStart to
     // the pixel (x, y).
     void RotateByDrag(CTOLVANView* pView, unsigned flags, int x, int y, C3DObject& picture);
+    void ApplyDrag(CTOLVANView* pView, unsigned flags, int x, int y, C3DObject& picture) override
+    {
+        RotateByDrag(pView, flags, x, y, picture);
+    }
 };

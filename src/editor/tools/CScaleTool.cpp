@@ -26,33 +26,6 @@ void CScaleTool::ScaleByDrag(CTOLVANView* pView, unsigned flags, int x, int y, C
 void CScaleTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags,
                               C3DPoint point, QPoint pixel)
 {
-    m_bDown = true;
-    m_ptStart = pixel;
-    m_ptCentre = point;
-    m_rubberBand = pDoc->CurrentLayer();
-    ScaleByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
-    PreviewSelection(pView, m_rubberBand);
-}
-
-void CScaleTool::OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                             QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    PreviewSelection(pView, m_rubberBand); // erases the old preview
-    m_rubberBand = pDoc->CurrentLayer();
-    ScaleByDrag(pView, flags, pixel.x(), pixel.y(), m_rubberBand);
-    PreviewSelection(pView, m_rubberBand);
-}
-
-void CScaleTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint,
-                            QPoint pixel)
-{
-    if (!m_bDown)
-        return;
-    m_bDown = false;
-    pDoc->SaveUndo();
-    ScaleByDrag(pView, flags, pixel.x(), pixel.y(), pDoc->CurrentLayer());
-    pDoc->RedrawAllViews();
-    pDoc->UpdateLaser();
+    m_ptCentre = point; // the fixed point of a uniform scale
+    CSelectionDragTool::OnButtonDown(pDoc, pView, flags, point, pixel);
 }

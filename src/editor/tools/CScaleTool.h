@@ -7,22 +7,22 @@
 // edge, 0 in the middle, 1 at three quarters, 2 at the right (bottom) edge.
 // The picture changes at the release, as one undo step.
 
-#include "editor/CTool.h"
+#include "editor/CSelectionDragTool.h"
 
-class CScaleTool : public CTool {
+class CScaleTool : public CSelectionDragTool {
 public:
     CScaleTool();
 
     void OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
                       QPoint pixel) override;
-    void OnMouseMove(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                     QPoint pixel) override;
-    void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
-                    QPoint pixel) override;
 
     // Scales the active points of the picture by the drag from m_ptStart to
     // the pixel (x, y); the flags choose the rule.
     void ScaleByDrag(CTOLVANView* pView, unsigned flags, int x, int y, C3DObject& picture);
+    void ApplyDrag(CTOLVANView* pView, unsigned flags, int x, int y, C3DObject& picture) override
+    {
+        ScaleByDrag(pView, flags, x, y, picture);
+    }
 
     C3DPoint m_ptCentre; // the cursor point at the press
 };
