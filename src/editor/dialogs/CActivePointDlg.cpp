@@ -117,17 +117,9 @@ void CActivePointDlg::buildControls()
     layout->addWidget(makeToggle(IDC_ACTIVE, QStringLiteral("Active")));
     layout->addWidget(makeToggle(IDC_FLAG, QStringLiteral("Normal vector flag")));
 
-    auto* xyz = new QGroupBox(QStringLiteral("XYZ coordinate [0..1]"), this);
-    auto* xyzRows = new QVBoxLayout(xyz);
-    for (auto [editId, arrowsId] : {std::pair{IDC_X, IDC_SPIN_X}, std::pair{IDC_Y, IDC_SPIN_Y},
-                                    std::pair{IDC_Z, IDC_SPIN_Z}}) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        QLineEdit* e = makeEdit(editId, false);
-        row->addWidget(e);
-        row->addWidget(makeArrows(arrowsId, e));
-        xyzRows->addLayout(row);
-    }
+    QGroupBox* xyz =
+        makeCoordinateGroup(QStringLiteral("XYZ coordinate [0..1]"),
+                            {{IDC_X, IDC_SPIN_X}, {IDC_Y, IDC_SPIN_Y}, {IDC_Z, IDC_SPIN_Z}});
     layout->addWidget(xyz);
     layout->addWidget(makeButton(IDC_DELETE, QStringLiteral("Delete this point")));
     layout->addWidget(makeButton(IDC_CLONE, QStringLiteral("Clone this point")));

@@ -107,17 +107,8 @@ void CAttributDlg::buildControls()
     attribute(QStringLiteral("Repeats"), IDC_REPEATS, IDC_SPIN_REPEATS, IDC_BAR_REPEATS, 15);
     attribute(QStringLiteral("Part"), IDC_PART, IDC_SPIN_PART, IDC_BAR_PART, 7);
 
-    auto* xyz = new QGroupBox(QStringLiteral("XYZ"), this);
-    auto* xyzRows = new QVBoxLayout(xyz);
-    for (auto [editId, arrowsId] : {std::pair{IDC_X, IDC_SPIN_X}, std::pair{IDC_Y, IDC_SPIN_Y},
-                                    std::pair{IDC_Z, IDC_SPIN_Z}}) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        QLineEdit* e = makeEdit(editId, false);
-        row->addWidget(e);
-        row->addWidget(makeArrows(arrowsId, e));
-        xyzRows->addLayout(row);
-    }
+    QGroupBox* xyz = makeCoordinateGroup(
+        QStringLiteral("XYZ"), {{IDC_X, IDC_SPIN_X}, {IDC_Y, IDC_SPIN_Y}, {IDC_Z, IDC_SPIN_Z}});
     layout->addWidget(xyz);
 
     layout->addWidget(makeToggle(IDC_BLANK, QStringLiteral("Blank")));

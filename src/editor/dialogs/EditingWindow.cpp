@@ -4,6 +4,7 @@
 #include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -94,6 +95,23 @@ ArrowUpDown* EditingWindow::makeArrows(int id, QLineEdit* buddy)
     arrows->setFixedSize(16, buddy->sizeHint().height());
     add(id, arrows);
     return arrows;
+}
+
+QGroupBox*
+EditingWindow::makeCoordinateGroup(const QString& title,
+                                   std::initializer_list<std::pair<int, int>> editAndArrowIds)
+{
+    auto* group = new QGroupBox(title, this);
+    auto* rows = new QVBoxLayout(group);
+    for (auto [editId, arrowsId] : editAndArrowIds) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        QLineEdit* e = makeEdit(editId, false);
+        row->addWidget(e);
+        row->addWidget(makeArrows(arrowsId, e));
+        rows->addLayout(row);
+    }
+    return group;
 }
 
 QProgressBar* EditingWindow::makeBar(int id, int min, int max)

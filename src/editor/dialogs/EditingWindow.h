@@ -9,11 +9,14 @@
 #include <QMap>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class ArrowUpDown;
 class Ddx;
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -50,6 +53,10 @@ protected:
     // A push-like toggle: a button that stays pressed.
     QPushButton* makeToggle(int id, const QString& text);
     QCheckBox* makeCheck(int id, const QString& text);
+    // Coordinate edits, each with its arrows (pairs of edit and arrow ids),
+    // one row each in a group box with the given title.
+    QGroupBox* makeCoordinateGroup(const QString& title,
+                                   std::initializer_list<std::pair<int, int>> editAndArrowIds);
 
     // Narrow margins in the group boxes: the tool windows stay small.
     void tightenGroups();
