@@ -121,15 +121,15 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
         frame->PaletteStrip()->update();
     };
-    // The shell command: a new document, or the file named on the command line.
-    if (file.isEmpty()) {
-        m_pDoc->OnNewDocument();
-    } else {
-        if (!m_pDoc->OnOpenDocument(file))
-            return false;
+    // The shell command: the file named on the command line, or a new
+    // document. A file that cannot be read has been reported; the editor
+    // then starts as without it rather than ending on the user.
+    if (!file.isEmpty() && m_pDoc->OnOpenDocument(file)) {
         m_pDoc->SetPathName(file);
         addToRecentFiles(file);
         m_pMainWnd->UpdateTitle();
+    } else {
+        m_pDoc->OnNewDocument();
     }
 
     WindowPlacement placement;

@@ -29,6 +29,9 @@ namespace {
 // The frame of the current track that the ILDA export of the output fills.
 constexpr std::uint16_t kCaptureFrame = 5;
 constexpr int kVisualiserChannels = 4;
+// Bit 6 of the first attribute byte of an engine point, and of the status of
+// a visualiser vector: the point is reached with the beam off.
+constexpr std::uint8_t kBlankBit = 0x40;
 
 void showStop(const QString& text)
 {
@@ -82,8 +85,11 @@ void onExportIlda()
         // Engine words are signed 16-bit: keep the vector inside them.
         x = std::clamp(x, -32768, 32767);
         y = std::clamp(y, -32768, 32767);
-        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, 0, 0,
-                           c2, c3, c4);
+        // The vector's status carries the blank bit: a blanked move must stay
+        // dark in the file, or other programs draw it as a line.
+        const std::uint8_t blank = c1 & kBlankBit;
+        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, blank,
+                           0, c2, c3, c4);
     }
     displaysetpic(g_nTrack, kCaptureFrame, count);
     for (int i = 0; i < kVisualiserChannels; ++i)

@@ -394,10 +394,12 @@ TEST_F(Animator, AnimationsSaveTheRangeAndLoadFromFrom)
     EXPECT_TRUE(sameFrame(11, 4));
     EXPECT_TRUE(sameFrame(12, 5));
 
-    // The other ANI format is switched off: no dialog, no file.
+    // The other ANI format is not supported, and says so: no dialog, no file.
     const size_t asked = dialogs.size();
+    messages.clear();
     EXPECT_TRUE(traced([&] { run(dlg, SaveDravikAni); }).empty());
     EXPECT_EQ(dialogs.size(), asked);
+    EXPECT_EQ(messages, QStringList{"Not supported by this Version"});
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST_F(Frame, EveryMenuReachesTheTips)
     EXPECT_EQ(helpMenus, 1);
 }
 
-TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
+TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileStartsANewDocument)
 {
     const auto calls = traced([&] { start({"-Automation"}); });
     EXPECT_TRUE(started);
@@ -233,8 +233,14 @@ TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
     bad.write("xx");
     bad.close();
     start({data.file("bad.pic")});
-    EXPECT_FALSE(started);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("bad.pic"));
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(app->Document()->CurrentLayer().GetPointCount(), 0);
+    EXPECT_TRUE(app->Document()->GetPathName().isEmpty());
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
 
 TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)

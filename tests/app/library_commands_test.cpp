@@ -180,6 +180,43 @@ TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoFrameFiveAndWritesIt)
     EXPECT_EQ(Profile::getString("FilePath", "ILDA", {}), data.file("ILDA/"));
 }
 
+TEST_F(LibraryCommands, IldaExportMarksBlankedPointsAsBlanked)
+{
+    // A jump with the beam off between two lit strokes.
+    for (auto [x, blank] : {std::pair{0.2, false}, {0.4, false}, {0.6, true}, {0.8, false}}) {
+        C3DPoint p(x, 0.5, 0.5);
+        p.Blank = blank;
+        doc->CurrentLayer().AppendPoint(p);
+    }
+    doc->UpdateLaser();
+    QDir().mkpath(data.file("ILDA"));
+    chosen = data.file("ILDA/blank.ild");
+    run(cmd::ExportIlda);
+
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 32);
+    ASSERT_EQ(bytes[7], 4); // true-colour 3D records of 10 bytes
+    const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
+    ASSERT_GT(count, 0);
+    ASSERT_GE(bytes.size(), 32 + 10 * count);
+    int blanked = 0, lit = 0;
+    for (int k = 0; k < count; ++k) {
+        const char* r = bytes.constData() + 32 + 10 * k;
+        const bool dark = r[7] == 0 && r[8] == 0 && r[9] == 0;
+        if (r[6] & 0x40) {
+            ++blanked;
+            EXPECT_TRUE(dark) << k;
+        } else {
+            ++lit;
+            EXPECT_FALSE(dark) << "a dark point drawn as a line: " << k;
+        }
+    }
+    EXPECT_GT(blanked, 0);
+    EXPECT_GT(lit, 0);
+}
+
 TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
 {
     outputThreePoints();
