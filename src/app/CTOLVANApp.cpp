@@ -14,6 +14,7 @@
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -206,11 +207,12 @@ void CTOLVANApp::OnFileOpen()
     request.mode = FileDialogRequest::Open;
     request.defaultExtension = QStringLiteral("PIC");
     request.filter = QStringLiteral("Picture (*.PIC)|*.PIC|");
+    // The pictures of the data folder, also before a last folder is stored.
+    const QString pictures = dataPathFromProfile() + QStringLiteral("PIC/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        request.folder =
-            withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
+        request.folder = pictures;
     else
-        request.folder = Profile::getString("FilePath", "Pic", "/");
+        request.folder = startFolderOr(Profile::getString("FilePath", "Pic", {}), pictures);
     request.parent = m_pMainWnd.get();
     // Ask to save on opening only when there is something to lose.
     m_pDoc->SetModifiedFlag(m_pDoc->CurrentLayer().GetPointCount() > 0);

@@ -100,10 +100,11 @@ void onExportIlda()
     r.defaultExtension = QStringLiteral("ild");
     r.filter = QStringLiteral("ILDA files (*.ild)|*.ild|");
     r.overwritePrompt = true;
+    const QString ildaFolder = dataPathFromProfile() + QStringLiteral("ILDA/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        r.folder = dataPathFromProfile() + QStringLiteral("ILDA/");
+        r.folder = ildaFolder;
     else
-        r.folder = Profile::getString("FilePath", "ILDA", QStringLiteral("/"));
+        r.folder = startFolderOr(Profile::getString("FilePath", "ILDA", {}), ildaFolder);
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;

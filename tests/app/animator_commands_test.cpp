@@ -98,6 +98,7 @@ TEST_F(Animator, IldaImportsFillFramesFromTheSelectionOn)
     run(dlg, ImportIlda);
     EXPECT_EQ(dialogs.back().mode, FileDialogRequest::OpenMultiple);
     EXPECT_EQ(dialogs.back().filter, "ILDA files (*.ild)|*.ild|");
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/"); // nothing stored yet
     EXPECT_EQ(frameCount(100), 1);
     EXPECT_EQ(frameCount(109), 10);
     EXPECT_EQ(frameCount(110), 1); // the second file follows the first

@@ -267,6 +267,14 @@ TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
 {
     start();
+    // "Keep last Path" with nothing kept yet: the pictures of the data
+    // folder, not the file-system root.
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    frame()->Router()->execute(cmd::FileOpen);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, data.path() + "PIC/");
+    dialogs.clear();
+
     auto pic = std::make_unique<C3DObject>();
     pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
     QDir().mkpath(data.file("shows"));

@@ -221,8 +221,10 @@ TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
 {
     outputThreePoints();
     Profile::writeInt("KeeplastPath", "KeepIt", 1);
-    Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
     chosen.clear();
+    run(cmd::ExportIlda); // nothing kept yet: the data folder's, not the root
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/");
+    Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
     const auto calls = traced([&] { run(cmd::ExportIlda); });
     EXPECT_EQ(dialogs.back().folder, "/shows/ilda/");
     EXPECT_GT(frameCount(5), 0);
