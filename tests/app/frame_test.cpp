@@ -123,6 +123,21 @@ TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
     EXPECT_EQ(doc()->m_nTool, 0);
 }
 
+TEST_F(Frame, RedoAnswersCtrlYAndCtrlShiftZ)
+{
+    start();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        doc()->SaveUndo();
+        doc()->CurrentLayer().AppendPoint(C3DPoint(0.1, 0.2, 0.3));
+        QTest::keyClick(frame(), Qt::Key_Z, Qt::ControlModifier); // undo
+        ASSERT_EQ(doc()->CurrentLayer().GetPointCount(), 0);
+        QTest::keyClick(frame(), redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1)
+            << QKeySequence(redo).toString().toStdString();
+        doc()->CurrentLayer().SetPointCount(0);
+    }
+}
+
 TEST_F(Frame, FrameOptionsToggleTheirStoredSwitches)
 {
     Profile::writeInt("MenuAnimation", "Switch", 5);
