@@ -227,7 +227,9 @@ void CTOLVANApp::OnBrowsePic()
 {
     const QString library = QStringLiteral("Pemvricks.dll");
     if (!PluginLoader::load(library)) {
-        MessageBox::error(QStringLiteral("Can not load Pemvrick.dll"));
+        MessageBox::error(
+            PluginLoader::missingPluginMessage(QStringLiteral("Can not load Pemvrick.dll"), library,
+                                               QStringLiteral("The picture browser")));
         return;
     }
     using GetPicStr = const char* (*)();

@@ -47,7 +47,9 @@ void onFileOpenPlt(CTOLVANDoc& doc)
 {
     const QString plugin = QStringLiteral("Brelmo.dll");
     if (!PluginLoader::load(plugin)) {
-        showStop(QStringLiteral("Can not load Brelmo.dll"));
+        showStop(PluginLoader::missingPluginMessage(QStringLiteral("Can not load Brelmo.dll"),
+                                                    plugin,
+                                                    QStringLiteral("The plot-file reader")));
         return;
     }
     using GetPlt = int (*)();

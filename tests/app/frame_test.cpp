@@ -7,6 +7,7 @@
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/CommandRouter.h"
+#include "platform/PluginLoader.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -121,6 +123,19 @@ TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
     doc()->CurrentLayer().AppendPoint(C3DPoint());
     QTest::keyClick(frame(), Qt::Key_S);
     EXPECT_EQ(doc()->m_nTool, 0);
+}
+
+TEST_F(Frame, BrowsePicSaysThatThePictureBrowserIsNotIncluded)
+{
+    start();
+    QTemporaryDir plugins;
+    PluginLoader::setPluginFolder(plugins.path());
+    frame()->Router()->execute(cmd::FileBrowsePic);
+    PluginLoader::setPluginFolder({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Can not load Pemvrick.dll\n\nThe picture browser"));
+    EXPECT_TRUE(messages[0].contains("libPemvricks.so"));
+    EXPECT_TRUE(dialogs.empty());
 }
 
 TEST_F(Frame, RedoAnswersCtrlYAndCtrlShiftZ)

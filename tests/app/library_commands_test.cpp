@@ -113,7 +113,13 @@ TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
     QTemporaryDir plugins;
     PluginLoader::setPluginFolder(plugins.path());
     run(cmd::FileOpenPlt);
-    EXPECT_THAT(messages, ElementsAre("Can not load Brelmo.dll"));
+    ASSERT_EQ(messages.size(), 1);
+    // The Part's text first, then what is missing and where it belongs.
+    EXPECT_THAT(messages[0].toStdString(),
+                ::testing::StartsWith("Can not load Brelmo.dll\n\nThe plot-file reader"));
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("does not come with Vextor"));
+    EXPECT_THAT(messages[0].toStdString(),
+                ::testing::HasSubstr((plugins.path() + "/").toStdString()));
 
     // A loadable library without the export: the engine's own, under the plug-in's name.
     Dl_info info{};
@@ -121,8 +127,8 @@ TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
     ASSERT_TRUE(
         QFile::copy(QString::fromLocal8Bit(info.dli_fname), plugins.filePath("libBrelmo.so")));
     run(cmd::FileOpenPlt);
-    EXPECT_THAT(messages,
-                ElementsAre("Can not load Brelmo.dll", "Function Get_PLT not found in Brelmo.dll"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Function Get_PLT not found in Brelmo.dll");
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
 }
 
