@@ -228,6 +228,7 @@ void CAnimatorDlg::OnImportKvt()
 
 void CAnimatorDlg::OnExportIlda()
 {
+    UpdateData(true);
     FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
                                   Profile::getString(kSection, "ILDA export", QString()));
     r.parent = this;

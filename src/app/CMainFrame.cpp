@@ -180,15 +180,17 @@ void CMainFrame::applySiblingTheme()
     }
 }
 
-void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
+void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel)
 {
     m_router->watch(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
+    // The tips reach every menu of the bar, not the submenus inside them.
+    if (topLevel)
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
     for (const MenuNode& node : nodes) {
         if (node.isSeparator()) {
             menu->addSeparator();
         } else if (node.isSubmenu()) {
-            addMenuNodes(menu->addMenu(node.text), node.children);
+            addMenuNodes(menu->addMenu(node.text), node.children, false);
         } else {
             QAction* a = m_router->action(node.id, node.text);
             a->setStatusTip(commandStatusText(node.id));
@@ -200,7 +202,7 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
 void CMainFrame::createMenus()
 {
     for (const MenuNode& top : mainMenu())
-        addMenuNodes(menuBar()->addMenu(top.text), top.children);
+        addMenuNodes(menuBar()->addMenu(top.text), top.children, true);
 }
 
 void CMainFrame::onMenuAboutToShow(QMenu* menu)

@@ -62,7 +62,7 @@ protected:
 private:
     void OnCreateClient();
     void createMenus();
-    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
+    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel);
     void createToolBars();
     void createStatusBar();
     void createPanels();

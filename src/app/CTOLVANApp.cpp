@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -33,6 +34,18 @@ CTOLVANApp* theApp = nullptr;
 namespace {
 
 constexpr int kRecentFiles = 9;
+
+// The data folder's own folders, where the file dialogs and the exchange
+// files of the program expect them.
+const char* const kDataFolders[] = {"PIC",  "shows", "CAT",       "PAL",      "ILDA",
+                                    "Font", "Temp",  "clipboard", "Gradient", "OpenGL"};
+
+void makeDataFolders(const QString& dataPath)
+{
+    for (const char* name : kDataFolders)
+        QDir().mkpath(dataPath + QLatin1String(name));
+}
+
 const QString kRecentSection = QStringLiteral("Recent File List");
 
 } // namespace
@@ -95,6 +108,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         return false;
     }
     m_nExitCode = 1; // until start-up has succeeded
+    makeDataFolders(m_strDataPath);
 
     // File New: the document (engine, settings, track sessions), then the
     // main window and its views, then the new document itself.

@@ -64,6 +64,7 @@ constexpr CommandTexts kTexts[] = {
     {cmd::Scanner3, "&3", nullptr, nullptr},
     {cmd::Scanner4, "&4", nullptr, nullptr},
     {cmd::EditScanningParameter, "Scanning parameter...", nullptr, nullptr},
+    {cmd::GlobalSetting, "Global Setting...", "Global Setting", "Global Setting"},
     {cmd::BitmapNew, "&New", nullptr, nullptr},
     {cmd::BitmapOpen, "&Open...", nullptr, nullptr},
     {cmd::BitmapMapColorOntoDepth, "Map color onto depth", nullptr, nullptr},
@@ -151,9 +152,8 @@ constexpr CommandTexts kTexts[] = {
 
     {cmd::AppAbout, "&About Vextor...", nullptr, nullptr},
 
-    // Buttons and hidden commands with a status text but no menu item.
+    // A button with a status text but no menu item.
     {cmd::ControlCenter, nullptr, "Controll Center", "Control Center"},
-    {cmd::GlobalSetting, nullptr, "Global Setting", "Global Setting"},
 };
 
 const CommandTexts* findTexts(int id)
@@ -241,6 +241,7 @@ MenuNode editMenu()
          popup("Scanner", {item(Scanner1), item(Scanner2), item(Scanner3), item(Scanner4)}),
          separator(),
          item(EditScanningParameter),
+         item(GlobalSetting),
          separator(),
          popup("&Bitmap",
                {item(BitmapNew), item(BitmapOpen), separator(), item(BitmapMapColorOntoDepth),

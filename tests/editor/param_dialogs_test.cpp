@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -226,6 +227,41 @@ TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15)
     EXPECT_EQ(titles.front(), QString::fromUtf8("180°-160°"));
     EXPECT_EQ(titles.back(), QString::fromUtf8("20°-0°"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The ink of a picture: how far its dark pixels spread across and down.
+QSize inkExtent(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+TEST_F(ParamDialogs, OptimizeBandPicturesOpenFromStraightToSharp)
+{
+    COptimizeDlg dlg;
+    auto picture = [&](int bitmap) {
+        auto* label = dlg.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(bitmap));
+        return label ? label->pixmap().toImage() : QImage();
+    };
+    // 180°-160°: almost a straight line, wide and flat.
+    const QSize straight = inkExtent(picture(180));
+    EXPECT_GT(straight.width(), 3 * straight.height());
+    // 20°-0°: a sharp turn, narrow and tall.
+    const QSize sharp = inkExtent(picture(188));
+    EXPECT_GT(sharp.height(), 2 * sharp.width());
+    // In between, no band is wider than the one before.
+    int previous = straight.width();
+    for (int bitmap = 181; bitmap <= 188; ++bitmap) {
+        const int width = inkExtent(picture(bitmap)).width();
+        EXPECT_LE(width, previous) << bitmap;
+        previous = width;
+    }
 }
 
 TEST_F(ParamDialogs, ColourChoiceSeam)

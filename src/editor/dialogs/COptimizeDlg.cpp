@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kPictureSize = 32;
 
-// A corner of the given angle: two legs meeting at the picture's right side.
+// A corner of the given angle: two legs of a path meeting at the vertex,
+// symmetric about the vertical. 180 degrees is a straight line, 0 a path
+// that turns right back on itself.
 QPixmap cornerPicture(double degrees)
 {
     QPixmap pixmap(kPictureSize, kPictureSize);
@@ -22,11 +24,13 @@ QPixmap cornerPicture(double degrees)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 2));
-    const QPointF tip(kPictureSize - 6.0, kPictureSize / 2.0);
-    const double leg = kPictureSize - 10.0;
+    const QPointF vertex(kPictureSize / 2.0, kPictureSize - 8.0);
+    const double leg = kPictureSize / 2.0 - 3;
     const double half = degrees / 2 * 3.14159265358979 / 180;
-    painter.drawLine(tip, tip - QPointF(std::sin(half) * leg, std::cos(half) * leg));
-    painter.drawLine(tip, tip - QPointF(std::sin(half) * leg, -std::cos(half) * leg));
+    const QPointF right(std::sin(half) * leg, -std::cos(half) * leg);
+    const QPointF left(-right.x(), right.y());
+    painter.drawLine(vertex + left, vertex);
+    painter.drawLine(vertex, vertex + right);
     return pixmap;
 }
 
