@@ -8,6 +8,7 @@
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
+#include "editor/ViewPrinting.h"
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
@@ -259,6 +260,7 @@ void CTOLVANApp::registerCommands()
     OnCommand(cmd::FileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::FileBrowsePic, [this] { OnBrowsePic(); });
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
+    OnCommand(cmd::FilePrintSetup, [this] { ViewPrinting::OnFilePrintSetup(m_pMainWnd.get()); });
     OnCommand(cmd::TipOfTheDay, [] {
         CTipDlg tips;
         ParamDialog::run(tips);
