@@ -9,7 +9,6 @@
 #include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
 #include "editor/dialogs/CActivePointDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
@@ -20,6 +19,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
