@@ -141,6 +141,40 @@ TEST_F(Transfer, AnimationsMoveFramesUnchanged)
     EXPECT_TRUE(halvernTraceLines().empty());
 }
 
+TEST_F(Transfer, AnimationsStopAtTheLastFrameNumber)
+{
+    for (int f = 0; f < 5; ++f)
+        blankedAt(f + 1, {})->ToEngine(1, std::uint16_t(f));
+    FileDialog::setResponder(
+        [this](const FileDialogRequest&) { return QStringList{data.file("five.ANI")}; });
+    CAnimation out;
+    out.Export(1, 0, 4, false);
+    for (int f = 0; f < 3; ++f)
+        blankedAt(9, {})->ToEngine(1, std::uint16_t(f));
+
+    QStringList messages;
+    MessageBox::setResponder([&](const MessageRequest& r) {
+        messages << r.text;
+        return MessageAnswer::Ok;
+    });
+    CAnimation in;
+    in.ToEngine(1, 65533);
+    EXPECT_EQ(displaygetpic(1, 65533), 1);
+    EXPECT_EQ(displaygetpic(1, 65535), 3);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(displaygetpic(1, std::uint16_t(f)), 9) << "frame " << f << " was overwritten";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("2 of its 5 pictures were not stored"))
+        << messages[0].toStdString();
+
+    // A picture never writes more points than a frame's 16-bit count holds.
+    CPicture big;
+    big.m_points.resize(65537);
+    big.m_nCount = 65537;
+    big.ToEngine(1, 20);
+    EXPECT_EQ(displaygetpic(1, 20), 65535);
+}
+
 TEST_F(Transfer, ThumbnailDrawsLinesInThePointColours)
 {
     QImage img(40, 30, QImage::Format_RGB32);
