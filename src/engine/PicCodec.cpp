@@ -1,5 +1,7 @@
 #include "engine/PicCodec.h"
 
+#include "engine/FileMode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -321,7 +323,7 @@ Result writeFile(const std::string& path, const Point* points, int count)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail(Status::CannotOpen, "The picture file could not be created.");
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, fileio::replacementMode(path.c_str()));
     FdSink sink(fd);
     Result r = write(sink, points, count);
     if (::close(fd) != 0 && r.ok())
