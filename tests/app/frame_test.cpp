@@ -287,6 +287,52 @@ TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
     EXPECT_EQ(doc()->GetPathName(), data.file("two.pic"));
 }
 
+TEST_F(Frame, OpeningARecentFileMovesItToTheTopOfAnIntactList)
+{
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
+    const QStringList files{data.file("a.pic"), data.file("b.pic"), data.file("c.pic")};
+    for (const QString& f : files)
+        pic->SaveFile(f);
+    const auto storeList = [](const QStringList& list) {
+        for (int k = 0; k < 9; ++k)
+            Profile::writeString("Recent File List", QStringLiteral("File%1").arg(k + 1),
+                                 list.value(k));
+    };
+    const auto storedList = [] {
+        QStringList list;
+        for (int k = 1; k <= 9; ++k)
+            list << Profile::getString("Recent File List", QStringLiteral("File%1").arg(k), "");
+        list.removeAll(QString());
+        return list;
+    };
+    answer = MessageAnswer::No;
+
+    const struct {
+        QStringList before;
+        int entry;
+        QStringList after;
+    } cases[] = {
+        {files, 0, files},                          // the menu's item, the newest file
+        {files, 1, {files[1], files[0], files[2]}}, // an older one comes to the top
+        {{files[2]}, 0, {files[2]}},                // the only entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        storeList(c.before);
+        start();
+        if (c.entry == 0)
+            action(cmd::FileMruFirst)->trigger();
+        else
+            frame()->Router()->execute(cmd::FileMruFirst + c.entry);
+        const auto text = [](const QStringList& list) { return list.join('|').toStdString(); };
+        EXPECT_EQ(doc()->GetPathName(), c.before[c.entry]);
+        EXPECT_EQ(text(app->RecentFiles()), text(c.after));
+        EXPECT_EQ(text(storedList()), text(c.after));
+        app.reset();
+    }
+}
+
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
 {
     start();
