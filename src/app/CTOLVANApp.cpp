@@ -267,8 +267,9 @@ void CTOLVANApp::registerCommands()
     });
     OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
         const int k = id - cmd::FileMruFirst;
+        // A copy: opening reorders the list the entry lives in.
         if (k < m_recentFiles.size())
-            OpenDocumentFile(m_recentFiles[k]);
+            OpenDocumentFile(QString(m_recentFiles[k]));
     });
     OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;
@@ -278,8 +279,10 @@ void CTOLVANApp::registerCommands()
     });
 }
 
-void CTOLVANApp::addToRecentFiles(const QString& path)
+void CTOLVANApp::addToRecentFiles(const QString& added)
 {
+    // The path may be an entry of the list itself, which the removal moves.
+    const QString path = added;
     if (path.isEmpty())
         return;
     m_recentFiles.removeAll(path);
