@@ -3,6 +3,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
 #include "app/SplitTracker.h"
 #include "app/Themes.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -36,54 +36,11 @@
 namespace {
 
 const QString kBarState = QStringLiteral("NewMyBarState");
-
-// Toolbar images are ours to draw: the first letters of the command's text on
-// a plain button face.
-QIcon makeIcon(int id)
-{
-    QString text = commandText(id);
-    QString letters;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (letters.size() < 2 && word[0].isLetterOrNumber())
-            letters += word[0];
-    if (letters.isEmpty())
-        letters = QString::number(id % 100);
-    QPixmap pm(16, 15);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x6E, 0x9C, 0xD8)); // readable on light and dark themes
-    p.drawRect(0, 0, 15, 14);
-    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
-    return QIcon(pm);
-}
+// Where the points that other programs send are collected: a frame of track 1.
+constexpr int kPointTrack = 1;
+constexpr std::uint16_t kPointFrame = 10;
 
 constexpr int kTextPaneWidth = 180;
-
-// A path shortened to at most `limit` characters for the recent-file list:
-// the root, "...", and as many of the last folders as fit before the file
-// name; the bare file name when not even one folder fits.
-QString abbreviatedPath(const QString& path, int limit = 30)
-{
-    if (path.size() <= limit)
-        return path;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    const QString head =
-        path.startsWith(QLatin1Char('/')) ? QStringLiteral("/...") : QStringLiteral("...");
-    QString tail = parts.last();
-    if (head.size() + 1 + tail.size() > limit)
-        return tail;
-    for (qsizetype i = parts.size() - 2; i >= 1; --i) {
-        const QString longer = parts[i] + QLatin1Char('/') + tail;
-        if (head.size() + 1 + longer.size() > limit)
-            break;
-        tail = longer;
-    }
-    return head + QLatin1Char('/') + tail;
-}
 
 } // namespace
 
@@ -92,13 +49,6 @@ QString contextHelpText(int id)
     // The status-bar text; commands without one are named by their tooltip.
     const QString status = commandStatusText(id);
     return status.isEmpty() ? commandToolTip(id) : status;
-}
-
-QString recentFileMenuText(int index, const QString& path)
-{
-    QString name = abbreviatedPath(path);
-    name.replace(QLatin1Char('&'), QStringLiteral("&&")); // no mnemonic inside the name
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
 }
 
 namespace {
@@ -277,6 +227,8 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, b
             QAction* a = m_router->action(node.id, node.text);
             a->setStatusTip(commandStatusText(node.id));
             a->setWhatsThis(contextHelpText(node.id));
+            if (a->icon().isNull())
+                a->setIcon(commandIcon(node.id));
             menu->addAction(a);
         }
     }
@@ -315,34 +267,23 @@ void CMainFrame::onMenuAboutToShow(QMenu* menu)
 void CMainFrame::addRecentFileItems(QMenu* menu, const QString& placeholder)
 {
     // The recent-file list takes the place of its placeholder item: one entry
-    // per file, filled in each time the menu opens.
+    // per file; the application gives their texts, the list their number.
     for (std::size_t k = 0; k < m_recentFileItems.size(); ++k) {
-        auto* a = new QAction(placeholder, menu);
-        a->setObjectName(QStringLiteral("RecentFile%1").arg(k + 1));
-        connect(a, &QAction::triggered, this,
-                [this, id = cmd::FileMruFirst + int(k)] { m_router->execute(id); });
+        QAction* a = m_router->action(cmd::FileMruFirst + int(k), placeholder);
         menu->addAction(a);
         m_recentFileItems[k] = a;
     }
-    m_recentFilePlaceholder = placeholder;
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateRecentFileItems(); });
     UpdateRecentFileItems();
 }
 
 void CMainFrame::UpdateRecentFileItems()
 {
-    const QStringList files = m_pApp ? m_pApp->RecentFiles() : QStringList();
-    for (std::size_t k = 0; k < m_recentFileItems.size(); ++k) {
-        QAction* a = m_recentFileItems[k];
-        if (!a)
-            continue;
-        const bool listed = qsizetype(k) < files.size();
-        a->setVisible(listed || k == 0);
-        a->setEnabled(listed);
-        // An empty list shows the placeholder, disabled.
-        a->setText(listed ? recentFileMenuText(int(k), files[qsizetype(k)])
-                          : m_recentFilePlaceholder);
-    }
+    const qsizetype files = m_pApp ? m_pApp->RecentFiles().size() : 0;
+    // An empty list shows its first entry, the placeholder, disabled.
+    for (std::size_t k = 0; k < m_recentFileItems.size(); ++k)
+        if (QAction* a = m_recentFileItems[k])
+            a->setVisible(qsizetype(k) < files || k == 0);
 }
 
 void CMainFrame::createToolBars()
@@ -358,7 +299,7 @@ void CMainFrame::createToolBars()
             }
             QAction* a = m_router->action(id, commandMenuText(id));
             if (a->icon().isNull())
-                a->setIcon(makeIcon(id));
+                a->setIcon(commandIcon(id));
             a->setToolTip(commandToolTip(id));
             a->setStatusTip(commandStatusText(id));
             a->setWhatsThis(contextHelpText(id));
@@ -550,12 +491,17 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnCopyData(const QByteArray& text)
 {
-    std::uint16_t count = 0;
-    displaygetpiccnt(1, &count);
+    // Each point becomes the new last point of the frame: reading the frame
+    // puts its points into the engine's working buffer, the new one goes
+    // after them and the frame is written back one point longer.
+    const int count = displaygetpic(kPointTrack, kPointFrame);
+    if (count >= 0xFFFF)
+        return; // a frame holds no more points
     const PointMessage m = parsePointMessage(text);
-    displaysetpicstruct(1, 10, std::int16_t(m.x), std::int16_t(m.y), std::int16_t(m.z), m.color,
-                        m.blank, m.flag, m.repeats, m.part, m.red, m.green, m.blue);
-    displaysetpic(1, 10, std::uint16_t(count + 1));
+    displaysetpicstruct(kPointTrack, std::uint16_t(count), std::int16_t(m.x), std::int16_t(m.y),
+                        std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
+                        m.green, m.blue);
+    displaysetpic(kPointTrack, kPointFrame, std::uint16_t(count + 1));
 }
 
 void CMainFrame::UpdateTitle()

@@ -106,10 +106,5 @@ private:
     SplitTracker* m_splitTracker = nullptr;
     QObject* m_helpClickPane = nullptr; // its next button release is swallowed
     std::array<QAction*, 9> m_recentFileItems{};
-    QString m_recentFilePlaceholder;
     bool m_closing = false;
 };
-
-// The text of a recent-file entry: "&1 name" with the path shortened the way
-// the list shows it.
-QString recentFileMenuText(int index, const QString& path);

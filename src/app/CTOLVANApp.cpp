@@ -1,16 +1,17 @@
 #include "app/CTOLVANApp.h"
 
 #include "app/AppGlobals.h"
+#include "app/AppMain.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
+#include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
 #include "editor/ViewPrinting.h"
 #include "editor/dialogs/CActivePointDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
@@ -21,6 +22,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,7 +51,36 @@ void makeDataFolders(const QString& dataPath)
 
 const QString kRecentSection = QStringLiteral("Recent File List");
 
+// A path shortened to at most `limit` characters for the recent-file list:
+// the root, "...", and as many of the last folders as fit before the file
+// name; the bare file name when not even one folder fits.
+QString abbreviatedPath(const QString& path, int limit = 30)
+{
+    if (path.size() <= limit)
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    const QString head =
+        path.startsWith(QLatin1Char('/')) ? QStringLiteral("/...") : QStringLiteral("...");
+    QString tail = parts.last();
+    if (head.size() + 1 + tail.size() > limit)
+        return tail;
+    for (qsizetype i = parts.size() - 2; i >= 1; --i) {
+        const QString longer = parts[i] + QLatin1Char('/') + tail;
+        if (head.size() + 1 + longer.size() > limit)
+            break;
+        tail = longer;
+    }
+    return head + QLatin1Char('/') + tail;
+}
+
 } // namespace
+
+QString recentFileMenuText(int index, const QString& path)
+{
+    QString name = abbreviatedPath(path);
+    name.replace(QLatin1Char('&'), QStringLiteral("&&")); // no mnemonic inside the name
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
+}
 
 CTOLVANApp::CTOLVANApp()
 {
@@ -89,7 +120,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     bool registerOnly = false, unregisterOnly = false;
     for (const QString& arg : arguments) {
         const QString a = arg.toLower();
-        if (a == "-embedding" || a == "/embedding" || a == "-automation" || a == "/automation")
+        if (IsAutomationArgument(arg.toLocal8Bit().constData()))
             g_bAutomationMode = true;
         else if (a == "-register" || a == "/register" || a == "-regserver" || a == "/regserver")
             registerOnly = true;
@@ -109,7 +140,12 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         return false;
     }
     m_nExitCode = 1; // until start-up has succeeded
-    makeDataFolders(m_strDataPath);
+    // A hidden instance reads the user's settings but never stores its own
+    // over them.
+    if (g_bAutomationMode)
+        Profile::setWritesKeptInMemory(true);
+    if (!g_bAutomationMode)
+        makeDataFolders(m_strDataPath);
 
     // File New: the document (engine, settings, track sessions), then the
     // main window and its views, then the new document itself.
@@ -283,19 +319,24 @@ void CTOLVANApp::registerCommands()
     });
     OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
         const int k = id - cmd::FileMruFirst;
+        // A copy: opening reorders the list the entry lives in.
         if (k < m_recentFiles.size())
-            OpenDocumentFile(m_recentFiles[k]);
+            OpenDocumentFile(QString(m_recentFiles[k]));
     });
     OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;
         ui.Enable(k < m_recentFiles.size());
         if (k < m_recentFiles.size())
-            ui.SetText(QStringLiteral("&%1 %2").arg(k + 1).arg(m_recentFiles[k]));
+            ui.SetText(recentFileMenuText(k, m_recentFiles[k]));
+        else if (k == 0) // an empty list shows its placeholder
+            ui.SetText(commandMenuText(cmd::FileMruFirst));
     });
 }
 
-void CTOLVANApp::addToRecentFiles(const QString& path)
+void CTOLVANApp::addToRecentFiles(const QString& added)
 {
+    // The path may be an entry of the list itself, which the removal moves.
+    const QString path = added;
     if (path.isEmpty())
         return;
     m_recentFiles.removeAll(path);

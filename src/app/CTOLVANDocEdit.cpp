@@ -4,7 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"

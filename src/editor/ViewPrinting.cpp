@@ -1,7 +1,7 @@
 #include "editor/ViewPrinting.h"
 
 #include "editor/CTOLVANView.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "editor/dialogs/PrintSetupDlg.h"
 #include "platform/MessageBox.h"
 

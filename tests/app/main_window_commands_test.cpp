@@ -7,7 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/SplitTracker.h"
 #include "editor/CTOLVANView.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "model/C3DObject.h"
 #include "platform/X11Display.h"
 

@@ -6,7 +6,7 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ViewPrinting.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "editor/dialogs/PrintSetupDlg.h"
 
 #include <QComboBox>
