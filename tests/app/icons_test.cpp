@@ -13,7 +13,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -156,3 +161,100 @@ TEST(CommandIcons, WritesAContactSheetOfAllIcons)
     ASSERT_TRUE(sheet.save(file));
     EXPECT_EQ(QImage(file).size(), sheet.size());
 }
+
+namespace {
+
+double lightness(QRgb c)
+{
+    return 0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c);
+}
+
+// Mean of the largest channel difference over two images of one size.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            sum += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return sum / (x.width() * x.height());
+}
+
+// How far an icon stands out from the window colour it is drawn on.
+double contrastOnWindow(const QPixmap& pixmap, const QColor& window)
+{
+    QImage image(pixmap.size(), QImage::Format_RGB32);
+    image.fill(window);
+    QPainter(&image).drawPixmap(0, 0, pixmap);
+    double sum = 0;
+    for (int j = 0; j < image.height(); ++j)
+        for (int i = 0; i < image.width(); ++i)
+            sum += std::abs(lightness(image.pixel(i, j)) - lightness(window.rgb()));
+    return sum / (image.width() * image.height());
+}
+
+class ThemeLook : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { applyTheme(2); }
+};
+
+} // namespace
+
+TEST_P(ThemeLook, CheckedTogglesLookPressedAndDisabledItemsLookGreyed)
+{
+    ASSERT_TRUE(applyTheme(GetParam()));
+    const QPalette pal = QApplication::palette();
+    const QColor window = pal.color(QPalette::Window);
+
+    // A checked tool button differs plainly from an unchecked one.
+    QToolBar bar;
+    bar.setIconSize(QSize(16, 15));
+    QAction* on = bar.addAction(commandIcon(cmd::ToolStar), QStringLiteral("on"));
+    QAction* off = bar.addAction(commandIcon(cmd::ToolStar), QStringLiteral("off"));
+    on->setCheckable(true);
+    off->setCheckable(true);
+    on->setChecked(true);
+    bar.show();
+    QWidget* onButton = bar.widgetForAction(on);
+    QWidget* offButton = bar.widgetForAction(off);
+    ASSERT_EQ(onButton->size(), offButton->size());
+    EXPECT_GT(meanDifference(onButton->grab().toImage(), offButton->grab().toImage()), 40.0);
+
+    // So does a checked push button (the editing windows' Blank, Active, Flag).
+    QPushButton pressed(QStringLiteral("Blank")), released(QStringLiteral("Blank"));
+    for (QPushButton* b : {&pressed, &released}) {
+        b->setCheckable(true);
+        b->resize(80, 24);
+    }
+    pressed.setChecked(true);
+    EXPECT_GT(meanDifference(pressed.grab().toImage(), released.grab().toImage()), 40.0);
+
+    // A disabled picture keeps less than half the contrast and no colour.
+    const QIcon icon = commandIcon(cmd::FileOpenPlt);
+    const QPixmap normal = icon.pixmap(QSize(16, 15));
+    const QPixmap disabled = icon.pixmap(QSize(16, 15), QIcon::Disabled);
+    EXPECT_LT(contrastOnWindow(disabled, window), 0.5 * contrastOnWindow(normal, window));
+    const QImage grey = disabled.toImage();
+    for (int j = 0; j < grey.height(); ++j)
+        for (int i = 0; i < grey.width(); ++i) {
+            if (qAlpha(grey.pixel(i, j)) > 128) {
+                ASSERT_LT(QColor(grey.pixel(i, j)).hsvSaturation(), 80) << i << "," << j;
+            }
+        }
+
+    // Disabled text lies between text and window: readable, plainly weaker.
+    const double text =
+        std::abs(lightness(pal.color(QPalette::WindowText).rgb()) - lightness(window.rgb()));
+    const double greyed =
+        std::abs(lightness(pal.color(QPalette::Disabled, QPalette::WindowText).rgb()) -
+                 lightness(window.rgb()));
+    EXPECT_GT(greyed, 0.25 * text);
+    EXPECT_LT(greyed, 0.6 * text);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_EtchDisabledText), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllThemes, ThemeLook, ::testing::Range(1, 7));
