@@ -33,6 +33,9 @@
 namespace {
 
 const QString kBarState = QStringLiteral("NewMyBarState");
+// Where the points that other programs send are collected: a frame of track 1.
+constexpr int kPointTrack = 1;
+constexpr std::uint16_t kPointFrame = 10;
 
 } // namespace
 
@@ -385,12 +388,17 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnCopyData(const QByteArray& text)
 {
-    std::uint16_t count = 0;
-    displaygetpiccnt(1, &count);
+    // Each point becomes the new last point of the frame: reading the frame
+    // puts its points into the engine's working buffer, the new one goes
+    // after them and the frame is written back one point longer.
+    const int count = displaygetpic(kPointTrack, kPointFrame);
+    if (count >= 0xFFFF)
+        return; // a frame holds no more points
     const PointMessage m = parsePointMessage(text);
-    displaysetpicstruct(1, 10, std::int16_t(m.x), std::int16_t(m.y), std::int16_t(m.z), m.color,
-                        m.blank, m.flag, m.repeats, m.part, m.red, m.green, m.blue);
-    displaysetpic(1, 10, std::uint16_t(count + 1));
+    displaysetpicstruct(kPointTrack, std::uint16_t(count), std::int16_t(m.x), std::int16_t(m.y),
+                        std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
+                        m.green, m.blue);
+    displaysetpic(kPointTrack, kPointFrame, std::uint16_t(count + 1));
 }
 
 void CMainFrame::UpdateTitle()
