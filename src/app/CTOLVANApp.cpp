@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppMain.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
@@ -21,12 +22,12 @@
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
 #include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
 CTOLVANApp* theApp = nullptr;
@@ -69,6 +70,11 @@ void CTOLVANApp::SetupTheme()
 bool CTOLVANApp::InitInstance(const QStringList& arguments)
 {
     SetupTheme();
+    // Every window shows the program's icon; the desktop entry of the same
+    // name ties the running program to its registration.
+    QApplication::setWindowIcon(Icons::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("vextor"));
+    QCoreApplication::setApplicationVersion(CAboutDlg::Version());
     m_strDataPath = GetDataPath();
     loadRecentFiles();
 
@@ -89,9 +95,9 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     // Registration switches do their work and end the program.
     if (registerOnly || unregisterOnly) {
         const bool done =
-            registerOnly
-                ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
-                : ShellRegistration::unregisterFileType();
+            registerOnly ? ShellRegistration::registerFileType(
+                               QCoreApplication::applicationFilePath(), {}, Icons::programIconSvg())
+                         : ShellRegistration::unregisterFileType();
         m_nExitCode = done ? 0 : 1;
         return false;
     }
@@ -240,8 +246,8 @@ void CTOLVANApp::OnBrowsePic()
 
 void CTOLVANApp::OnAppAbout()
 {
-    QMessageBox::about(m_pMainWnd.get(), QStringLiteral("About Vextor"),
-                       QStringLiteral("Vextor\nEditor of laser-show pictures."));
+    CAboutDlg about(m_pMainWnd.get());
+    ParamDialog::run(about);
 }
 
 void CTOLVANApp::registerCommands()
