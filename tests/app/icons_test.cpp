@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <algorithm>
@@ -123,7 +125,7 @@ TEST(CommandIcons, WritesAContactSheetOfAllIcons)
         entries.push_back(
             {QStringLiteral("channel-%1").arg(c), QStringLiteral("Channel C%1").arg(c)});
 
-    constexpr int kColumns = 3, kCellW = 330, kCellH = 40;
+    constexpr int kColumns = 3, kCellW = 400, kCellH = 40, kSwatchW = 120;
     const int rows = int(entries.size() + kColumns - 1) / kColumns;
     QImage sheet(kColumns * kCellW, rows * kCellH + 80, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
@@ -132,18 +134,20 @@ TEST(CommandIcons, WritesAContactSheetOfAllIcons)
         applyTheme(pass == 0 ? 2 : 1);
         const QPalette pal = QApplication::palette();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const int x0 = int(i % kColumns) * kCellW + pass * 100;
+            const int x0 = int(i % kColumns) * kCellW + pass * (kSwatchW + 2);
             const int y0 = int(i / kColumns) * kCellH;
-            p.fillRect(x0, y0, 96, kCellH - 2, pal.color(QPalette::Window));
+            p.fillRect(x0, y0, kSwatchW, kCellH - 2, pal.color(QPalette::Window));
             const QIcon icon = Icons::icon(entries[i].name);
             const QSize size = InkIconEngine::drawingSize(Icons::path(entries[i].name));
-            p.drawPixmap(x0 + 4, y0 + 12, icon.pixmap(size));
-            p.drawPixmap(x0 + 30, y0 + 4, icon.pixmap(size * 2));
-            p.drawPixmap(x0 + 72, y0 + 12, icon.pixmap(size, QIcon::Disabled));
+            const int top = (kCellH - 2 - size.height()) / 2;
+            p.drawPixmap(x0 + 6, y0 + top, icon.pixmap(size));
+            p.drawPixmap(x0 + size.width() + 14, y0 + (kCellH - 2 - 2 * size.height()) / 2,
+                         icon.pixmap(size * 2));
+            p.drawPixmap(x0 + 3 * size.width() + 22, y0 + top, icon.pixmap(size, QIcon::Disabled));
             if (pass == 0) {
                 p.setPen(Qt::black);
-                p.drawText(QRect(x0 + 204, y0, kCellW - 206, kCellH), Qt::AlignVCenter,
-                           entries[i].label);
+                p.drawText(QRect(x0 + 2 * kSwatchW + 10, y0, kCellW - 2 * kSwatchW - 12, kCellH),
+                           Qt::AlignVCenter, entries[i].label);
             }
         }
     }
@@ -258,3 +262,36 @@ TEST_P(ThemeLook, CheckedTogglesLookPressedAndDisabledItemsLookGreyed)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThemes, ThemeLook, ::testing::Range(1, 7));
+
+TEST(CommandIcons, StandardActionsTakeTheDesktopThemesPictureWhenItHasOne)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("plain/16x16/actions");
+    QFile index(dir.path() + "/plain/index.theme");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Plain\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.path() + "/plain/16x16/actions/document-open.png"));
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.path()});
+    QIcon::setThemeName("plain");
+    applyTheme(2);
+
+    const QIcon open = commandIcon(cmd::FileOpen);
+    EXPECT_EQ(open.name(), "document-open");
+    EXPECT_EQ(open.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // Disabled, the theme's picture greys out like ours.
+    EXPECT_LT(open.pixmap(16, QIcon::Disabled).toImage().pixelColor(8, 8).hsvSaturation(), 20);
+    // Without a picture in the theme, and for commands without a standard
+    // name, the picture is ours.
+    EXPECT_EQ(commandIcon(cmd::FileSave).name(), Icons::path("file-save"));
+    EXPECT_EQ(commandIcon(cmd::FileOpenCat).name(), Icons::path("file-open-cat"));
+
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+}
