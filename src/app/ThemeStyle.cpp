@@ -15,11 +15,11 @@ QColor mixed(const QColor& from, const QColor& to, double amount)
                             float(from.blueF() + (to.blueF() - from.blueF()) * amount));
 }
 
-void drawChecked(const QStyleOption* option, QPainter* painter, const QColor& background,
+void drawChecked(const QStyleOption* option, QPainter* painter, const QColor& fillColor,
                  bool sunken)
 {
     const QColor highlight = option->palette.color(QPalette::Highlight);
-    QColor fill = ThemeStyle::checkedFill(option->palette, background);
+    QColor fill = fillColor;
     if (sunken)
         fill = mixed(fill, highlight, 0.25);
     painter->save();
@@ -45,14 +45,35 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     const bool on = option->state & State_On;
     const bool sunken = option->state & State_Sunken;
     if (element == PE_PanelButtonTool && on) {
-        drawChecked(option, painter, option->palette.color(QPalette::Window), sunken);
+        // A tint only: the picture on the button keeps its contrast.
+        drawChecked(option, painter,
+                    checkedFill(option->palette, option->palette.color(QPalette::Window)), sunken);
         return;
     }
     if (element == PE_PanelButtonCommand && on) {
-        drawChecked(option, painter, option->palette.color(QPalette::Button), sunken);
+        // Text buttons are filled like a selection and labelled to match.
+        drawChecked(option, painter,
+                    mixed(option->palette.color(QPalette::Button),
+                          option->palette.color(QPalette::Highlight), 0.85),
+                    sunken);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    if (element == CE_PushButtonLabel && (option->state & State_On)) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton label = *button;
+            label.palette.setColor(QPalette::ButtonText,
+                                   option->palette.color(QPalette::HighlightedText));
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

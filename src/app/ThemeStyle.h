@@ -1,10 +1,11 @@
 #pragma once
 // The look shared by all six themes: Fusion, with two things made plain
-// whatever the palette. A checked toggle (a tool button or a push button
-// like Blank, Active, Flag) is filled with a tint of the highlight colour and
-// framed in it, so it reads as pressed on light and dark themes alike; and
-// disabled text and pictures are a flat grey, without the etched shadow that
-// makes them look enabled on dark themes.
+// whatever the palette. A checked toggle is framed in the highlight colour
+// and filled with it: a tool button with a tint that keeps its picture
+// readable, a push button (Blank, Active, Flag) like a selection with its
+// label in the selection's text colour; so either reads as pressed on light
+// and dark themes alike. And disabled text and pictures are a flat grey,
+// without the etched shadow that makes them look enabled on dark themes.
 
 #include <QProxyStyle>
 
@@ -15,6 +16,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
