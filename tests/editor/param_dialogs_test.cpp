@@ -2,11 +2,11 @@
 
 #include "editor/dialogs/COptimizeDlg.h"
 #include "editor/dialogs/OperationParamDlgs.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "model/Bspline.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QApplication>
 #include <QComboBox>

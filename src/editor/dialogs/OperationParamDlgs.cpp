@@ -1,9 +1,9 @@
 #include "editor/dialogs/OperationParamDlgs.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "model/Bspline.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QComboBox>
 #include <QLineEdit>

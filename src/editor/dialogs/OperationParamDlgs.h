@@ -4,7 +4,7 @@
 // last two on their parameters. Every opening starts from the values the
 // constructor or the opener sets; nothing is remembered between uses.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 class CBsplineParams;
 
