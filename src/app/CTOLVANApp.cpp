@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppMain.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
@@ -23,13 +24,13 @@
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
 #include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
 CTOLVANApp* theApp = nullptr;
@@ -113,6 +114,11 @@ void CTOLVANApp::SetupTheme()
 bool CTOLVANApp::InitInstance(const QStringList& arguments)
 {
     SetupTheme();
+    // Every window shows the program's icon; the desktop entry of the same
+    // name ties the running program to its registration.
+    QApplication::setWindowIcon(Icons::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("vextor"));
+    QCoreApplication::setApplicationVersion(CAboutDlg::Version());
     m_strDataPath = GetDataPath();
     loadRecentFiles();
 
@@ -133,9 +139,9 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     // Registration switches do their work and end the program.
     if (registerOnly || unregisterOnly) {
         const bool done =
-            registerOnly
-                ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
-                : ShellRegistration::unregisterFileType();
+            registerOnly ? ShellRegistration::registerFileType(
+                               QCoreApplication::applicationFilePath(), {}, Icons::programIconSvg())
+                         : ShellRegistration::unregisterFileType();
         m_nExitCode = done ? 0 : 1;
         return false;
     }
@@ -202,6 +208,21 @@ void CTOLVANApp::ExitInstance()
     m_pDoc.reset();
     saveRecentFiles();
     Profile::sync();
+}
+
+void CTOLVANApp::OnMainWindowClosed()
+{
+    // The scanning parameters are stored as the window's Close stores them;
+    // the preview closes without clearing its start mode, so that it opens
+    // again at the next start.
+    CloseScanningParameterWindow();
+    ClosePreviewWindow();
+    // Windows without an owner (script editors) would keep the program
+    // running after its main window is gone.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_pMainWnd.get() && !w->parentWidget() && w->isVisible())
+            w->close();
+    QCoreApplication::quit();
 }
 
 bool CTOLVANApp::OpenDocumentFile(const QString& path)
@@ -286,8 +307,8 @@ void CTOLVANApp::OnBrowsePic()
 
 void CTOLVANApp::OnAppAbout()
 {
-    QMessageBox::about(m_pMainWnd.get(), QStringLiteral("About Vextor"),
-                       QStringLiteral("Vextor\nEditor of laser-show pictures."));
+    CAboutDlg about(m_pMainWnd.get());
+    ParamDialog::run(about);
 }
 
 void CTOLVANApp::registerCommands()

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -240,39 +242,31 @@ TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// The ink of a picture: how far its dark pixels spread across and down.
-QSize inkExtent(const QImage& image)
+TEST_F(ParamDialogs, OptimizePicturesShowTheAngleOfTheirBand)
 {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
-}
-
-TEST_F(ParamDialogs, OptimizeBandPicturesOpenFromStraightToSharp)
-{
-    COptimizeDlg dlg;
-    auto picture = [&](int bitmap) {
-        auto* label = dlg.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(bitmap));
-        return label ? label->pixmap().toImage() : QImage();
+    // How many rows of the corner picture the legs cover: a corner of nearly
+    // 180 degrees is a tall, nearly straight line; one of nearly 0 a flat spike.
+    auto inkRows = [](const QLabel* label) {
+        const QImage image = label->pixmap().toImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
     };
-    // 180°-160°: almost a straight line, wide and flat.
-    const QSize straight = inkExtent(picture(180));
-    EXPECT_GT(straight.width(), 3 * straight.height());
-    // 20°-0°: a sharp turn, narrow and tall.
-    const QSize sharp = inkExtent(picture(188));
-    EXPECT_GT(sharp.height(), 2 * sharp.width());
-    // In between, no band is wider than the one before.
-    int previous = straight.width();
-    for (int bitmap = 181; bitmap <= 188; ++bitmap) {
-        const int width = inkExtent(picture(bitmap)).width();
-        EXPECT_LE(width, previous) << bitmap;
-        previous = width;
+    COptimizeDlg dlg;
+    std::vector<int> heights;
+    for (int id = 180; id <= 188; ++id) {
+        const auto* picture = dlg.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(id));
+        ASSERT_NE(picture, nullptr);
+        heights.push_back(inkRows(picture));
     }
+    EXPECT_GE(heights.front(), 24);
+    EXPECT_LE(heights.back(), 10);
+    EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend()));
 }
 
 TEST_F(ParamDialogs, ColourChoiceSeam)
