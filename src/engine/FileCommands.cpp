@@ -42,19 +42,27 @@ int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& r
     return stored;
 }
 
+std::string counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + (n == 1 ? one : many);
+}
+
+// What a user needs to know about an import that stored only part of its
+// file; empty when it stored all of it.
 std::string partialMessage(const ImportReport& r)
 {
     std::string text;
     if (r.truncated)
-        text += "The file ends inside a section; the " + std::to_string(r.framesStored) +
-                " complete frames before it were imported. ";
+        text += "The file ends inside a section. ";
     if (r.sectionsSkipped > 0)
-        text += std::to_string(r.sectionsSkipped) + " sections of an unknown format were skipped. ";
+        text += counted(r.sectionsSkipped, " section of an unknown format was skipped. ",
+                        " sections of an unknown format were skipped. ");
     if (r.framesDropped > 0)
-        text += std::to_string(r.framesDropped) + " frames beyond frame 65535 were not stored. ";
-    if (!text.empty())
-        text.pop_back();
-    return text;
+        text += counted(r.framesDropped, " frame beyond frame 65535 was not stored. ",
+                        " frames beyond frame 65535 were not stored. ");
+    if (text.empty())
+        return text;
+    return text + counted(r.framesStored, " frame was imported.", " frames were imported.");
 }
 
 enum class Accept { Ilda, IldaOrCatalogue };
