@@ -7,6 +7,7 @@
 #include "engine/IldaFormat.h"
 #include "engine/Trace.h"
 #include "engine/halvern.h"
+#include "engine/halvern_host.h"
 
 #include <algorithm>
 #include <string>
@@ -145,6 +146,18 @@ bool savecat(int track, const char* path)
         return failFile(error);
     succeedFile();
     return true;
+}
+
+int halvern_count_ilda_frames(const char* path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error))
+        return failFile(error), -1;
+    if (!bytes.empty() && !ilda::looksLikeIlda(bytes.data(), bytes.size()))
+        return failFile("The file is not an ILDA file."), -1;
+    succeedFile();
+    return int(ilda::parse(bytes.data(), bytes.size()).frames.size());
 }
 
 bool displayimportilda(int track, const char* path, uint16_t first)
