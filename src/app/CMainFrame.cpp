@@ -370,6 +370,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     Profile::sync();
     event->accept();
+    if (m_pApp)
+        m_pApp->OnMainWindowClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

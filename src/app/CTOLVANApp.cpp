@@ -158,6 +158,21 @@ void CTOLVANApp::ExitInstance()
     Profile::sync();
 }
 
+void CTOLVANApp::OnMainWindowClosed()
+{
+    // The scanning parameters are stored as the window's Close stores them;
+    // the preview closes without clearing its start mode, so that it opens
+    // again at the next start.
+    CloseScanningParameterWindow();
+    ClosePreviewWindow();
+    // Windows without an owner (script editors) would keep the program
+    // running after its main window is gone.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_pMainWnd.get() && !w->parentWidget() && w->isVisible())
+            w->close();
+    QCoreApplication::quit();
+}
+
 bool CTOLVANApp::OpenDocumentFile(const QString& path)
 {
     if (!m_pDoc || !m_pDoc->SaveModified())
