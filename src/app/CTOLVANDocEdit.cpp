@@ -6,6 +6,7 @@
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -180,7 +181,7 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        loadcat(g_nTrack, QFile::encodeName(path).constData());
+        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)
