@@ -13,13 +13,15 @@
 
 #include <QFile>
 
+#include <utility>
+
 void CTOLVANDoc::OnEditCopy()
 {
     C3DObject& layer = CurrentLayer();
-    m_clipboard.SetPointCount(0);
+    m_clipboard->SetPointCount(0);
     for (int i = 1; i <= layer.GetPointCount(); ++i)
         if (layer.IsActive(i))
-            m_clipboard.AppendPoint(layer.m_points[i]);
+            m_clipboard->AppendPoint(layer.m_points[i]);
 }
 
 void CTOLVANDoc::OnEditCut()
@@ -42,8 +44,8 @@ void CTOLVANDoc::OnEditPaste()
     SaveUndo();
     C3DObject& layer = CurrentLayer();
     layer.SetAllActive(false);
-    if (m_clipboard.GetPointCount() > 0 && !m_clipboard.IsBlank(1)) {
-        C3DPoint move = m_clipboard.m_points[1];
+    if (m_clipboard->GetPointCount() > 0 && !m_clipboard->IsBlank(1)) {
+        C3DPoint move = m_clipboard->m_points[1];
         move.Blank = true;
         layer.AppendPoint(move);
     }
@@ -96,7 +98,8 @@ void CTOLVANDoc::registerEditCommands()
     OnCommand(cmd::EditCopy, [this] { OnEditCopy(); });
     OnUpdateUI(cmd::EditCopy, needActive);
     OnCommand(cmd::EditPaste, [this] { OnEditPaste(); });
-    OnUpdateUI(cmd::EditPaste, [this](CCmdUI& ui) { ui.Enable(m_clipboard.HasActive()); });
+    OnUpdateUI(cmd::EditPaste,
+               [this](CCmdUI& ui) { ui.Enable(std::as_const(m_clipboard)->HasActive()); });
 
     OnCommand(cmd::EditAllActive, [this] {
         SaveUndo();
