@@ -7,6 +7,7 @@
 #include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -14,13 +15,15 @@
 #include <QColor>
 #include <QFile>
 
+#include <utility>
+
 void CTOLVANDoc::OnEditCopy()
 {
     C3DObject& layer = CurrentLayer();
-    m_clipboard.SetPointCount(0);
+    m_clipboard->SetPointCount(0);
     for (int i = 1; i <= layer.GetPointCount(); ++i)
         if (layer.IsActive(i))
-            m_clipboard.AppendPoint(layer.m_points[i]);
+            m_clipboard->AppendPoint(layer.m_points[i]);
 }
 
 void CTOLVANDoc::OnEditCut()
@@ -43,8 +46,8 @@ void CTOLVANDoc::OnEditPaste()
     SaveUndo();
     C3DObject& layer = CurrentLayer();
     layer.SetAllActive(false);
-    if (m_clipboard.GetPointCount() > 0 && !m_clipboard.IsBlank(1)) {
-        C3DPoint move = m_clipboard.m_points[1];
+    if (m_clipboard->GetPointCount() > 0 && !m_clipboard->IsBlank(1)) {
+        C3DPoint move = m_clipboard->m_points[1];
         move.Blank = true;
         layer.AppendPoint(move);
     }
@@ -109,7 +112,8 @@ void CTOLVANDoc::registerEditCommands()
     OnCommand(cmd::EditCopy, [this] { OnEditCopy(); });
     OnUpdateUI(cmd::EditCopy, needActive);
     OnCommand(cmd::EditPaste, [this] { OnEditPaste(); });
-    OnUpdateUI(cmd::EditPaste, [this](CCmdUI& ui) { ui.Enable(m_clipboard.HasActive()); });
+    OnUpdateUI(cmd::EditPaste,
+               [this](CCmdUI& ui) { ui.Enable(std::as_const(m_clipboard)->HasActive()); });
 
     OnCommand(cmd::EditAllActive, [this] {
         SaveUndo();
@@ -201,7 +205,7 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        loadcat(g_nTrack, QFile::encodeName(path).constData());
+        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

@@ -89,8 +89,8 @@ void CGlobalSettingDlg::buildDoubleTable()
     m_doubles.push_back({1087, 1091, 2084, -100, 100, &s.sizeY, -1.0, 1.0, true});
     m_doubles.push_back({1270, 1271, 2089, 0, 100, &s.intensity, 0.0, 1.0, true});
     m_doubles.push_back({2148, 2149, 2090, 0, 100, &s.pointRateFactor, 0.0, 10.0, true});
-    m_doubles.push_back({1272, 1273, 2175, 0, 100, &s.zone1Intensity, 0.0, 0.0, false});
-    m_doubles.push_back({1274, 1275, 2177, 0, 100, &s.zone2Intensity, 0.0, 0.0, false});
+    m_doubles.push_back({1272, 1273, 2175, 0, 100, &s.zone1Intensity, 0.0, 1.0, true});
+    m_doubles.push_back({1274, 1275, 2177, 0, 100, &s.zone2Intensity, 0.0, 1.0, true});
     m_doubles.push_back({IdDelta, 0, 0, 0, 0, &s.delta, -10000.0, 10000.0, true});
 }
 

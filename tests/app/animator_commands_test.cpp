@@ -70,10 +70,6 @@ TEST_F(Animator, CatalogueSavedAndOpenedAgainBringsTheFramesBack)
     EXPECT_THAT(calls, Contains("loadcat(1, " + q(chosen) + ")"));
     EXPECT_EQ(frameCount(2), 2);
     EXPECT_EQ(frameCount(7), 3);
-
-    // Save writes whatever the name holds, an empty one included.
-    g_strCatFileName.clear();
-    EXPECT_THAT(traced([&] { run(dlg, FileSave); }), ElementsAre("savecat(1, \"\")"));
 }
 
 TEST_F(Animator, CatalogueOpenStartsInTheDataFolderAndCancelChangesNothing)

@@ -107,7 +107,7 @@ TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
 
     RecordingTool tool;
     tool.ShowInViews(doc.get(), *preview);
-    EXPECT_EQ(tool.m_rubberBand.GetPointCount(), 3);
+    EXPECT_EQ(tool.m_rubberBand->GetPointCount(), 3);
     tool.ShowInViews(doc.get(), tool.m_rubberBand);
     EXPECT_EQ(view->Image(), before);
 }
