@@ -4,12 +4,15 @@
 
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
+#include <QColor>
 #include <QFile>
 
 #include <utility>
@@ -73,6 +76,18 @@ void CTOLVANDoc::OnCatFrameStep(int step)
     Profile::writeInt("Animator", "Frame", frame);
     if (!Views().empty())
         Views().front()->UpdateStatusText();
+}
+
+void CTOLVANDoc::OnOptionsColor(COLORREF& field, const QString& title)
+{
+    // A colour reference holds red in its lowest byte.
+    const QColor current(int(field & 0xFF), int((field >> 8) & 0xFF), int((field >> 16) & 0xFF));
+    const std::optional<QColor> chosen = ParamDialog::chooseColor(title, current);
+    if (!chosen)
+        return;
+    field =
+        COLORREF(chosen->red()) | COLORREF(chosen->green()) << 8 | COLORREF(chosen->blue()) << 16;
+    RedrawAllViews();
 }
 
 void CTOLVANDoc::registerEditCommands()
@@ -143,6 +158,13 @@ void CTOLVANDoc::registerEditCommands()
         OnUpdateUI(id, [this, n = layer](CCmdUI& ui) { ui.SetCheck(m_nCurLayer == n); });
     }
 
+    OnCommand(cmd::OptionsActivePointColor,
+              [this] { OnOptionsColor(m_clrActivePoint, QStringLiteral("Active point color")); });
+    OnCommand(cmd::OptionsViewColor,
+              [this] { OnOptionsColor(m_clrView, QStringLiteral("View color")); });
+    OnCommand(cmd::OptionsGridColor,
+              [this] { OnOptionsColor(m_clrGrid, QStringLiteral("Grid Color")); });
+
     OnCommand(cmd::OptionsCrosshairCursor, [this] {
         m_bCrosshairCursor = !m_bCrosshairCursor;
         RedrawAllViews();
@@ -183,7 +205,7 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        loadcat(g_nTrack, QFile::encodeName(path).constData());
+        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

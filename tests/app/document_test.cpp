@@ -2,7 +2,7 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include "platform/Profile.h"
 #include <QDialog>
