@@ -65,6 +65,16 @@ void writeString(const QString& section, const QString& key, const QString& valu
     store()->setValue(fullKey(section, key), value);
 }
 
+bool contains(const QString& section, const QString& key)
+{
+    return store()->contains(fullKey(section, key));
+}
+
+void remove(const QString& section, const QString& key)
+{
+    store()->remove(fullKey(section, key));
+}
+
 int getSiblingInt(const QString& application, const QString& section, const QString& key,
                   int defaultValue)
 {
