@@ -352,7 +352,7 @@ bool CTOLVANDoc::CloseModelessWindow(ModelessWindow window)
             return false;
         ClosePreviewWindow();
         return true;
-    case ModelessWindow::ScanningParameter: return DestroyScanningParameterWindow();
+    case ModelessWindow::ScanningParameter: return CloseScanningParameterWindow();
     case ModelessWindow::ActivePoint: return DestroyActivePointWindow();
     }
     return false;

@@ -70,6 +70,19 @@ bool DestroyScanningParameterWindow()
     return true;
 }
 
+bool CloseScanningParameterWindow()
+{
+    CScanningParameterDlg* dlg = g_pScanningParameterDlg;
+    if (!dlg)
+        return false;
+    // A field takes its text when the user leaves it; one still being edited
+    // is left here.
+    if (auto* edit = qobject_cast<QLineEdit*>(dlg->focusWidget()); edit && edit->isModified())
+        emit edit->editingFinished();
+    dlg->OnClose();
+    return true;
+}
+
 CScanningParameterDlg::CScanningParameterDlg(ScanningDocument* doc, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -97,8 +110,12 @@ CScanningParameterDlg::~CScanningParameterDlg()
 void CScanningParameterDlg::connectControls()
 {
     using D = CScanningParameterDlg;
+    // A field counts as modified from the user's typing until it is taken.
     auto onEdit = [this](QLineEdit* edit, void (D::*handler)()) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, handler] { guarded(handler); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+            edit->setModified(false);
+            guarded(handler);
+        });
     };
     auto onSpin = [this](BuddySpin* spin, void (D::*handler)()) {
         connect(spin, &BuddySpin::integerChanged, this, [this, handler] { guarded(handler); });

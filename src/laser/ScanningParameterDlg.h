@@ -150,9 +150,13 @@ extern CScanningParameterDlg* g_pScanningParameterDlg;
 CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc,
                                                    QWidget* parent = nullptr);
 // Destroys the open window without its closing steps (nothing is stored or
-// sent); used before the document goes away and when stored window positions
-// are reset. Returns whether a window was open.
+// sent); used before the document goes away. Returns whether a window was open.
 bool DestroyScanningParameterWindow();
+// Closes the open window as its Close does, after taking what the user has
+// typed into the field being edited, so that nothing typed is lost; used when
+// the program ends and when stored window positions are reset. Returns
+// whether a window was open.
+bool CloseScanningParameterWindow();
 
 // Repaints of windows that the application owns; empty functions do nothing.
 struct ScanningParameterHooks {

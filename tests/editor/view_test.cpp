@@ -6,6 +6,8 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
 
     RecordingTool tool;
     tool.ShowInViews(doc.get(), *preview);
-    EXPECT_EQ(tool.m_rubberBand.GetPointCount(), 3);
+    EXPECT_EQ(tool.m_rubberBand->GetPointCount(), 3);
     tool.ShowInViews(doc.get(), tool.m_rubberBand);
     EXPECT_EQ(view->Image(), before);
 }
@@ -196,6 +198,42 @@ TEST_F(ViewTest, MiddleDragPansOnlyWhenTheSquareCanScroll)
     QTest::mouseRelease(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
 }
 
+TEST_F(ViewTest, ScrollBarArrowsStepTenPixelsAndPagesFifty)
+{
+    makeView({400, 400});
+    view->SetViewSize(1400, 1400);
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        bar->setValue(300);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        auto centreOf = [&](QStyle::SubControl part) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+        };
+        const struct {
+            QStyle::SubControl part;
+            int value;
+        } clicks[] = {{QStyle::SC_ScrollBarAddLine, 310},
+                      {QStyle::SC_ScrollBarSubLine, 300},
+                      {QStyle::SC_ScrollBarAddPage, 350},
+                      {QStyle::SC_ScrollBarSubPage, 300}};
+        for (const auto& c : clicks) {
+            option.sliderPosition = option.sliderValue = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centreOf(c.part));
+            EXPECT_EQ(bar->value(), c.value) << c.part;
+        }
+        // The view scrolled with its bar.
+        const QPoint scroll = view->GetScrollPosition();
+        EXPECT_EQ(bar->orientation() == Qt::Horizontal ? scroll.x() : scroll.y(), 300);
+    }
+}
+
 TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
 {
     makeView({400, 400});
@@ -214,6 +252,33 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     EXPECT_EQ(doc->updates, 4);
     doc->Undo();
     EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+
+    // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
+    // one undo step for each of the nudging tools.
+    const auto hold = [&](Qt::Key key, int repeats) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+            QApplication::sendEvent(view.get(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &release);
+    };
+    doc->m_pictures[0].SetX(1, 0.3);
+    for (CTool* nudging :
+         std::initializer_list<CTool*>{&doc->m_moveTool, &doc->m_rotateTool, &doc->m_scaleTool}) {
+        doc->m_pTool = nudging;
+        const C3DObject before = doc->m_pictures[0];
+        const int held = doc->m_undo.m_nTop;
+        hold(Qt::Key_Right, 3);
+        EXPECT_NE(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 1);
+        hold(Qt::Key_Right, 0); // a new press is a new step
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 2);
+        doc->Undo();
+        doc->Undo();
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), before.GetY(1));
+    }
 
     // The copy tool is not the move tool: no nudge.
     doc->m_pTool = &doc->m_copyTool;

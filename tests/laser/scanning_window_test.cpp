@@ -358,6 +358,28 @@ TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton)
     }
 }
 
+TEST_F(ScanningTest, ResettingWindowPositionsKeepsWhatTheUserTyped)
+{
+    addViews(1);
+    const QPointer<CScanningParameterDlg> old = open();
+    QLineEdit* rate = edit("Scanspeed");
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, "40"); // typed, the field not left
+    const auto calls = traced([&] { views[0]->OnCmdMsg(33045); });
+    EXPECT_THAT(calls, Contains("displayinittrack(0)")); // closed as by its button
+    EXPECT_EQ(stored("PointRate"), 40);
+    dlg = g_pScanningParameterDlg;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg, old.data());
+    EXPECT_EQ(edit("Scanspeed")->text(), "40");
+    // No stored place: the default place.
+    EXPECT_EQ(dlg->pos(),
+              QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(24, 24));
+    settle();
+    EXPECT_TRUE(old.isNull());
+}
+
 TEST_F(ScanningTest, AStoredPlacementOffTheScreenGivesWayToTheDefaultPlace)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
