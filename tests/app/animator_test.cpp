@@ -226,16 +226,24 @@ TEST_F(Animator, FrameEditAndSpinMoveTheGrid)
     CAnimatorDlg* dlg = open();
     QLineEdit* edit = dlg->FrameEdit();
     edit->clear();
+    // Typing moves nothing; Enter (or leaving the field) does.
     QTest::keyClicks(edit, "32768");
+    EXPECT_EQ(dlg->Frames().m_nFirstFrame, 0);
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dlg->m_nFrame, 32768);
     EXPECT_EQ(dlg->Frames().m_nFirstFrame, 32768);
     EXPECT_EQ(dlg->FrameScrollBar()->value(), 32744);
     EXPECT_TRUE(messages.isEmpty());
 
-    // One digit more is out of range: refused with the framework's message.
+    // One digit more is out of range: refused once with the framework's
+    // message, and the grid stays.
     QTest::keyClick(edit, Qt::Key_0);
-    EXPECT_EQ(messages.value(0), Ddx::integerRangeMessage(0, 32768));
+    EXPECT_TRUE(messages.isEmpty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{Ddx::integerRangeMessage(0, 32768)});
     EXPECT_EQ(dlg->m_nFrame, 32768);
+    EXPECT_EQ(dlg->Frames().m_nFirstFrame, 32768);
 
     edit->setText("10");
     dlg->FrameSpin()->stepUp();

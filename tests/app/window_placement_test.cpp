@@ -1,4 +1,4 @@
-// Placement and stacking of the modeless windows on a real X display under a
+// Placement, stacking and focus of the modeless windows on a real X display under a
 // window manager, with the program's maximised main window behind them.
 
 #include "AppTestSupport.h"
@@ -13,12 +13,18 @@
 #include "editor/dialogs/CAttributDlg.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "platform/widgets/WindowPosition.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -60,7 +66,7 @@ protected:
 
     static bool framed(const QWidget* w)
     {
-        return w->isVisible() && w->frameGeometry() != w->geometry();
+        return w->isVisible() && WindowPosition::frameGeometry(*w) != w->geometry();
     }
     // Waits until the window manager has framed the window and the placement
     // has settled (it places the window once more after the framing).
@@ -70,13 +76,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [w] { return framed(w) && !w->findChild<QObject*>("WindowPosition::FramingWatch"); },
             10000))
-            << "frame " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
-            << w->frameGeometry().width() << "x" << w->frameGeometry().height() << ", client "
-            << w->geometry().x() << "," << w->geometry().y() << " " << w->geometry().width() << "x"
-            << w->geometry().height() << ", visible " << w->isVisible() << ", watched "
+            << "frame " << WindowPosition::frameGeometry(*w).x() << ","
+            << WindowPosition::frameGeometry(*w).y() << ", client " << w->geometry().x() << ","
+            << w->geometry().y() << " " << w->geometry().width() << "x" << w->geometry().height()
+            << ", visible " << w->isVisible() << ", watched "
             << bool(w->findChild<QObject*>("WindowPosition::FramingWatch"));
         QTest::qWait(50);
-        return w->frameGeometry();
+        return WindowPosition::frameGeometry(*w);
     }
     int menuBarBottom() const
     {
@@ -223,4 +229,42 @@ TEST_F(Placement, ModelessWindowsStayAboveTheMainWindow)
         EXPECT_EQ(pane->window(), w) << "after a click into the main window";
     }
     ClosePreviewWindow();
+}
+
+// A refused value typed into a tool window, reported when the user turns to
+// the main window: after the message the focus is back in the field, in its
+// own window, so the next keys do not reach the main window.
+TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
+{
+    doc().OpenModelessWindow(Window::ActivePoint);
+    CActivePointDlg* tool = g_pActivePointDlg;
+    ASSERT_NE(tool, nullptr);
+    settledFrame(tool);
+    QLineEdit* field = tool->edit(CActivePointDlg::IDC_COLORINDEX);
+    tool->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "99");
+
+    // The real message box, answered by a click on its button.
+    MessageBox::setResponder({});
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->accept();
+        }
+    });
+    answer.start(50);
+    app->MainFrame()->activateWindow(); // the user turns to the main window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, 5000));
+    QTest::qWait(200);
+    answer.stop();
+    EXPECT_EQ(shown, QStringList{"Enter an integer between 0 and 63."});
+    EXPECT_EQ(QApplication::activeWindow(), tool);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(app->Document()->m_nCurLayer, 0);
 }

@@ -146,10 +146,10 @@ void CActivePointDlg::buildControls()
 
 void CActivePointDlg::connectControls()
 {
-    onTextChanged(edit(IDC_POINTNUMBER), [this] { OnPointNumberChange(); });
+    onEdited(edit(IDC_POINTNUMBER), [this] { OnPointNumberChange(); });
     for (int id : {int(IDC_COLORINDEX), int(IDC_PART), int(IDC_REPEATS), int(IDC_X), int(IDC_Y),
                    int(IDC_Z), int(IDC_R), int(IDC_G), int(IDC_B)})
-        onTextChanged(edit(id), [this, id] { OnAttributeChange(id); });
+        onEdited(edit(id), [this, id] { OnAttributeChange(id); });
     for (int id : {int(IDC_BLANK), int(IDC_ACTIVE), int(IDC_FLAG)})
         onClicked(button(id), [this, id] { OnAttributeChange(id); });
     for (int id : {int(IDC_SPIN_X), int(IDC_SPIN_Y), int(IDC_SPIN_Z)})
@@ -260,7 +260,8 @@ void CActivePointDlg::RefreshFromCurrentPoint()
 
 void CActivePointDlg::OnPointNumberChange()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     m_pDoc->CurrentLayer().SetCurrentPoint(m_nPointNumber);
     m_pDoc->RedrawAllViews();
     RefreshFromCurrentPoint();
@@ -268,8 +269,10 @@ void CActivePointDlg::OnPointNumberChange()
 
 void CActivePointDlg::OnAttributeChange(int controlId)
 {
+    // A refused field (reported, the focus back in it) changes nothing.
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     C3DObject& layer = picture();
     switch (controlId) {
     case IDC_COLORINDEX:
@@ -312,7 +315,8 @@ void CActivePointDlg::OnAttributeChange(int controlId)
 
 void CActivePointDlg::OnCoordinateArrow(int upDownId, int delta)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     double& value = upDownId == IDC_SPIN_X ? m_dX : upDownId == IDC_SPIN_Y ? m_dY : m_dZ;
     value += delta > 0 ? m_dStep : -m_dStep;
     UpdateData(false);
@@ -321,11 +325,15 @@ void CActivePointDlg::OnCoordinateArrow(int upDownId, int delta)
 
 void CActivePointDlg::OnDeletePoint()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     picture().DeletePoint(m_nPointNumber);
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
+    // The window shows a point that exists: the one now at the current index,
+    // or the new last point when the last one went.
+    RefreshFromCurrentPoint();
 }
 
 void CActivePointDlg::OnClonePoint()
@@ -363,14 +371,18 @@ bool CActivePointDlg::OnKey(int key)
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
+        // An empty layer has no point to step to.
+        if (m_pDoc->CurrentLayer().GetPointCount() == 0)
+            return true;
         m_nPointNumber += key == Qt::Key_Left ? -1 : +1;
         UpdateData(false);
         OnPointNumberChange();
         return true;
     case Qt::Key_A:
     case Qt::Key_B: {
+        if (!UpdateData(true))
+            return true;
         m_pDoc->SaveUndo();
-        UpdateData(true);
         C3DObject& layer = picture();
         if (key == Qt::Key_A)
             layer.SetCurActive(!layer.GetCurActive());

@@ -141,7 +141,7 @@ void CAttributDlg::connectControls()
 {
     for (int id :
          {int(IDC_COLORINDEX), int(IDC_REPEATS), int(IDC_PART), int(IDC_X), int(IDC_Y), int(IDC_Z)})
-        onTextChanged(edit(id), [this, id] { OnAttributeChange(id); });
+        onEdited(edit(id), [this, id] { OnAttributeChange(id); });
     onClicked(button(IDC_BLANK), [this] { OnBlank(); });
     onClicked(button(IDC_FINE), [this] { OnFine(); });
     onClicked(button(IDC_COLOR), [this] { OnColor(); });
@@ -219,8 +219,10 @@ template <typename F> void CAttributDlg::forSelected(F&& f)
 
 void CAttributDlg::OnAttributeChange(int editId)
 {
+    // A refused field (reported, the focus back in it) changes nothing.
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     // A value below its range can only come from a pasted or scripted text;
     // the picture's setters cap the top, so hold the bottom here.
     const int color = std::max(m_nColorIndex, 0);
@@ -250,8 +252,9 @@ void CAttributDlg::OnAttributeChange(int editId)
 
 void CAttributDlg::OnBlank()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     forSelected([&](C3DObject& l, int i) { l.SetBlank(i, m_nBlank != 0); });
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
@@ -275,13 +278,14 @@ void CAttributDlg::OnDirection(int buttonId)
 
 void CAttributDlg::OnFine()
 {
-    UpdateData(true);
+    m_nFine = button(IDC_FINE)->isChecked() ? 1 : 0;
     m_dStep = m_nFine ? 0.001 : 0.01;
 }
 
 void CAttributDlg::OnCoordinateArrow(int upDownId, int delta)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     double& value = upDownId == IDC_SPIN_X ? m_dX : upDownId == IDC_SPIN_Y ? m_dY : m_dZ;
     value += delta > 0 ? m_dStep : -m_dStep;
     UpdateData(false);
@@ -290,8 +294,9 @@ void CAttributDlg::OnCoordinateArrow(int upDownId, int delta)
 
 void CAttributDlg::OnColor()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     const std::optional<QColor> chosen = ParamDialog::chooseColor(
         QStringLiteral("Color"),
         QColor(std::clamp(m_nR, 0, 255), std::clamp(m_nG, 0, 255), std::clamp(m_nB, 0, 255)), this);

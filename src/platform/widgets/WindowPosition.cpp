@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,17 +34,25 @@ QMargins& lastMargins()
     return margins;
 }
 
-bool isFramed(const QWidget& w)
-{
-    return w.frameGeometry() != w.geometry();
-}
-
+// The frame around a top-level window as the window system reports it now.
+// The widget's own frame geometry is not asked: it is refreshed only when the
+// window moves, and a window that the manager frames without moving its
+// client area would keep the frame it had before.
 QMargins marginsOf(const QWidget& w)
 {
-    const QRect frame = w.frameGeometry();
-    const QRect client = w.geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (const QWindow* handle = w.windowHandle())
+        return handle->frameMargins();
+    return {};
+}
+
+bool isFramed(const QWidget& w)
+{
+    return !marginsOf(w).isNull();
+}
+
+QRect frameOf(const QWidget& w)
+{
+    return w.geometry().marginsAdded(marginsOf(w));
 }
 
 // The window a modeless window belongs to: its parent's window, else the
@@ -117,7 +126,7 @@ void putFrameAt(QWidget& window, QPoint pos)
         window.move(pos);
         return;
     }
-    if (window.frameGeometry().topLeft() == pos)
+    if (frameOf(window).topLeft() == pos)
         return;
     // The client area by the real frame: a client position is honoured by
     // every window manager, a frame position not by all.
@@ -180,7 +189,7 @@ private:
         }
         lastMargins() = marginsOf(*m_window);
         putFrameAt(*m_window,
-                   WindowPosition::placeFor(*m_window, m_stored, m_window->frameGeometry().size()));
+                   WindowPosition::placeFor(*m_window, m_stored, frameOf(*m_window).size()));
         finish();
     }
     // A frame around the client with a title bar above it.
@@ -207,7 +216,12 @@ private:
 
 QPoint WindowPosition::framePosition(const QWidget& window)
 {
-    return window.frameGeometry().topLeft();
+    return frameOf(window).topLeft();
+}
+
+QRect WindowPosition::frameGeometry(const QWidget& window)
+{
+    return frameOf(window);
 }
 
 QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> stored,

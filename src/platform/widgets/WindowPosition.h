@@ -10,6 +10,7 @@
 // therefore placed before it is shown and put right once it has its frame.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -19,8 +20,10 @@ class QWidget;
 
 namespace WindowPosition {
 
-// The top-left corner of a top-level window's frame on the screen.
+// The top-left corner of a top-level window's frame on the screen, and the
+// whole frame, as the window system reports them now.
 QPoint framePosition(const QWidget& window);
+QRect frameGeometry(const QWidget& window);
 
 // Where a window with a frame of the given size goes. A stored place (a
 // frame's top-left corner) is kept when the window lies on a screen there,
