@@ -403,7 +403,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     } else if (ext.compare(QStringLiteral(".ild"), Qt::CaseInsensitive) == 0) {
         displayimportilda(track, file.constData(), scanning::kTestPictureFrame);
         displaydynamicint(track, 0, 0, 0, 0, 0, 65535, 65535);
-        const QString palette = dataPathFromProfile() + QStringLiteral("PAL/ILDA.pal");
+        const QString palette = paletteFolder() + QStringLiteral("ILDA.pal");
         displayloadpal(track, 0, engineText(palette).constData());
         scanning::sendFlags(track, 0, scanning::kTestIldaFlags);
         repaintPaletteStrip();
@@ -474,8 +474,8 @@ void CScanningParameterDlg::OnClose()
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 
-    const QString palette = Profile::getString(
-        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal"));
+    const QString palette = paletteFilePath(Profile::getString(
+        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal")));
     displayloadpal(track, std::uint8_t(sub), engineText(palette).constData());
     repaintPaletteStrip();
     displayinittrack(0);
