@@ -6,6 +6,7 @@
 #include "engine/halvern.h"
 #include "model/C3DObject.h"
 #include "model/Globals.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Raster.h"
 
@@ -113,11 +114,27 @@ void C3DObjectWnd::AnimatorToEditor()
     if (m_pDoc && isEngineFrame(m_nSelFrame)) {
         m_pDoc->SaveUndo();
         C3DObject& layer = m_pDoc->CurrentLayer();
+        const int frameCount = displaygetpic(g_nTrack, std::uint16_t(m_nSelFrame));
         layer.FromEngine(g_nTrack, std::uint16_t(m_nSelFrame));
         layer.SetAllActive(false);
         m_pDoc->RedrawAllViews();
         m_pDoc->UpdateLaser();
         UpdateEngineFlags();
+        update();
+        // A picture holds fewer points than a frame can: say what was cut.
+        if (frameCount > layer.GetPointCount()) {
+            MessageRequest r;
+            r.text = QStringLiteral("Frame %1 holds %2 points; a picture takes at most %3, so "
+                                    "its last %4 points were left out.")
+                         .arg(m_nSelFrame)
+                         .arg(frameCount)
+                         .arg(layer.GetPointCount())
+                         .arg(frameCount - layer.GetPointCount());
+            r.icon = MessageRequest::Warning;
+            r.parent = this;
+            MessageBox::show(r);
+        }
+        return;
     }
     update();
 }

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "engine/halvern.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
@@ -113,9 +114,14 @@ void onExportIlda()
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;
-    WaitCursor wait;
-    Profile::writeString("FilePath", "ILDA", GetPathDirectory(path));
-    displayexportilda(g_nTrack, QFile::encodeName(path).constData(), kCaptureFrame, kCaptureFrame);
+    bool ok = false;
+    {
+        WaitCursor wait;
+        Profile::writeString("FilePath", "ILDA", GetPathDirectory(path));
+        ok = displayexportilda(g_nTrack, QFile::encodeName(path).constData(), kCaptureFrame,
+                               kCaptureFrame);
+    }
+    ReportEngineFileResult(ok, path);
 }
 
 void showNotSupported()

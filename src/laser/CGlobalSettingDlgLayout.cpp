@@ -5,6 +5,7 @@
 
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "laser/ChannelPicture.h"
 #include "platform/widgets/BuddySpin.h"
 
 #include "platform/widgets/COperationParamDlg.h"
@@ -152,7 +153,7 @@ void CGlobalSettingDlg::buildControls()
         auto* grid = new QGridLayout(group);
         for (int c = 0; c < R::kChannels; ++c) {
             const DoubleControl* d = doubleFor(row.firstEdit + c);
-            grid->addWidget(new QLabel(QStringLiteral("C%1").arg(c)), 0, c, Qt::AlignHCenter);
+            grid->addWidget(newChannelPicture(c, this), 0, c, Qt::AlignHCenter);
             auto* s = newSlider(d->slider, Qt::Vertical, d->sliderMin, d->sliderMax);
             s->setFixedHeight(64);
             grid->addWidget(s, 1, c, Qt::AlignHCenter);

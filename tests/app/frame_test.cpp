@@ -1,8 +1,10 @@
 #include "AppTestSupport.h"
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
@@ -10,14 +12,19 @@
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -354,4 +361,73 @@ TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
     Profile::writeInt("KeeplastPath", "KeepIt", 0);
     frame()->Router()->execute(cmd::FileOpen);
     EXPECT_EQ(dialogs[2].folder, data.path() + "PIC/");
+}
+
+TEST_F(Frame, ToolbarButtonsShowTheirPicturesTooltipsAndStatusTexts)
+{
+    start();
+    for (QToolBar* bar : {frame()->MainToolBar(), frame()->ToolsBar()}) {
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            const int id = a->data().toInt();
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(button->icon().pixmap(bar->iconSize()).isNull());
+            EXPECT_EQ(button->toolTip(), commandToolTip(id));
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(a->statusTip(), commandStatusText(id));
+        }
+    }
+    // The button without a menu item is named by its tooltip alone.
+    EXPECT_EQ(action(cmd::CatFrameNext)->toolTip(), "Next catalogue frame");
+    // The status-bar text of a button stays the command's own.
+    EXPECT_EQ(action(cmd::FileOpenCat)->statusTip(), "Open image catalogue");
+}
+
+TEST_F(Frame, AboutShowsTheProgramIconAndTheBuiltVersion)
+{
+    start();
+    EXPECT_FALSE(frame()->windowIcon().isNull());
+    QString text;
+    QSize picture;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        auto* about = qobject_cast<CAboutDlg*>(&dialog);
+        ASSERT_NE(about, nullptr);
+        text = about->Text()->text();
+        picture = about->Picture()->pixmap().size();
+        dialog.accept();
+    });
+    frame()->Router()->execute(cmd::AppAbout);
+    ParamDialog::setResponder({});
+    EXPECT_TRUE(text.contains("Vextor"));
+    EXPECT_TRUE(text.contains("Version " VEXTOR_EXPECTED_VERSION)) << text.toStdString();
+    EXPECT_EQ(picture, QSize(64, 64));
+}
+
+TEST_F(Frame, RegisterInstallsTheDesktopEntryWithTheProgramIcon)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    start({"-Register"});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app->ExitCode(), 0);
+    QFile icon(home.path() + "/icons/hicolor/scalable/apps/vextor.svg");
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), Icons::programIconSvg());
+    EXPECT_FALSE(Icons::programIconSvg().isEmpty());
+    QFile entry(home.path() + "/applications/vextor.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=vextor\n"));
+    app.reset();
+    start({"-Unregister"});
+    EXPECT_FALSE(icon.exists());
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
 }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -435,4 +436,26 @@ TEST_F(GlobalSettingDialog, DraggingAZoneSendsItToTheEngine)
     const QByteArray b = fileBytes(GlobalSettingPath(1));
     EXPECT_EQ(valueAt<double>(b, 16), 0.5);
     EXPECT_EQ(valueAt<double>(b, 24), 0.5);
+}
+
+TEST_F(GlobalSettingDialog, ChannelsAreNamedByTheirPictures)
+{
+    TrueColorEntry entry;
+    CTrueColorDlg dialog(&entry, nullptr);
+    std::vector<QImage> pictures;
+    const int ids[6] = {287, 288, 289, 291, 290, 292};
+    for (int c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(ids[c]));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().isEmpty());
+        EXPECT_EQ(label->toolTip(), QStringLiteral("C%1").arg(c));
+        const QImage image = label->pixmap().toImage();
+        ASSERT_FALSE(image.isNull());
+        for (const QImage& other : pictures)
+            EXPECT_NE(image, other);
+        pictures.push_back(image);
+    }
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().startsWith("C")) << label->text().toStdString();
 }
