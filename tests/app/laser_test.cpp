@@ -139,32 +139,32 @@ TEST_F(Laser, SessionsLoadThePaletteFromTheDataFolder)
         ~StartedIn() { QDir::setCurrent(previous); }
     } startedIn(startFolder.path());
 
+    const QByteArray absoluteSetting = absolute.toUtf8();
     const struct {
         const char* setting; // null: not stored, the default "ILDA.pal"
-        QString loaded;
+        QString loaded;      // empty: no palette is loaded
         int red;
     } cases[] = {{nullptr, data.file("PAL/ILDA.pal"), 20},
                  {"mine.pal", data.file("PAL/mine.pal"), 30},
-                 {"", QString(), -1},
-                 {"missing.pal", QString(), -1}};
+                 {absoluteSetting.constData(), absolute, 40},
+                 {"", QString(), 0},
+                 {"missing.pal", QString(), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "(default)");
         if (c.setting)
             Profile::writeString("Settings", "Palette", c.setting);
-        displaydefaultcolorbuffer(19, 0);
-        const auto calls = traced([&] { doc->BeginEngineSessions(); });
-        std::uint8_t r = 0, g = 0, b = 0;
-        displaygetcolorbufferrgb(19, 0, 0, &r, &g, &b);
-        if (c.red < 0) {
+        // The program starts: the new document opens the tracks.
+        doc.reset();
+        const auto calls = traced([&] { doc = std::make_unique<CTOLVANDoc>(); });
+        if (c.loaded.isEmpty()) {
             EXPECT_THAT(calls, Not(Contains(testing::StartsWith("displayloadpal("))));
             continue;
         }
         EXPECT_THAT(calls, Contains("displayloadpal(19, 0, \"" + c.loaded.toStdString() + "\")"));
+        std::uint8_t r = 0, g = 0, b = 0;
+        displaygetcolorbufferrgb(19, 0, 0, &r, &g, &b);
         EXPECT_EQ(r, c.red);
     }
-    Profile::writeString("Settings", "Palette", absolute);
-    const auto calls = traced([&] { doc->BeginEngineSessions(); });
-    EXPECT_THAT(calls, Contains("displayloadpal(1, 0, \"" + absolute.toStdString() + "\")"));
 }
 
 TEST_F(Laser, AutomationModeOpensNoTrack)
