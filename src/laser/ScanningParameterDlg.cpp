@@ -6,8 +6,10 @@
 
 #include "engine/halvern.h"
 #include "model/Globals.h"
+#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
 #include <QCheckBox>
@@ -415,6 +417,16 @@ void CScanningParameterDlg::ReloadTestPicture()
     const QString path =
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
+    // Without its file the test picture would be an empty output that looks
+    // like a fault of the laser: say so, and keep the edited picture on.
+    if (!QFileInfo(path).isFile()) {
+        MessageRequest box;
+        box.text = ArchiveError(ArchiveError::FileNotFound, path).message();
+        box.icon = MessageRequest::Warning;
+        box.parent = this;
+        MessageBox::show(box);
+        return;
+    }
     loadTestPictureFile(path);
     displayframe(g_nTrack, 0, scanning::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
