@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -180,13 +181,7 @@ void CScanningParameterDlg::OnInitDialog()
     LoadSettings(false);
     ApplyFlags();
 
-    int x = Profile::getInt(kPlacementSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kPlacementSection, QStringLiteral("y"), 0);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize(0, 0);
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kPlacementSection));
 
     if (m_values.showTestPic)
         ReloadTestPicture();
@@ -498,8 +493,7 @@ void CScanningParameterDlg::OnClose()
     m_pDoc->UpdateScanningLaser();
     ApplyFlags();
 
-    Profile::writeInt(kPlacementSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kPlacementSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kPlacementSection, *this);
 
     hide();
     if (g_pScanningParameterDlg == this)

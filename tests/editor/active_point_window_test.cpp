@@ -351,11 +351,22 @@ TEST_F(ActivePointWindow, OpensWhereItWasClosedUnlessThatIsOffTheScreen)
     EXPECT_EQ(g_pActivePointDlg, dlg);
     DestroyActivePointWindow();
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    for (QPoint stored : {QPoint(screen.width() - 9, 5), QPoint(5, screen.height() - 9)}) {
-        Profile::writeInt("ActivePointDlg", "x", stored.x());
-        Profile::writeInt("ActivePointDlg", "y", stored.y());
-        EXPECT_EQ(open()->pos(), QPoint(0, 0));
+    // A place sticking out of the screen is moved onto it; one off the
+    // screen gives way to the default place.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint stored;
+        QPoint placed;
+    } cases[] = {
+        {{area.right() - 9, 5}, {area.right() + 1 - dlg->width(), 5}},
+        {{5, area.bottom() - 9}, {5, area.bottom() + 1 - dlg->height()}},
+        {{area.right() + 50, 5}, area.topLeft() + QPoint(24, 24)},
+        {{-5000, -20}, area.topLeft() + QPoint(24, 24)},
+    };
+    for (const auto& c : cases) {
+        Profile::writeInt("ActivePointDlg", "x", c.stored.x());
+        Profile::writeInt("ActivePointDlg", "y", c.stored.y());
+        EXPECT_EQ(open()->pos(), c.placed) << c.stored.x() << "," << c.stored.y();
         DestroyActivePointWindow();
     }
 }

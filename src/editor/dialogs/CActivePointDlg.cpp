@@ -6,6 +6,7 @@
 #include "platform/widgets/ArrowUpDown.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -168,20 +169,14 @@ void CActivePointDlg::watchKeys(QObject* object)
 
 void CActivePointDlg::OnInitDialog()
 {
-    int x = Profile::getInt(kSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kSection, QStringLiteral("y"), 0);
-    const QSize area = screenSize();
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kSection));
     m_nMemoryR = m_nMemoryG = m_nMemoryB = 255;
     RefreshFromCurrentPoint();
 }
 
 void CActivePointDlg::closeEvent(QCloseEvent* event)
 {
-    Profile::writeInt(kSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kSection, *this);
     // The window is gone for the document from now on, although the object
     // is deleted a moment later: a new window may open at once.
     leaveDocument();
