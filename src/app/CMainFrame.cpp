@@ -97,8 +97,7 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
 
     // Points sent by the user's other programs.
     auto* points = new PointMessageServer(this);
-    connect(points, &PointMessageServer::pointMessage, this,
-            [this](const QByteArray& text) { OnCopyData(text); });
+    connect(points, &PointMessageServer::pointMessage, this, &CMainFrame::OnCopyData);
     points->listen();
 
     const int animation = Profile::getInt("MenuAnimation", "Switch", 0);

@@ -1,0 +1,30 @@
+// Point messages from other programs: any text reads as a point, and each
+// message of a stream puts its point into the engine for track 1.
+
+#include "FuzzSupport.h"
+
+#include "app/CMainFrame.h"
+#include "engine/halvern.h"
+#include "engine/halvern_trace.h"
+#include "platform/PointMessageServer.h"
+
+VEXTOR_FUZZ_TARGET(point_message)
+{
+    halvern_reset_for_tests();
+    DisplayInit();
+    const QList<QByteArray> messages =
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
+    for (const QByteArray& text : messages) {
+        const PointMessage point = parsePointMessage(text);
+        CMainFrame::OnCopyData(text);
+        std::int16_t x, y, z;
+        std::uint8_t color, blank, flag, repeats, part, r, g, b;
+        displaygetpicstruct(1, 10, &x, &y, &z, &color, &blank, &flag, &repeats, &part, &r, &g, &b);
+        FUZZ_CHECK(std::uint16_t(x) == point.x && std::uint16_t(y) == point.y &&
+                   std::uint16_t(z) == point.z);
+        FUZZ_CHECK(r == point.red && g == point.green && b == point.blue);
+        FUZZ_CHECK(blank == (point.blank != 0) && color == std::min<int>(point.color, 63));
+    }
+    DisplayExit();
+    return 0;
+}
