@@ -103,8 +103,12 @@ void answerDialogs(bool on)
 
 void freshProfile()
 {
-    const QString folder = scratchFolder() + QStringLiteral("/profile");
-    QDir(folder).removeRecursively();
+    // A new folder each time: the settings layer caches what it read of a
+    // file by its path.
+    static int generation = 0;
+    const QString base = scratchFolder() + QStringLiteral("/profile-");
+    QDir(base + QString::number(generation)).removeRecursively();
+    const QString folder = base + QString::number(++generation);
     QDir().mkpath(folder);
     Profile::setStorageFolder(folder);
 }

@@ -108,6 +108,9 @@ VEXTOR_FUZZ_TARGET(profile)
     // A view reads its grid and size; its first paint draws the grid, and
     // snapping divides the square by the grid counts.
     auto view = std::make_unique<CTOLVANView>(&doc);
+    FUZZ_CHECK(view->m_nGridX >= 0 && view->m_nGridX <= 129);
+    FUZZ_CHECK(view->m_nGridY >= 0 && view->m_nGridY <= 129);
+    FUZZ_CHECK(view->GetViewSize().width() >= 0 && view->GetViewSize().width() <= 30000);
     view->resize(240, 200);
     view->SetViewSize(view->GetViewSize().width(), view->GetViewSize().height());
     view->OnDraw();
@@ -123,14 +126,18 @@ VEXTOR_FUZZ_TARGET(profile)
         CRectangleTool rectangle;
         rectangle.BuildFigure(view.get(), MK_RBUTTON, centre, pointer, *figure);
         CEllipseTool ellipse;
+        FUZZ_CHECK(ellipse.m_nPoints >= 3 && ellipse.m_nPoints <= 1000);
         ellipse.BuildFigure(view.get(), MK_LBUTTON, centre, pointer, *figure);
         ellipse.BuildFigure(view.get(), MK_RBUTTON | MK_SHIFT, centre, pointer, *figure);
         CSpiralTool spiral;
+        FUZZ_CHECK(spiral.m_nTurns >= 1 && spiral.m_nTurns <= 32);
+        FUZZ_CHECK(spiral.m_nPoints >= 3 && spiral.m_nPoints <= 1000);
         figure->SetPointCount(0);
         spiral.BuildFigure(view.get(), MK_LBUTTON, centre, pointer, *figure);
         CXCorners corners;
         corners.BuildFigure(view.get(), MK_LBUTTON, centre, pointer, *figure);
         CStarTool star;
+        FUZZ_CHECK(star.m_nCorners >= 2 && star.m_nCorners <= 32);
         star.BuildFigure(view.get(), centre, pointer, inner, *figure);
         CWaveTool wave;
         wave.m_nWaves = 3;
@@ -171,10 +178,13 @@ VEXTOR_FUZZ_TARGET(profile)
         checkPicture(*line);
     }
 
-    // The animator's frame steps from the stored frame.
+    // The animator's frame steps from the stored frame, which is held to the
+    // animator's frame numbers: stepping on from the last frame stays there.
+    const int stored = Profile::getInt(QStringLiteral("Animator"), QStringLiteral("Frame"), 0);
     doc.OnCatFrameStep(+1);
-    doc.OnCatFrameStep(-1);
     const int frame = Profile::getInt(QStringLiteral("Animator"), QStringLiteral("Frame"), 0);
-    FUZZ_CHECK(frame >= 0 && frame <= 65535);
+    FUZZ_CHECK(frame >= 0 && frame <= 32768);
+    FUZZ_CHECK(stored < 32768 || frame == 32768);
+    doc.OnCatFrameStep(-1);
     return 0;
 }
