@@ -8,7 +8,9 @@
 #include "platform/PrivateProfile.h"
 #include "platform/WindowPlacement.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <optional>
@@ -30,6 +32,7 @@ VEXTOR_FUZZ_TARGET(placement_ini)
 {
     fuzz::freshProfile();
     {
+        QDir().mkpath(QFileInfo(PrivateProfile::fileName()).absolutePath());
         QFile file(PrivateProfile::fileName());
         if (file.open(QIODevice::WriteOnly))
             file.write(reinterpret_cast<const char*>(data), qint64(size));

@@ -22,11 +22,11 @@ VEXTOR_FUZZ_TARGET(tips)
     fuzz::writeScratchFile(QStringLiteral("tips/tips.txt"), text);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
+    // The same file as last time, at the stored position.
     {
-        // The same file as last time, at the stored position.
-        CTipDlg first;
-        Profile::writeInt(QStringLiteral("Tip"), QStringLiteral("FilePos"), position);
+        CTipDlg stampsTheFile;
     }
+    Profile::writeInt(QStringLiteral("Tip"), QStringLiteral("FilePos"), position);
     {
         CTipDlg dialog;
         FUZZ_CHECK(!dialog.m_strTip.isEmpty());
