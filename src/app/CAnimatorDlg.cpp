@@ -6,10 +6,10 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CTOLVANDoc.h"
-#include "laser/BuddySpin.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QAction>
 #include <QCloseEvent>

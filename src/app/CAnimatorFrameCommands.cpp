@@ -175,7 +175,9 @@ void CAnimatorDlg::OnConvertPalToRgb()
 {
     if (!m_pDoc)
         return;
-    // Works in the document's current layer, which keeps the last frame read.
+    // Works in the document's current layer, which keeps the last frame read:
+    // the user's picture there stays one Undo away.
+    m_pDoc->SaveUndo();
     C3DObject& layer = m_pDoc->CurrentLayer();
     const int from = std::clamp(m_nFrom, 0, kLastFrame);
     const int to = std::clamp(m_nTo, 0, kLastFrame);
@@ -204,6 +206,7 @@ void CAnimatorDlg::OnConvertPalToRgb()
         }
         layer.ToEngine(g_nTrack, std::uint16_t(i));
     }
+    m_pDoc->RedrawAllViews();
     repaintFrames();
 }
 

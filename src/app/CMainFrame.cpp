@@ -3,6 +3,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -33,30 +33,9 @@
 namespace {
 
 const QString kBarState = QStringLiteral("NewMyBarState");
-
-// Toolbar images are ours to draw: the first letters of the command's text on
-// a plain button face.
-QIcon makeIcon(int id)
-{
-    QString text = commandText(id);
-    QString letters;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (letters.size() < 2 && word[0].isLetterOrNumber())
-            letters += word[0];
-    if (letters.isEmpty())
-        letters = QString::number(id % 100);
-    QPixmap pm(16, 15);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x6E, 0x9C, 0xD8)); // readable on light and dark themes
-    p.drawRect(0, 0, 15, 14);
-    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
-    return QIcon(pm);
-}
+// Where the points that other programs send are collected: a frame of track 1.
+constexpr int kPointTrack = 1;
+constexpr std::uint16_t kPointFrame = 10;
 
 } // namespace
 
@@ -192,6 +171,8 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
         } else {
             QAction* a = m_router->action(node.id, node.text);
             a->setStatusTip(commandStatusText(node.id));
+            if (a->icon().isNull())
+                a->setIcon(commandIcon(node.id));
             menu->addAction(a);
         }
     }
@@ -240,7 +221,7 @@ void CMainFrame::createToolBars()
             }
             QAction* a = m_router->action(id, commandMenuText(id));
             if (a->icon().isNull())
-                a->setIcon(makeIcon(id));
+                a->setIcon(commandIcon(id));
             a->setToolTip(commandToolTip(id));
             a->setStatusTip(commandStatusText(id));
             bar->addAction(a);
@@ -389,6 +370,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     Profile::sync();
     event->accept();
+    if (m_pApp)
+        m_pApp->OnMainWindowClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
@@ -407,12 +390,17 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnCopyData(const QByteArray& text)
 {
-    std::uint16_t count = 0;
-    displaygetpiccnt(1, &count);
+    // Each point becomes the new last point of the frame: reading the frame
+    // puts its points into the engine's working buffer, the new one goes
+    // after them and the frame is written back one point longer.
+    const int count = displaygetpic(kPointTrack, kPointFrame);
+    if (count >= 0xFFFF)
+        return; // a frame holds no more points
     const PointMessage m = parsePointMessage(text);
-    displaysetpicstruct(1, 10, std::int16_t(m.x), std::int16_t(m.y), std::int16_t(m.z), m.color,
-                        m.blank, m.flag, m.repeats, m.part, m.red, m.green, m.blue);
-    displaysetpic(1, 10, std::uint16_t(count + 1));
+    displaysetpicstruct(kPointTrack, std::uint16_t(count), std::int16_t(m.x), std::int16_t(m.y),
+                        std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
+                        m.green, m.blue);
+    displaysetpic(kPointTrack, kPointFrame, std::uint16_t(count + 1));
 }
 
 void CMainFrame::UpdateTitle()

@@ -1,6 +1,7 @@
 #include "app/CTOLVANApp.h"
 
 #include "app/AppGlobals.h"
+#include "app/AppMain.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
@@ -9,7 +10,6 @@
 #include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
 #include "editor/dialogs/CActivePointDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
@@ -20,6 +20,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     bool registerOnly = false, unregisterOnly = false;
     for (const QString& arg : arguments) {
         const QString a = arg.toLower();
-        if (a == "-embedding" || a == "/embedding" || a == "-automation" || a == "/automation")
+        if (IsAutomationArgument(arg.toLocal8Bit().constData()))
             g_bAutomationMode = true;
         else if (a == "-register" || a == "/register" || a == "-regserver" || a == "/regserver")
             registerOnly = true;
@@ -95,6 +96,10 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         return false;
     }
     m_nExitCode = 1; // until start-up has succeeded
+    // A hidden instance reads the user's settings but never stores its own
+    // over them.
+    if (g_bAutomationMode)
+        Profile::setWritesKeptInMemory(true);
 
     // File New: the document (engine, settings, track sessions), then the
     // main window and its views, then the new document itself.
@@ -151,6 +156,21 @@ void CTOLVANApp::ExitInstance()
     m_pDoc.reset();
     saveRecentFiles();
     Profile::sync();
+}
+
+void CTOLVANApp::OnMainWindowClosed()
+{
+    // The scanning parameters are stored as the window's Close stores them;
+    // the preview closes without clearing its start mode, so that it opens
+    // again at the next start.
+    CloseScanningParameterWindow();
+    ClosePreviewWindow();
+    // Windows without an owner (script editors) would keep the program
+    // running after its main window is gone.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_pMainWnd.get() && !w->parentWidget() && w->isVisible())
+            w->close();
+    QCoreApplication::quit();
 }
 
 bool CTOLVANApp::OpenDocumentFile(const QString& path)
@@ -267,8 +287,9 @@ void CTOLVANApp::registerCommands()
     });
     OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
         const int k = id - cmd::FileMruFirst;
+        // A copy: opening reorders the list the entry lives in.
         if (k < m_recentFiles.size())
-            OpenDocumentFile(m_recentFiles[k]);
+            OpenDocumentFile(QString(m_recentFiles[k]));
     });
     OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;
@@ -278,8 +299,10 @@ void CTOLVANApp::registerCommands()
     });
 }
 
-void CTOLVANApp::addToRecentFiles(const QString& path)
+void CTOLVANApp::addToRecentFiles(const QString& added)
 {
+    // The path may be an entry of the list itself, which the removal moves.
+    const QString path = added;
     if (path.isEmpty())
         return;
     m_recentFiles.removeAll(path);

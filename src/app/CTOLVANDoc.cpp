@@ -254,6 +254,14 @@ void CTOLVANDoc::UpdateLaser()
     InvalidatePreviewWindow();
 }
 
+void CTOLVANDoc::SetViewRGBDisplay(int view, bool rgb)
+{
+    if (view < 0 || view >= int(Views().size()))
+        return;
+    Views()[std::size_t(view)]->m_bRGBDisplay = rgb;
+    Views()[std::size_t(view)]->update();
+}
+
 void CTOLVANDoc::BeginEngineSessions()
 {
     WaitCursor wait;
@@ -344,7 +352,7 @@ bool CTOLVANDoc::CloseModelessWindow(ModelessWindow window)
             return false;
         ClosePreviewWindow();
         return true;
-    case ModelessWindow::ScanningParameter: return DestroyScanningParameterWindow();
+    case ModelessWindow::ScanningParameter: return CloseScanningParameterWindow();
     case ModelessWindow::ActivePoint: return DestroyActivePointWindow();
     }
     return false;

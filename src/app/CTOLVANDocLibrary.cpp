@@ -39,7 +39,8 @@ void showStop(const QString& text)
 }
 
 // The plot-file import: the plug-in writes the picture file, which then
-// replaces the current layer (no undo copy).
+// replaces the current layer. The file is read whole first, so a failed read
+// leaves the layer and the undo history alone; a good one is undoable.
 void onFileOpenPlt(CTOLVANDoc& doc)
 {
     const QString plugin = QStringLiteral("Brelmo.dll");
@@ -55,13 +56,24 @@ void onFileOpenPlt(CTOLVANDoc& doc)
     }
     if (getPlt() == 0)
         return;
+    auto imported = std::make_unique<C3DObject>();
     try {
-        doc.CurrentLayer().LoadFile(dataPathFromProfile() + QStringLiteral("Temp/import.pic"));
+        imported->LoadFile(dataPathFromProfile() + QStringLiteral("Temp/import.pic"));
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message());
         return;
     }
-    doc.CurrentLayer().Optimize();
+    doc.SaveUndo();
+    // Only the points change: the layer keeps its current point and its
+    // corner table, as a load into it would.
+    C3DObject& layer = doc.CurrentLayer();
+    layer.SetPointCount(imported->GetPointCount());
+    for (int i = 1; i <= layer.GetPointCount(); ++i) {
+        C3DPoint p;
+        imported->GetPoint(i, p);
+        layer.SetPoint(i, p);
+    }
+    layer.Optimize();
     doc.RedrawAllViews();
     doc.UpdateLaser();
 }

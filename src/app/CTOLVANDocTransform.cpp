@@ -7,9 +7,9 @@
 #include "app/CommandIds.h"
 #include "editor/dialogs/COptimizeDlg.h"
 #include "editor/dialogs/OperationParamDlgs.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "model/Bspline.h"
 #include "model/Globals.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QColor>
 

@@ -26,6 +26,10 @@ public:
     explicit CTOLVANView(EditorDocument* doc, QWidget* parent = nullptr);
     ~CTOLVANView() override;
 
+    // The key-flag bit of a key message sent while the key was already down
+    // (auto-repeat), as the views and tools receive it.
+    static constexpr unsigned kKeyWasDown = 0x4000;
+
     EditorDocument* GetDocument() const { return m_pDoc; }
 
     // Geometry (see ViewGeometry); every use reads the scroll bars first.

@@ -4,10 +4,20 @@
 
 #include <algorithm>
 
+const C3DObject& CPictureRing::Slots::operator[](int i) const
+{
+    const C3DObject* stored = m_slots[i].get();
+    return stored ? *stored : *m_empty;
+}
+
 void CPictureRing::Push(const C3DObject& picture)
 {
     m_nTop = (m_nTop + 1) % kSize;
-    m_entries[m_nTop] = picture;
+    std::unique_ptr<C3DObject>& slot = m_entries.m_slots[m_nTop];
+    if (slot)
+        *slot = picture;
+    else
+        slot = std::make_unique<C3DObject>(picture);
 }
 
 const C3DObject& CPictureRing::Pop()

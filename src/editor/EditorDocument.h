@@ -1,8 +1,9 @@
 #pragma once
 // What the views and tools know of the document: the eight layers, the
 // internal clipboard, the undo and redo rings, the editor's switches and
-// colours, and the 24 tools. All pictures are values inside the document, so
-// no edit allocates memory; the document itself lives on the heap. The
+// colours, and the 24 tools. The layers and the clipboard are values inside
+// the document, which lives on the heap; the rings' slots are allocated on
+// their first use. The
 // application's document derives from it and adds the engine, the files and
 // the commands.
 
@@ -34,20 +35,39 @@
 #include "editor/tools/CZoomTool.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CTOLVANView;
 
 // A fixed circle of pictures without a count of valid entries: popping more
-// than was pushed returns whatever the slot holds.
+// than was pushed returns whatever the slot holds, an empty picture for a slot
+// never stored into. A slot takes its memory when a picture is first stored in
+// it, so a fresh document does not hold 256 pictures it may never use.
 class CPictureRing {
 public:
     static constexpr int kSize = 128;
+
+    // The slots, read-only; a slot never stored into reads as the empty
+    // picture the ring was built with.
+    class Slots {
+    public:
+        const C3DObject& operator[](int i) const;
+        bool IsStored(int i) const { return m_slots[i] != nullptr; }
+
+    private:
+        friend class CPictureRing;
+        std::unique_ptr<C3DObject> m_slots[kSize];
+        // Built with the ring, as every slot's picture once was: it carries
+        // the corner-repeat table of that moment.
+        std::unique_ptr<const C3DObject> m_empty = std::make_unique<const C3DObject>();
+    };
+
     void Push(const C3DObject& picture);
     const C3DObject& Pop();
 
     int m_nTop = 0;
-    C3DObject m_entries[kSize];
+    Slots m_entries;
 };
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR

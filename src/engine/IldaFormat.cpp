@@ -70,6 +70,15 @@ Point indexedPoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t 
                      rgb.b);
 }
 
+// A point of an indexed frame coloured by a code-3 table: the table's true
+// colour, and as colour index the nearest entry of the default palette, as
+// for the true-colour formats.
+Point tablePoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t status, Rgb rgb)
+{
+    return makePoint(x, mirrorY(y), z, nearestDefaultColor(rgb.r, rgb.g, rgb.b),
+                     (status & 0x40) != 0, true, 0, 0, rgb.r, rgb.g, rgb.b);
+}
+
 Point trueColorPoint(std::int16_t x, std::int16_t y, std::int16_t z, std::uint8_t status,
                      std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
@@ -96,6 +105,7 @@ ParseResult parse(const std::uint8_t* data, std::size_t size)
     result.isIlda = true;
 
     std::vector<Rgb> palette; // empty: the default palette is in force
+    std::vector<Rgb> table;   // a code-3 colour table for the next frame
     std::size_t pos = 0;
     while (pos < size) {
         if (pos + kHeaderSize > size) {
@@ -130,21 +140,30 @@ ParseResult parse(const std::uint8_t* data, std::size_t size)
             break;
         }
         const std::uint8_t* r = h + kHeaderSize;
-        if (format == 2 || format == 3) {
+        if (format == 2) {
             palette.resize(std::size_t(std::min(count, 256)));
             for (std::size_t i = 0; i < palette.size(); ++i)
                 palette[i] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
             if (result.palettes++ == 0)
                 result.firstPalette = palette;
+        } else if (format == 3) {
+            table.resize(std::size_t(count));
+            for (std::size_t i = 0; i < table.size(); ++i)
+                table[i] = {r[3 * i], r[3 * i + 1], r[3 * i + 2]};
         } else {
             Frame frame(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i, r += rec) {
                 const std::int16_t x = signedBe16(r), y = signedBe16(r + 2);
+                const bool inTable = std::size_t(i) < table.size();
                 switch (format) {
                 case 0:
-                    frame[i] = indexedPoint(x, y, signedBe16(r + 4), r[6], r[7], palette);
+                    frame[i] = inTable ? tablePoint(x, y, signedBe16(r + 4), r[6], table[i])
+                                       : indexedPoint(x, y, signedBe16(r + 4), r[6], r[7], palette);
                     break;
-                case 1: frame[i] = indexedPoint(x, y, 0, r[4], r[5], palette); break;
+                case 1:
+                    frame[i] = inTable ? tablePoint(x, y, 0, r[4], table[i])
+                                       : indexedPoint(x, y, 0, r[4], r[5], palette);
+                    break;
                 case 4:
                     frame[i] = trueColorPoint(x, y, signedBe16(r + 4), r[6], r[9], r[8], r[7]);
                     break;
@@ -152,6 +171,7 @@ ParseResult parse(const std::uint8_t* data, std::size_t size)
                 }
             }
             result.frames.push_back(std::move(frame));
+            table.clear(); // a table colours the one frame after it
         }
         pos += need;
     }

@@ -1,16 +1,16 @@
 #include "laser/CGlobalSettingDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CTrueColorDlg.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

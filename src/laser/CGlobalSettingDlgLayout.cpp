@@ -3,11 +3,11 @@
 // left, the colour limits, position, size and output values in the middle,
 // the safety zones, mappings and true-colour list on the right.
 
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

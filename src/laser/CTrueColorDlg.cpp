@@ -1,11 +1,11 @@
 #include "laser/CTrueColorDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CGlobalSettingDlg.h"
 #include "laser/TrueColorEntry.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

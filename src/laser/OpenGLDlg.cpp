@@ -1,8 +1,5 @@
 #include "laser/OpenGLDlg.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/OpenGLSetting.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
@@ -11,6 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,10 +1,9 @@
 #include "laser/ScanningParameterDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CornerRepeatCurve.h"
+#include "laser/ScanningDocument.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/CTOLVANView.h"
-#include "editor/EditorDocument.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "platform/Ddx.h"
@@ -53,7 +52,7 @@ ScanningParameterHooks& scanningParameterHooks()
     return hooks;
 }
 
-CScanningParameterDlg* OpenScanningParameterWindow(EditorDocument* doc, QWidget* parent)
+CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc, QWidget* parent)
 {
     if (!g_pScanningParameterDlg)
         g_pScanningParameterDlg = new CScanningParameterDlg(doc, parent);
@@ -70,7 +69,20 @@ bool DestroyScanningParameterWindow()
     return true;
 }
 
-CScanningParameterDlg::CScanningParameterDlg(EditorDocument* doc, QWidget* parent)
+bool CloseScanningParameterWindow()
+{
+    CScanningParameterDlg* dlg = g_pScanningParameterDlg;
+    if (!dlg)
+        return false;
+    // A field takes its text when the user leaves it; one still being edited
+    // is left here.
+    if (auto* edit = qobject_cast<QLineEdit*>(dlg->focusWidget()); edit && edit->isModified())
+        emit edit->editingFinished();
+    dlg->OnClose();
+    return true;
+}
+
+CScanningParameterDlg::CScanningParameterDlg(ScanningDocument* doc, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_pDoc(doc)
@@ -97,8 +109,12 @@ CScanningParameterDlg::~CScanningParameterDlg()
 void CScanningParameterDlg::connectControls()
 {
     using D = CScanningParameterDlg;
+    // A field counts as modified from the user's typing until it is taken.
     auto onEdit = [this](QLineEdit* edit, void (D::*handler)()) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, handler] { guarded(handler); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+            edit->setModified(false);
+            guarded(handler);
+        });
     };
     auto onSpin = [this](BuddySpin* spin, void (D::*handler)()) {
         connect(spin, &BuddySpin::integerChanged, this, [this, handler] { guarded(handler); });
@@ -228,8 +244,8 @@ void CScanningParameterDlg::LoadSettings(bool withSoftSwitches)
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Testpictures/Testpic.pic"));
     m_strTestPictureName = QFileInfo(m_strTestPicture).fileName();
-    m_pDoc->RedrawAllViews();
-    m_pDoc->UpdateLaser();
+    m_pDoc->RedrawScanningViews();
+    m_pDoc->UpdateScanningLaser();
 }
 
 void CScanningParameterDlg::repaintPreview()
@@ -273,7 +289,7 @@ void CScanningParameterDlg::ApplyToStartPoint()
 void CScanningParameterDlg::ApplyWorld()
 {
     UpdateData(true);
-    scanning::sendWorld(g_nTrack, m_pDoc->m_nEngineSub, m_values);
+    scanning::sendWorld(g_nTrack, m_pDoc->ScanningSub(), m_values);
 }
 
 void CScanningParameterDlg::ApplyOptimizeValues()
@@ -348,14 +364,13 @@ void CScanningParameterDlg::ApplyFlags()
     // The engine gets the stored blanking and optimisation values: blanking
     // typed since the window opened is stored only when it closes.
     const ScanningValues stored = scanning::readStoredValues(scanning::flagReadDefaults());
-    const int sub = m_pDoc->m_nEngineSub;
+    const int sub = m_pDoc->ScanningSub();
     scanning::sendOptimizeValues(g_nTrack, stored);
     scanning::sendBlanking(g_nTrack, sub, stored);
-    for (CTOLVANView* view : m_pDoc->Views()) {
-        view->m_bRGBDisplay = m_values.rgbFlag != 0;
+    for (int view = 0; view < m_pDoc->ScanningViewCount(); ++view) {
+        m_pDoc->SetViewRGBDisplay(view, m_values.rgbFlag != 0);
         scanning::sendFlags(g_nTrack, sub, word);
         displayvisualupdate(g_nTrack);
-        view->update();
     }
     repaintPreview();
 }
@@ -412,10 +427,10 @@ void CScanningParameterDlg::OnShowTestPicture()
         ReloadTestPicture();
         return;
     }
-    displayframe(g_nTrack, std::uint16_t(m_pDoc->m_nEngineSub),
-                 std::uint16_t(m_pDoc->m_nEditFrame));
+    displayframe(g_nTrack, std::uint16_t(m_pDoc->ScanningSub()),
+                 std::uint16_t(m_pDoc->ScanningFrame()));
     displayvisualupdate(g_nTrack);
-    m_pDoc->UpdateLaser();
+    m_pDoc->UpdateScanningLaser();
 }
 
 void CScanningParameterDlg::OnBrowseTestPicture()
@@ -442,7 +457,7 @@ void CScanningParameterDlg::OnBrowseTestPicture()
     loadTestPictureFile(Profile::getString(kSettingSection, kTestPictureKey, chosen));
     displayframe(track, 0, scanning::kTestPictureFrame);
     scanning::sendPointRate(track, m_values);
-    scanning::sendWorld(track, m_pDoc->m_nEngineSub, m_values);
+    scanning::sendWorld(track, m_pDoc->ScanningSub(), m_values);
     displayvisualupdate(track);
     repaintPreview();
     UpdateData(false);
@@ -454,7 +469,7 @@ void CScanningParameterDlg::OnClose()
         return;
     m_bClosing = true;
     const int track = g_nTrack;
-    const int sub = m_pDoc->m_nEngineSub;
+    const int sub = m_pDoc->ScanningSub();
     // The values as last taken: closing does not read the fields again.
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
@@ -466,9 +481,9 @@ void CScanningParameterDlg::OnClose()
     displayinittrack(0);
 
     // The edited picture goes back on the output, also after a test picture.
-    displayframe(track, std::uint16_t(sub), std::uint16_t(m_pDoc->m_nEditFrame));
+    displayframe(track, std::uint16_t(sub), std::uint16_t(m_pDoc->ScanningFrame()));
     displayvisualupdate(track);
-    m_pDoc->UpdateLaser();
+    m_pDoc->UpdateScanningLaser();
     ApplyFlags();
 
     Profile::writeInt(kPlacementSection, QStringLiteral("x"), pos().x());

@@ -5,10 +5,12 @@
 #include "AnimatorTestSupport.h"
 
 #include "app/AnimatorCommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "model/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -325,10 +327,23 @@ TEST_F(Animator, ConvertPalToRgbColoursTheRangeFromThePalette)
 {
     displaysetcolorbufferrgb(1, 0, 5, 10, 20, 30);
     putFrame(2, {{0.1, 0.1, 5}, {0.9, 0.9, 5}});
+    // The user's picture in the current layer, on screen in a view.
+    for (double x : {0.2, 0.5, 0.8})
+        doc->CurrentLayer().AppendPoint(C3DPoint(x, 0.5, 0.5));
+    CTOLVANView view(doc.get());
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetViewSize(200, 200);
+    view.repaint();
+    const QImage shown = view.Image();
+
     CAnimatorDlg* dlg = open();
     dlg->m_nFrom = 2;
     dlg->m_nTo = 3; // frame 3 is empty
     run(dlg, ConvertPalToRgb);
+    view.repaint();
+    EXPECT_FALSE(view.Image() == shown); // the views show the emptied layer
     const auto f2 = readFrame(2);
     EXPECT_EQ(f2->GetR(2), 10);
     EXPECT_EQ(f2->GetG(2), 20);
@@ -341,6 +356,13 @@ TEST_F(Animator, ConvertPalToRgbColoursTheRangeFromThePalette)
     run(dlg, ConvertPalToRgb);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
     EXPECT_EQ(doc->CurrentLayer().GetB(1), 30);
+
+    // Each run is one undo step: the user's picture comes back.
+    doc->Undo();
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0);
+    doc->Undo();
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 3);
+    EXPECT_DOUBLE_EQ(doc->CurrentLayer().GetX(2), 0.5);
 }
 
 TEST_F(Animator, RecolorAllTakesFramesOneTo32000FromThePalette)

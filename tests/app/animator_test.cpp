@@ -8,10 +8,10 @@
 #include "app/CTOLVANDoc.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
-#include "laser/BuddySpin.h"
 #include "model/Animation.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QAction>
 #include <QDir>

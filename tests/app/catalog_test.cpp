@@ -36,15 +36,8 @@ void collectItems(const std::vector<MenuNode>& nodes, std::vector<const MenuNode
     }
 }
 
-// Toolbar buttons and keys that have no text of their own.
-const std::set<int> kNoTextIds = {
-    cmd::FileSendMail, cmd::EditCutButton,  cmd::ToolActivePointButton,
-    cmd::CatReload,    cmd::CatFrameNext,   cmd::CatFramePrev,
-    cmd::MouseToLaser, cmd::ToolBrushPoint, cmd::ToolWave,
-    cmd::ToolXCorners, cmd::ToolStar,       cmd::LockX,
-    cmd::LockY,        cmd::LockZ,          cmd::ContextHelp,
-    cmd::NextPane,     cmd::PrevPane,
-};
+// Keys that have no text of their own: every button has at least a tooltip.
+const std::set<int> kNoTextIds = {cmd::ContextHelp, cmd::NextPane, cmd::PrevPane};
 
 } // namespace
 
@@ -149,7 +142,18 @@ TEST(CommandCatalog, StatusTextsAndToolTipsComeFromTheStringTable)
     // Without a string of its own, a button's tooltip is its menu text.
     EXPECT_EQ(commandStatusText(57603), "");
     EXPECT_EQ(commandToolTip(57603), "Save PIC");
-    EXPECT_EQ(commandToolTip(57612), "");
+    // Tooltips name the command without the dialog's dots.
+    EXPECT_EQ(commandToolTip(57601), "Open PIC");
+    EXPECT_EQ(commandToolTip(32867), "Scanning parameter");
+    // Buttons without a menu item have a short name and no menu text.
+    EXPECT_EQ(commandToolTip(57612), "Send mail");
+    EXPECT_EQ(commandToolTip(33024), "Star tool");
+    EXPECT_EQ(commandToolTip(32913), "Lock X axis");
+    EXPECT_EQ(commandToolTip(32990), "Next catalogue frame");
+    EXPECT_EQ(commandText(33024), "");
+    // Menu texts that say too little on a button get their own tooltip.
+    EXPECT_EQ(commandToolTip(32857), "Scanner 1");
+    EXPECT_EQ(commandText(32857), "1");
 }
 
 TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder)
@@ -168,7 +172,7 @@ TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder)
     EXPECT_EQ(toolsToolbar(), tools);
 }
 
-TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsKnownToHaveNone)
+TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsAKeyKnownToHaveNone)
 {
     std::set<int> ids;
     for (int id : mainToolbar())

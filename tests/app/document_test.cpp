@@ -2,7 +2,7 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include "platform/Profile.h"
 #include <QDialog>
@@ -94,6 +94,23 @@ TEST_F(Document, UndoAndRedoRingsKeepTheirFixedShape)
     doc->Undo();
     EXPECT_EQ(count(), 7);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(Document, RingSlotsTakeMemoryOnlyWhenAPictureIsStored)
+{
+    auto stored = [](const CPictureRing& ring) {
+        int n = 0;
+        for (int k = 0; k < CPictureRing::kSize; ++k)
+            n += ring.m_entries.IsStored(k);
+        return n;
+    };
+    EXPECT_EQ(stored(doc->m_undo) + stored(doc->m_redo), 0);
+    edit(3);
+    doc->Undo(); // fills a redo slot; the popped undo slot stays stored
+    EXPECT_EQ(stored(doc->m_undo), 1);
+    EXPECT_EQ(stored(doc->m_redo), 1);
+    EXPECT_EQ(doc->m_redo.m_entries[1].GetPointCount(), 3);
+    EXPECT_EQ(doc->m_undo.m_entries[2].GetPointCount(), 0); // never stored: empty
 }
 
 TEST_F(Document, TheHundredTwentyNinthSaveOverwritesTheOldest)

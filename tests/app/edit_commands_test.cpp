@@ -2,9 +2,9 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include "platform/Profile.h"
 #include <QDialog>

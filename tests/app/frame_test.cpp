@@ -172,9 +172,27 @@ TEST_F(Frame, PlacementComesBackAndFarOffWindowsStartMaximised)
     EXPECT_TRUE(frame()->isMaximized());
 }
 
-TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
+// What the engine holds at point index of frame 10 of track 1.
+struct EnginePoint {
+    std::int16_t x = 0, y = 0, z = 0;
+    std::uint8_t color = 0, blank = 0, flag = 0, repeats = 0, part = 0, r = 0, g = 0, b = 0;
+};
+EnginePoint pointOfFrame10(int index)
+{
+    EnginePoint p;
+    displaygetpic(1, 10);
+    displaygetpicstruct(1, std::uint16_t(index), &p.x, &p.y, &p.z, &p.color, &p.blank, &p.flag,
+                        &p.repeats, &p.part, &p.r, &p.g, &p.b);
+    return p;
+}
+
+TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
 {
     start();
+    // Frame 10 already holds two points; another frame is the engine's current one.
+    for (int i = 0; i < 2; ++i)
+        DisplaySetPicPoint(1, std::uint16_t(i), 100, 200, 300, 0, 0, 0, 0, 0);
+    displaysetpic(1, 10, 2);
     displaysetpic(1, 1, 0);
     frame()->OnCopyData("00000000"
                         "0000"
@@ -188,20 +206,31 @@ TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
                         "01"
                         "00"
                         "00");
-    const int count = displaygetpic(1, 10);
-    EXPECT_EQ(count, 1);
-    std::int16_t x = 1, y = 1, z = 1;
-    std::uint8_t color, blank, flag, repeats, part, r, g, b;
-    displaygetpicstruct(1, 10, &x, &y, &z, &color, &blank, &flag, &repeats, &part, &r, &g, &b);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(color, 5);
-    EXPECT_EQ(flag, 1);
-    EXPECT_EQ(blank, 0);
-    EXPECT_EQ(r, 255);
+    ASSERT_EQ(displaygetpic(1, 10), 3);
+    EnginePoint p = pointOfFrame10(2);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.color, 5);
+    EXPECT_EQ(p.flag, 1);
+    EXPECT_EQ(p.blank, 0);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(pointOfFrame10(1).x, 100); // the points before stay
 
-    // The same message from another program of this user, over the socket.
+    // Another program of this user sends one over the test's own socket.
     ASSERT_TRUE(sendPointMessage("000000000010002000300102030400000000"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 4; }, 3000));
+    p = pointOfFrame10(3);
+    EXPECT_EQ(p.x, 0x10);
+    EXPECT_EQ(p.y, 0x20);
+    EXPECT_EQ(p.z, 0x30);
+    EXPECT_EQ(p.r, 1);
+    EXPECT_EQ(p.b, 3);
+    EXPECT_EQ(p.color, 4);
+    EXPECT_EQ(pointOfFrame10(2).color, 5);
+
+    // A full frame takes no more points and is never emptied by one.
+    displaysetpic(1, 10, 0xFFFF);
+    frame()->OnCopyData("00000000");
+    EXPECT_EQ(displaygetpic(1, 10), 0xFFFF);
 }
 
 TEST_F(Frame, EveryMenuReachesTheTips)
@@ -256,6 +285,52 @@ TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
     QApplication::sendEvent(frame(), &drop);
     EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 2);
     EXPECT_EQ(doc()->GetPathName(), data.file("two.pic"));
+}
+
+TEST_F(Frame, OpeningARecentFileMovesItToTheTopOfAnIntactList)
+{
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
+    const QStringList files{data.file("a.pic"), data.file("b.pic"), data.file("c.pic")};
+    for (const QString& f : files)
+        pic->SaveFile(f);
+    const auto storeList = [](const QStringList& list) {
+        for (int k = 0; k < 9; ++k)
+            Profile::writeString("Recent File List", QStringLiteral("File%1").arg(k + 1),
+                                 list.value(k));
+    };
+    const auto storedList = [] {
+        QStringList list;
+        for (int k = 1; k <= 9; ++k)
+            list << Profile::getString("Recent File List", QStringLiteral("File%1").arg(k), "");
+        list.removeAll(QString());
+        return list;
+    };
+    answer = MessageAnswer::No;
+
+    const struct {
+        QStringList before;
+        int entry;
+        QStringList after;
+    } cases[] = {
+        {files, 0, files},                          // the menu's item, the newest file
+        {files, 1, {files[1], files[0], files[2]}}, // an older one comes to the top
+        {{files[2]}, 0, {files[2]}},                // the only entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        storeList(c.before);
+        start();
+        if (c.entry == 0)
+            action(cmd::FileMruFirst)->trigger();
+        else
+            frame()->Router()->execute(cmd::FileMruFirst + c.entry);
+        const auto text = [](const QStringList& list) { return list.join('|').toStdString(); };
+        EXPECT_EQ(doc()->GetPathName(), c.before[c.entry]);
+        EXPECT_EQ(text(app->RecentFiles()), text(c.after));
+        EXPECT_EQ(text(storedList()), text(c.after));
+        app.reset();
+    }
 }
 
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)

@@ -127,7 +127,7 @@ TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
 }
 
 #ifdef VEXTOR_BRELMO_TEST_PLUGIN_DIR
-TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureWithoutAnUndoCopy)
+TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureAsOneUndoStep)
 {
     PluginLoader::setPluginFolder(VEXTOR_BRELMO_TEST_PLUGIN_DIR);
     const auto setResult =
@@ -144,17 +144,24 @@ TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureWithoutAnUndoCopy)
     setResult(0); // nothing written: nothing happens
     run(cmd::FileOpenPlt);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
+    EXPECT_EQ(doc->m_undo.m_nTop, undoTop);
     setResult(1);
     run(cmd::FileOpenPlt);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
-    EXPECT_EQ(doc->m_undo.m_nTop, undoTop);
     EXPECT_TRUE(messages.isEmpty());
 
-    // A missing picture is reported and leaves the layer.
+    // A missing picture is reported and leaves the layer and its history.
     QFile::remove(data.file("Temp/import.pic"));
+    const int afterImport = doc->m_undo.m_nTop;
     run(cmd::FileOpenPlt);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
+    EXPECT_EQ(doc->m_undo.m_nTop, afterImport);
+
+    // Undo brings back the picture the import replaced.
+    doc->Undo();
+    ASSERT_EQ(doc->CurrentLayer().GetPointCount(), 1);
+    EXPECT_DOUBLE_EQ(doc->CurrentLayer().GetX(1), 0.5);
 }
 #endif
 

@@ -4,7 +4,7 @@
 #include "app/CommandIds.h"
 #include "editor/dialogs/COptimizeDlg.h"
 #include "editor/dialogs/OperationParamDlgs.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,12 +3,12 @@
 #include "editor/CColorPalette.h"
 #include "editor/CMyRGB.h"
 #include "editor/dialogs/CColorPaletteDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "engine/halvern.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 
 #include "editor/dialogs/COptimizeDlg.h"
 #include "editor/dialogs/OperationParamDlgs.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "model/Bspline.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -162,7 +162,7 @@ TEST_F(ParamDialogs, InterpolateKeepsItsRangeAndStoresTheWholeDistance)
     EXPECT_EQ(Profile::getInt("Interpolate", "Distance", 0), -1);
 }
 
-TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints)
+TEST_F(ParamDialogs, BsplineLimitsTheOrderAndThePoints)
 {
     Profile::writeInt("Bspline", "k", 4);
     Profile::writeInt("Bspline", "Points", 30);
@@ -183,19 +183,30 @@ TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints)
     EXPECT_EQ(params.Points, 0);
     EXPECT_EQ(params.dt, 0.25);
 
-    // Order 0 and a negative step pass the dialog (the record then keeps
-    // them within what the curves can use); Cancel leaves the record alone.
+    // The order must lie in 1..32, the orders the curves are built with; a
+    // negative step passes the dialog (the record keeps it usable).
+    messages.clear();
     answer<CBsplineDlg>([](CBsplineDlg& dlg) {
-        dlg.edit(CBsplineDlg::IDC_K)->setText("0");
-        EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_DT, "-1"));
+        dlg.edit(CBsplineDlg::IDC_DT)->setText("-1");
+        for (const char* refused : {"0", "33", "-2"})
+            EXPECT_FALSE(okWith(dlg, CBsplineDlg::IDC_K, refused)) << refused;
+        EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_K, "32"));
     });
     CBsplineDlg dlg;
     ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
-    EXPECT_EQ(dlg.m_nK, 0);
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages.value(0), "Enter an integer between 1 and 32.");
+    EXPECT_EQ(dlg.m_nK, 32);
     EXPECT_EQ(dlg.m_dDt, -1);
+    answer<CBsplineDlg>(
+        [](CBsplineDlg& dlg) { EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_K, "1")); });
+    ASSERT_TRUE(EditBsplineParams(params));
+    EXPECT_EQ(params.k, 1);
+
+    // Cancel leaves the record alone.
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(EditBsplineParams(params));
-    EXPECT_EQ(params.k, 5);
+    EXPECT_EQ(params.k, 1);
     EXPECT_EQ(params.dt, 0.25);
 }
 

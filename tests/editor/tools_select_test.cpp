@@ -489,16 +489,25 @@ TEST_F(SelectionToolTest, BrushRecoloursThePointAfterTheOneUnderThePointer)
     QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, at(0.8, 0.5));
     EXPECT_EQ(layer().GetRGB(1), 0xFFFFFF);
     EXPECT_EQ(layer().GetRGB(10), 0xFFFFFF);
-    // Every step is an undo step of its own and reaches the laser.
-    EXPECT_EQ(undoTop(), top + 3);
+    // Every step reaches the laser; the stroke is one undo step.
     EXPECT_EQ(doc->updates, 3);
+    EXPECT_EQ(undoTop(), top + 1);
     EXPECT_FALSE(doc->m_brushPointTool.m_bDown);
     drag(at(0.24, 0.5), Qt::NoButton);
-    EXPECT_EQ(undoTop(), top + 3);
+    EXPECT_EQ(undoTop(), top + 1);
+
+    // A second stroke is a second step: Undo takes it back alone, and then
+    // the whole first stroke.
+    g_cursorPoint.SetRGB(255, 0, 0);
+    QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, at(0.4, 0.5)); // point 5
+    QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, at(0.4, 0.5));
+    EXPECT_EQ(layer().GetRGB(6), 255);
     doc->Undo();
+    EXPECT_EQ(layer().GetRGB(6), 0xFFFFFF);
+    EXPECT_EQ(layer().GetRGB(7), 255 * 256);
     doc->Undo();
     EXPECT_EQ(layer().GetRGB(7), 0xFFFFFF);
-    EXPECT_EQ(layer().GetRGB(4), 255 * 256);
+    EXPECT_EQ(layer().GetRGB(4), 0xFFFFFF);
 
     layer().SetPointCount(0);
     click(at(0.5, 0.5));

@@ -4,13 +4,13 @@
 
 #include "EditorTestSupport.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PluginLoader.h"
 #include "platform/Profile.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QDir>
 #include <QFile>

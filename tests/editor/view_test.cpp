@@ -215,6 +215,33 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     doc->Undo();
     EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
 
+    // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
+    // one undo step for each of the nudging tools.
+    const auto hold = [&](Qt::Key key, int repeats) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+            QApplication::sendEvent(view.get(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &release);
+    };
+    doc->m_pictures[0].SetX(1, 0.3);
+    for (CTool* nudging :
+         std::initializer_list<CTool*>{&doc->m_moveTool, &doc->m_rotateTool, &doc->m_scaleTool}) {
+        doc->m_pTool = nudging;
+        const C3DObject before = doc->m_pictures[0];
+        const int held = doc->m_undo.m_nTop;
+        hold(Qt::Key_Right, 3);
+        EXPECT_NE(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 1);
+        hold(Qt::Key_Right, 0); // a new press is a new step
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 2);
+        doc->Undo();
+        doc->Undo();
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), before.GetY(1));
+    }
+
     // The copy tool is not the move tool: no nudge.
     doc->m_pTool = &doc->m_copyTool;
     QTest::keyClick(view.get(), Qt::Key_Up);

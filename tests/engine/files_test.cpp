@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -230,6 +233,33 @@ TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue)
     EXPECT_FALSE(displayimportqrb(1, file("other.kvt").c_str(), 40));
     EXPECT_STREQ(halvern_last_error(), "The format of this file is not supported.");
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 3u);
+}
+
+TEST_F(FilesTest, SavesKeepThePermissionsOfTheFileTheyReplace)
+{
+    putRaw(1, 4, kExtremes);
+    const std::vector<std::pair<const char*, std::function<bool(const char*)>>> saves = {
+        {"catalogue", [](const char* p) { return savecat(1, p); }},
+        {"picture", [](const char* p) { return displaysavepic(1, p, 4); }},
+        {"palette", [](const char* p) { return displaysavepal(1, 0, p); }},
+        {"ILDA", [](const char* p) { return displayexportilda(1, p, 4, 4); }},
+    };
+    namespace fs = std::filesystem;
+    auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
+    const mode_t oldMask = ::umask(027);
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        const std::string path = file(what);
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0640)); // a new file: 0666 less the umask
+        fs::permissions(path, fs::perms(0600));
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0600));
+        fs::permissions(path, fs::perms(0664));
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0664));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(FilesTest, LaserFontGlyphPaths)

@@ -83,15 +83,44 @@ TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow)
     f.section(1, {{0, 0, 0, 5}}); // before any palette: the default palette
     f.section(2, palette, {.total = 3});
     f.section(1, {{0, 0, 0, 5}, {0, 0, 0, 100}});
-    f.section(3, {{9, 9, 9}}); // a colour table under code 3 replaces it
-    f.section(0, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
+    f.section(0, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}});
     EXPECT_EQ(import(f), 3); // no end header
     EXPECT_EQ(frameOf(1, 0).at(0), (Read{0, -1, 0, 5, 0, 1, 255, 80, 0}));
     EXPECT_THAT(frameOf(1, 1), ::testing::ElementsAre(Read{0, -1, 0, 5, 0, 1, 1, 2, 3},
                                                       Read{0, -1, 0, 24, 0, 1, 0, 250, 10}));
-    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 9, 9, 9},
-                                                      Read{0, -1, 0, 1, 0, 1, 255, 16, 0}));
-    EXPECT_EQ(report().palettes, 2);
+    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 0, 0, 0},
+                                                      Read{0, -1, 0, 5, 0, 1, 1, 2, 3}));
+    EXPECT_EQ(report().palettes, 1);
+}
+
+TEST_F(IldaTest, ColourTablesGiveTrueColoursToTheFrameAfterThem)
+{
+    std::vector<std::vector<int>> palette(8, {10, 20, 30});
+    IldaFile f;
+    f.section(2, palette);
+    // Code 3: entry k colours point k of the next frame; its indexes do not
+    // count. Point 2 lies beyond the table and keeps the palette in force.
+    f.section(3, {{250, 0, 0}, {0, 0, 240}});
+    f.section(1, {{0, 0, 0, 7}, {1, 1, 0x40, 7}, {2, 2, 0, 7}});
+    // The next frame has the palette again; a table longer than its frame
+    // and one followed by a true-colour frame colour nothing else.
+    f.section(0, {{0, 0, 0, 0, 3}});
+    f.section(3, {{1, 255, 1}, {9, 9, 9}, {9, 9, 9}});
+    f.section(0, {{0, 0, 0, 0, 3}});
+    f.section(3, {{1, 255, 1}});
+    f.section(5, {{0, 0, 0, 0, 0, 255}});
+    f.section(1, {{0, 0, 0, 3}});
+    f.end();
+    EXPECT_EQ(import(f), 5);
+    EXPECT_THAT(frameOf(1, 0), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 250, 0, 0},
+                                                      Read{1, -2, 0, 40, 1, 1, 0, 0, 240},
+                                                      Read{2, -3, 0, 7, 0, 1, 10, 20, 30}));
+    EXPECT_THAT(frameOf(1, 1), ::testing::ElementsAre(Read{0, -1, 0, 3, 0, 1, 10, 20, 30}));
+    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 24, 0, 1, 1, 255, 1}));
+    EXPECT_THAT(frameOf(1, 3), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 255, 0, 0}));
+    EXPECT_THAT(frameOf(1, 4), ::testing::ElementsAre(Read{0, -1, 0, 3, 0, 1, 10, 20, 30}));
+    EXPECT_EQ(report().palettes, 1);
+    EXPECT_STREQ(halvern_last_error(), "");
 }
 
 TEST_F(IldaTest, FaultsOfRealFiles)

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

@@ -3,12 +3,12 @@
 
 #include "global_settings_support.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
 #include "laser/CTrueColorDlg.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

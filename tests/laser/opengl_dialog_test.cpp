@@ -5,14 +5,14 @@
 
 #include "TestSupport.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/OpenGLSetting.h"
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAction>
 #include <QComboBox>

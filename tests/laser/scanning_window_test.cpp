@@ -358,6 +358,26 @@ TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton)
     }
 }
 
+TEST_F(ScanningTest, ResettingWindowPositionsKeepsWhatTheUserTyped)
+{
+    addViews(1);
+    const QPointer<CScanningParameterDlg> old = open();
+    QLineEdit* rate = edit("Scanspeed");
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, "40"); // typed, the field not left
+    const auto calls = traced([&] { views[0]->OnCmdMsg(33045); });
+    EXPECT_THAT(calls, Contains("displayinittrack(0)")); // closed as by its button
+    EXPECT_EQ(stored("PointRate"), 40);
+    dlg = g_pScanningParameterDlg;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(dlg, old.data());
+    EXPECT_EQ(edit("Scanspeed")->text(), "40");
+    EXPECT_EQ(dlg->pos(), QPoint(0, 0));
+    settle();
+    EXPECT_TRUE(old.isNull());
+}
+
 TEST_F(ScanningTest, AStoredPlacementOffTheScreenFallsBackToTheCorner)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();

@@ -71,10 +71,10 @@ TEST_F(PicFile, SavesTheNativeLayoutByteForByte)
     const QByteArray bytes = readAll(data.file("three.pic"));
     ASSERT_EQ(bytes.size(), 47);
     EXPECT_EQ(bytes.left(14).toHex(' '), "04 00 00 00 00 00 00 03 00 01 00 00 00 00");
-    EXPECT_EQ(bytes.mid(14, 11).toHex(' '), "00 00 ff 7f 01 80 c5 23 0a 14 1e");
+    EXPECT_EQ(bytes.mid(14, 11).toHex(' '), "00 00 ff 7f 00 80 c5 23 0a 14 1e");
     // x = 1.3 is limited to 32767; y = -0.2 to the lowest word; z = 0.25 is
-    // trunc(-16383.75) = -16383.
-    EXPECT_EQ(bytes.mid(25, 11).toHex(' '), "ff 7f 00 80 01 c0 07 00 ff ff ff");
+    // trunc(-16384.25) = -16384, the word the engine gets for it too.
+    EXPECT_EQ(bytes.mid(25, 11).toHex(' '), "ff 7f 00 80 00 c0 07 00 ff ff ff");
     // A coordinate that is not a number is stored as the centre.
     EXPECT_EQ(bytes.mid(36, 2).toHex(' '), "00 00");
 }
@@ -124,8 +124,8 @@ TEST_F(PicFile, EveryWordSurvivesLoadAndSave)
     writeAll(data.file("words.pic"), bytes);
     auto o = newPicture();
     o->LoadFile(data.file("words.pic"));
-    EXPECT_LT(o->GetX(1), 0.0);
-    EXPECT_GT(o->GetX(1), -1e-5);
+    EXPECT_EQ(o->GetX(1), 0.0);
+    EXPECT_EQ(o->GetX(5001), 1.0);
     EXPECT_EQ(o->GetPart(1), 7);
     o->SaveFile(data.file("again.pic"));
     QByteArray again = readAll(data.file("again.pic"));
@@ -156,8 +156,9 @@ TEST_F(PicFile, ReadsTheOlderLayouts)
     EXPECT_EQ(o->GetRGB(3), 0xFFFFFF);
     EXPECT_EQ(o->GetPart(2), 0);
     EXPECT_FALSE(o->IsActive(2));
-    EXPECT_DOUBLE_EQ(o->GetY(2), 0.5 - 32767 / 65535.0); // y points up in these files
-    EXPECT_DOUBLE_EQ(o->GetX(2), 32767 / 65535.0 + 0.5);
+    EXPECT_DOUBLE_EQ(o->GetY(2), 0.0); // y points up in these files
+    EXPECT_DOUBLE_EQ(o->GetX(2), 1.0);
+    EXPECT_DOUBLE_EQ(o->GetZ(2), 1.0 / 65535);
 
     // Layout D: point 1 starts blanked with colour 0; repeats, part and the
     // selection come from each point's own record.

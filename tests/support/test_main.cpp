@@ -1,8 +1,10 @@
 // The main of every test binary: a QApplication (offscreen unless the test
-// command chose a platform) and a fresh temporary profile for each test.
+// command chose a platform), and a fresh temporary profile and point-message
+// socket for each test.
 
 #include "TestSupport.h"
 
+#include "platform/PointMessageServer.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
@@ -18,9 +20,13 @@ public:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         Profile::setStorageFolder(m_dir->path());
+        // Point messages go to a socket of this test, never to the user's program.
+        PointMessageServer::setDefaultSocketName(m_dir->filePath(QStringLiteral("points")));
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        PointMessageServer::setDefaultSocketName(QDir::tempPath() +
+                                                 QStringLiteral("/vextor-test-points-unused"));
         Profile::setStorageFolder(QDir::tempPath() + QStringLiteral("/vextor-test-profile-unused"));
         m_dir.reset();
     }

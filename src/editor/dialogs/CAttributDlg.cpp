@@ -1,11 +1,11 @@
 #include "editor/dialogs/CAttributDlg.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/dialogs/ArrowUpDown.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

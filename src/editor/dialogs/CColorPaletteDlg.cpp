@@ -1,9 +1,6 @@
 #include "editor/dialogs/CColorPaletteDlg.h"
 
 #include "editor/CColorPalette.h"
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
@@ -11,6 +8,9 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QFile>
 #include <QGridLayout>

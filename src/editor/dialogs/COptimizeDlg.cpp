@@ -1,7 +1,7 @@
 #include "editor/dialogs/COptimizeDlg.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "editor/dialogs/ToolCountDialogs.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLineEdit>
 

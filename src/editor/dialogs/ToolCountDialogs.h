@@ -4,7 +4,7 @@
 // with a digits-only edit and an up-down control whose arrows have a range of
 // their own, wider or narrower than what OK accepts.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 #include <vector>
 

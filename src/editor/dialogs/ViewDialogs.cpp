@@ -1,7 +1,7 @@
 #include "editor/dialogs/ViewDialogs.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLineEdit>
 

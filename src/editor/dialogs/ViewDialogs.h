@@ -2,7 +2,7 @@
 // The view's own settings dialogs: the grid counts and the size of the
 // picture square.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 // The numbers of grid dots across and down. The arrows step from 0 to 100
 // and wrap; typing accepts up to 129.

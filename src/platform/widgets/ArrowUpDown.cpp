@@ -1,4 +1,4 @@
-#include "editor/dialogs/ArrowUpDown.h"
+#include "platform/widgets/ArrowUpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "laser/BuddySpin.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QLineEdit>
 #include <QToolButton>

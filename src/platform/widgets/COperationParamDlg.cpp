@@ -1,8 +1,8 @@
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

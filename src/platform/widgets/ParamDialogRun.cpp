@@ -1,4 +1,4 @@
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QColorDialog>
 #include <QDialog>

@@ -8,7 +8,7 @@
 // new number into the buddy and sends `integerChanged`. The spin does not
 // take the focus, so editing in other fields is not interrupted.
 
-#include "editor/dialogs/ArrowUpDown.h"
+#include "platform/widgets/ArrowUpDown.h"
 
 class BuddySpin : public ArrowUpDown {
     Q_OBJECT

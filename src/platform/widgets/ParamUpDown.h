@@ -5,7 +5,7 @@
 // The step starts from the edit's number when it lies in the range, else from
 // the control's last position. The control never takes the focus.
 
-#include "editor/dialogs/ArrowUpDown.h"
+#include "platform/widgets/ArrowUpDown.h"
 
 class ParamUpDown : public ArrowUpDown {
 public:

@@ -1,4 +1,4 @@
-#include "editor/dialogs/ParamUpDown.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLineEdit>
 
