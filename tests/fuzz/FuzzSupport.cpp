@@ -1,9 +1,9 @@
 #include "FuzzSupport.h"
 
-#include "platform/widgets/ParamDialogRun.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QDialog>
 

@@ -283,8 +283,8 @@ TEST(VBScript, StepLimitEndsARun)
     FakeHost host;
     Interpreter interpreter(host);
     interpreter.setStepLimit(1000);
-    for (const char* endless : {"Do\nLoop", "While True\nx = x + 1\nWend",
-                                "For i = 1 To 2\n  i = 1\nNext"}) {
+    for (const char* endless :
+         {"Do\nLoop", "While True\nx = x + 1\nWend", "For i = 1 To 2\n  i = 1\nNext"}) {
         try {
             interpreter.run(endless, 3);
             ADD_FAILURE() << endless;
