@@ -144,6 +144,8 @@ private:
     void OnInitDialog();
     void PostNcDestroy();
     void repaintFrames();
+    // Writes the frame memory to g_strCatFileName and reports a failure.
+    void saveCatalogue();
 
     // Runs op on every frame of the range From..To, read into a work picture
     // and written back (nothing when From is above To).

@@ -68,5 +68,9 @@ private:
     int m_nExitCode = 0;
 };
 
+// The text of a recent-file entry: "&1 name", the path shortened the way
+// the list shows it.
+QString recentFileMenuText(int index, const QString& path);
+
 // The one application object of the run, null before start-up.
 extern CTOLVANApp* theApp;

@@ -91,6 +91,9 @@ public:
     void OnEditMerge();
     // Loads the next (+1) or previous (-1) engine frame into the current layer.
     void OnCatFrameStep(int step);
+    // The colour dialog for one of the option colours; OK stores the choice
+    // and redraws, Cancel changes nothing.
+    void OnOptionsColor(COLORREF& field, const QString& title);
 
 private:
     void registerEditCommands();

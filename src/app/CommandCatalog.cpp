@@ -64,6 +64,7 @@ constexpr CommandTexts kTexts[] = {
     {cmd::Scanner3, "&3", nullptr, "Scanner 3"},
     {cmd::Scanner4, "&4", nullptr, "Scanner 4"},
     {cmd::EditScanningParameter, "Scanning parameter...", nullptr, nullptr},
+    {cmd::GlobalSetting, "Global Setting...", "Global Setting", "Global Setting"},
     {cmd::BitmapNew, "&New", nullptr, nullptr},
     {cmd::BitmapOpen, "&Open...", nullptr, nullptr},
     {cmd::BitmapMapColorOntoDepth, "Map color onto depth", nullptr, nullptr},
@@ -151,9 +152,8 @@ constexpr CommandTexts kTexts[] = {
 
     {cmd::AppAbout, "&About Vextor...", nullptr, nullptr},
 
-    // Buttons and hidden commands with a status text but no menu item.
+    // A button with a status text but no menu item.
     {cmd::ControlCenter, nullptr, "Controll Center", "Control Center"},
-    {cmd::GlobalSetting, nullptr, "Global Setting", "Global Setting"},
 
     // Buttons without a menu item: a short name of what they do.
     {cmd::FileSendMail, nullptr, nullptr, "Send mail"},
@@ -257,6 +257,7 @@ MenuNode editMenu()
          popup("Scanner", {item(Scanner1), item(Scanner2), item(Scanner3), item(Scanner4)}),
          separator(),
          item(EditScanningParameter),
+         item(GlobalSetting),
          separator(),
          popup("&Bitmap",
                {item(BitmapNew), item(BitmapOpen), separator(), item(BitmapMapColorOntoDepth),
@@ -487,6 +488,8 @@ std::vector<Accelerator> mainAccelerators()
         acc(none, Qt::Key_P, EditPaint),
         acc(ctrl, Qt::Key_V, EditPaste),
         acc(ctrl, Qt::Key_Y, EditRedo),
+        // The redo key of Linux programs, besides the table's own.
+        acc(shift | ctrl, Qt::Key_Z, EditRedo),
         acc(ctrl, Qt::Key_Z, EditUndo),
         acc(ctrl, Qt::Key_N, FileNew),
         acc(ctrl, Qt::Key_O, FileOpen),

@@ -20,6 +20,8 @@ constexpr QRgb kBorder = qRgb(200, 200, 200);
 constexpr QRgb kOtherLayer = qRgb(192, 192, 192);
 constexpr QRgb kBlanked = qRgb(127, 127, 127);
 constexpr QRgb kCrosshair = qRgb(0, 0, 255);
+constexpr int kLineStep = 10; // scroll-bar arrow, pixels
+constexpr int kPageStep = 50; // scroll-bar page, pixels
 
 QRgb fromColorRef(std::uint32_t c)
 {
@@ -72,6 +74,17 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (int id = 0; id < 6; ++id)
         connect(&m_timers[id], &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    // The arrows step 10 pixels and a page 50. The bars' page step stays the
+    // visible size, which sizes their handles, so page actions are redone here.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setSingleStep(kLineStep);
+        connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
+            if (action == QAbstractSlider::SliderPageStepAdd)
+                bar->setSliderPosition(bar->value() + kPageStep);
+            else if (action == QAbstractSlider::SliderPageStepSub)
+                bar->setSliderPosition(bar->value() - kPageStep);
+        });
+    }
 
     const QString v = QStringLiteral("TOLVANView");
     // Counts edited by hand are held to what the grid dialog allows: the

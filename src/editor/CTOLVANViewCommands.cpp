@@ -9,6 +9,7 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/ScanningFlags.h"
+#include "editor/ViewPrinting.h"
 #include "editor/dialogs/ViewDialogs.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
@@ -46,6 +47,9 @@ enum : int {
     kSendPicToTemp = 33012,
     kGetPicFromTemp = 33013,
     kResetWindowPositions = 33045,
+    kFilePrint = 57607,
+    kFilePrintDirect = 57608,
+    kFilePrintPreview = 57609,
 };
 
 const QString kBitmapSection = QStringLiteral("Bitmap");
@@ -167,7 +171,10 @@ void OnBitmapOpen(CTOLVANView& view)
 void OnViewGradient(CTOLVANView& view)
 {
     if (!PluginLoader::load(kGradientPlugin)) {
-        MessageBox::error(QStringLiteral("Can not load Tarvoss.dll"), &view);
+        MessageBox::error(PluginLoader::missingPluginMessage(
+                              QStringLiteral("Can not load Tarvoss.dll"), kGradientPlugin,
+                              QStringLiteral("The gradient maker")),
+                          &view);
         return;
     }
     using GetBmp = unsigned char (*)();
@@ -358,4 +365,9 @@ void CTOLVANView::registerViewCommands()
     OnCommand(kGetPicFromTemp, [this] { OnFileGetPicFromTemp(*this); });
     OnCommand(kSendPicToTemp, [this] { OnFileSendPicToTemp(*this); });
     OnCommand(kResetWindowPositions, [this] { OnViewResetStoredWindowpos(*this); });
+
+    // Printing draws this view, the active pane, onto the page.
+    OnCommand(kFilePrint, [this] { ViewPrinting::OnFilePrint(*this, false); });
+    OnCommand(kFilePrintDirect, [this] { ViewPrinting::OnFilePrint(*this, true); });
+    OnCommand(kFilePrintPreview, [this] { ViewPrinting::OnFilePrintPreview(*this); });
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 double g_dLineDistance = 0.01;
 
@@ -17,7 +18,7 @@ void CTool::ShowInViews(EditorDocument* pDoc, const C3DObject& picture)
     if (pDoc)
         for (CTOLVANView* view : pDoc->Views())
             view->DrawXorPicture(picture);
-    if (&picture != &m_rubberBand)
+    if (&picture != &std::as_const(m_rubberBand).get())
         m_rubberBand = picture;
 }
 

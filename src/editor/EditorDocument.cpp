@@ -7,7 +7,7 @@
 const C3DObject& CPictureRing::Slots::operator[](int i) const
 {
     const C3DObject* stored = m_slots[i].get();
-    return stored ? *stored : *m_empty;
+    return stored ? *stored : LazyPicture::Empty();
 }
 
 void CPictureRing::Push(const C3DObject& picture)

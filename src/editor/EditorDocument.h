@@ -8,6 +8,7 @@
 // the commands.
 
 #include "model/C3DObject.h"
+#include "model/LazyPicture.h"
 
 #include "editor/tools/CActivePointTool.h"
 #include "editor/tools/CBrushPointTool.h"
@@ -48,8 +49,8 @@ class CPictureRing {
 public:
     static constexpr int kSize = 128;
 
-    // The slots, read-only; a slot never stored into reads as the empty
-    // picture the ring was built with.
+    // The slots, read-only; a slot never stored into reads as an empty
+    // picture.
     class Slots {
     public:
         const C3DObject& operator[](int i) const;
@@ -58,9 +59,6 @@ public:
     private:
         friend class CPictureRing;
         std::unique_ptr<C3DObject> m_slots[kSize];
-        // Built with the ring, as every slot's picture once was: it carries
-        // the corner-repeat table of that moment.
-        std::unique_ptr<const C3DObject> m_empty = std::make_unique<const C3DObject>();
     };
 
     void Push(const C3DObject& picture);
@@ -131,7 +129,7 @@ public:
     int m_nTransformIndex = 0;
     int m_nColorBuffer = 0;
     C3DObject m_pictures[kLayers];
-    C3DObject m_clipboard;
+    LazyPicture m_clipboard;
     CPictureRing m_undo;
     CPictureRing m_redo;
     bool m_bLaser = true;

@@ -36,6 +36,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -44,13 +45,21 @@ namespace halvern::ilda {
 struct ParseResult {
     bool isIlda = false; // false: the bytes are not an ILDA file at all
     std::vector<Frame> frames;
+    int framesTotal = 0; // frame sections in the file, decoded or not
     int palettes = 0;
     std::vector<Rgb> firstPalette; // colours of the first palette section
     int sectionsSkipped = 0;
     bool truncated = false;
 };
 
-ParseResult parse(const std::uint8_t* data, std::size_t size);
+// Reads the file; frames beyond the first maxFrames are counted in
+// framesTotal but not decoded.
+ParseResult parse(const std::uint8_t* data, std::size_t size,
+                  int maxFrames = std::numeric_limits<int>::max());
+
+// The number of frames parse would give, from the section headers alone; -1
+// when the bytes are not an ILDA file.
+int countFrames(const std::uint8_t* data, std::size_t size);
 
 // Whether the bytes start with an ILDA section header.
 bool looksLikeIlda(const std::uint8_t* data, std::size_t size);

@@ -50,7 +50,7 @@ TEST(CommandCatalog, MainMenuHasItsMenusInOrderWithTheirItemsSeparatorsAndSubmen
                   "57607 57609 57606 - 57616 - 57665"},
         {"&Edit", "57643 32815 - 57635 57634 57637 32995 - 32795 - 32879 32880 32828 32825 "
                   "32816 - &Overlay[32805 32801 32802 32803 32804 32806 32807 32808] - 32819 - "
-                  "32826 - Scanner[32857 32858 32859 32872] - 32867 - "
+                  "32826 - Scanner[32857 32858 32859 32872] - 32867 32958 - "
                   "&Bitmap[32892 32891 - 32893 - 32894 32920 32962] - 32919"},
         {"&View", "59392 59393 - 32836 32837 32960 33001 - 32777 - 32838 - 32900 - 32906 "
                   "Visualizer[33088 33089 33090] 33045 - 57653 32994"},
@@ -214,6 +214,7 @@ TEST(CommandCatalog, AcceleratorsKeepTableOrderAndTheSecondPIsNeverReached)
         {"P", 32795},
         {"Ctrl+V", 57637},
         {"Ctrl+Y", 32815},
+        {"Ctrl+Shift+Z", 32815},
         {"Ctrl+Z", 57643},
         {"Ctrl+N", 57600},
         {"Ctrl+O", 57601},

@@ -1,23 +1,31 @@
 #include "AppTestSupport.h"
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/CommandRouter.h"
+#include "platform/PluginLoader.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -121,6 +129,34 @@ TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
     doc()->CurrentLayer().AppendPoint(C3DPoint());
     QTest::keyClick(frame(), Qt::Key_S);
     EXPECT_EQ(doc()->m_nTool, 0);
+}
+
+TEST_F(Frame, BrowsePicSaysThatThePictureBrowserIsNotIncluded)
+{
+    start();
+    QTemporaryDir plugins;
+    PluginLoader::setPluginFolder(plugins.path());
+    frame()->Router()->execute(cmd::FileBrowsePic);
+    PluginLoader::setPluginFolder({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Can not load Pemvrick.dll\n\nThe picture browser"));
+    EXPECT_TRUE(messages[0].contains("libPemvricks.so"));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Frame, RedoAnswersCtrlYAndCtrlShiftZ)
+{
+    start();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        doc()->SaveUndo();
+        doc()->CurrentLayer().AppendPoint(C3DPoint(0.1, 0.2, 0.3));
+        QTest::keyClick(frame(), Qt::Key_Z, Qt::ControlModifier); // undo
+        ASSERT_EQ(doc()->CurrentLayer().GetPointCount(), 0);
+        QTest::keyClick(frame(), redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1)
+            << QKeySequence(redo).toString().toStdString();
+        doc()->CurrentLayer().SetPointCount(0);
+    }
 }
 
 TEST_F(Frame, FrameOptionsToggleTheirStoredSwitches)
@@ -248,7 +284,7 @@ TEST_F(Frame, EveryMenuReachesTheTips)
     EXPECT_EQ(helpMenus, 1);
 }
 
-TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
+TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileStartsANewDocument)
 {
     const auto calls = traced([&] { start({"-Automation"}); });
     EXPECT_TRUE(started);
@@ -262,8 +298,14 @@ TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
     bad.write("xx");
     bad.close();
     start({data.file("bad.pic")});
-    EXPECT_FALSE(started);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("bad.pic"));
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(app->Document()->CurrentLayer().GetPointCount(), 0);
+    EXPECT_TRUE(app->Document()->GetPathName().isEmpty());
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
 
 TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
@@ -336,6 +378,14 @@ TEST_F(Frame, OpeningARecentFileMovesItToTheTopOfAnIntactList)
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
 {
     start();
+    // "Keep last Path" with nothing kept yet: the pictures of the data
+    // folder, not the file-system root.
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    frame()->Router()->execute(cmd::FileOpen);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, data.path() + "PIC/");
+    dialogs.clear();
+
     auto pic = std::make_unique<C3DObject>();
     pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
     QDir().mkpath(data.file("shows"));
@@ -354,4 +404,73 @@ TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
     Profile::writeInt("KeeplastPath", "KeepIt", 0);
     frame()->Router()->execute(cmd::FileOpen);
     EXPECT_EQ(dialogs[2].folder, data.path() + "PIC/");
+}
+
+TEST_F(Frame, ToolbarButtonsShowTheirPicturesTooltipsAndStatusTexts)
+{
+    start();
+    for (QToolBar* bar : {frame()->MainToolBar(), frame()->ToolsBar()}) {
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            const int id = a->data().toInt();
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(button->icon().pixmap(bar->iconSize()).isNull());
+            EXPECT_EQ(button->toolTip(), commandToolTip(id));
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(a->statusTip(), commandStatusText(id));
+        }
+    }
+    // The button without a menu item is named by its tooltip alone.
+    EXPECT_EQ(action(cmd::CatFrameNext)->toolTip(), "Next catalogue frame");
+    // The status-bar text of a button stays the command's own.
+    EXPECT_EQ(action(cmd::FileOpenCat)->statusTip(), "Open image catalogue");
+}
+
+TEST_F(Frame, AboutShowsTheProgramIconAndTheBuiltVersion)
+{
+    start();
+    EXPECT_FALSE(frame()->windowIcon().isNull());
+    QString text;
+    QSize picture;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        auto* about = qobject_cast<CAboutDlg*>(&dialog);
+        ASSERT_NE(about, nullptr);
+        text = about->Text()->text();
+        picture = about->Picture()->pixmap().size();
+        dialog.accept();
+    });
+    frame()->Router()->execute(cmd::AppAbout);
+    ParamDialog::setResponder({});
+    EXPECT_TRUE(text.contains("Vextor"));
+    EXPECT_TRUE(text.contains("Version " VEXTOR_EXPECTED_VERSION)) << text.toStdString();
+    EXPECT_EQ(picture, QSize(64, 64));
+}
+
+TEST_F(Frame, RegisterInstallsTheDesktopEntryWithTheProgramIcon)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    start({"-Register"});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app->ExitCode(), 0);
+    QFile icon(home.path() + "/icons/hicolor/scalable/apps/vextor.svg");
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), Icons::programIconSvg());
+    EXPECT_FALSE(Icons::programIconSvg().isEmpty());
+    QFile entry(home.path() + "/applications/vextor.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=vextor\n"));
+    app.reset();
+    start({"-Unregister"});
+    EXPECT_FALSE(icon.exists());
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
 }

@@ -4,6 +4,7 @@
 #include "editor/CMyRGB.h"
 #include "editor/dialogs/CColorPaletteDlg.h"
 #include "engine/halvern.h"
+#include "engine/halvern_host.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -479,12 +480,16 @@ TEST_F(Palette, PaletteFilesTheEngineCannotReadOrWriteAreReported)
     CColorPaletteDlg* dlg = openEditor(4);
     ASSERT_NE(dlg, nullptr);
 
+    // Each with the engine's reason.
     chosen = corrupt;
     dlg->menuAction(32863)->trigger();
+    const QString notAPalette = QString::fromUtf8(halvern_last_error());
     chosen = data.file("no such folder/out.pal");
     dlg->menuAction(32865)->trigger();
-    EXPECT_THAT(messages, ElementsAre(corrupt + " has an unexpected format.",
-                                      "An error occurred while writing " + chosen + "."));
+    EXPECT_THAT(messages, ElementsAre(corrupt + ": The file is not a palette.",
+                                      chosen + ": " + QString::fromUtf8(halvern_last_error())));
+    EXPECT_EQ(notAPalette, "The file is not a palette.");
+    EXPECT_TRUE(messages.value(1).contains("could not be created"));
     EXPECT_EQ(engineEntry(4), (Entry{{9, 9, 9}, {9, 9, 9, 9, 9, 9}}));
     EXPECT_EQ(Profile::getString("Settings", "Palette", ""), "kept.pal");
 }

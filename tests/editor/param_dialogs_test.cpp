@@ -12,9 +12,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -237,6 +240,33 @@ TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15)
     EXPECT_EQ(titles.front(), QString::fromUtf8("180°-160°"));
     EXPECT_EQ(titles.back(), QString::fromUtf8("20°-0°"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ParamDialogs, OptimizePicturesShowTheAngleOfTheirBand)
+{
+    // How many rows of the corner picture the legs cover: a corner of nearly
+    // 180 degrees is a tall, nearly straight line; one of nearly 0 a flat spike.
+    auto inkRows = [](const QLabel* label) {
+        const QImage image = label->pixmap().toImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    COptimizeDlg dlg;
+    std::vector<int> heights;
+    for (int id = 180; id <= 188; ++id) {
+        const auto* picture = dlg.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(id));
+        ASSERT_NE(picture, nullptr);
+        heights.push_back(inkRows(picture));
+    }
+    EXPECT_GE(heights.front(), 24);
+    EXPECT_LE(heights.back(), 10);
+    EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend()));
 }
 
 TEST_F(ParamDialogs, ColourChoiceSeam)

@@ -6,6 +6,8 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
 
     RecordingTool tool;
     tool.ShowInViews(doc.get(), *preview);
-    EXPECT_EQ(tool.m_rubberBand.GetPointCount(), 3);
+    EXPECT_EQ(tool.m_rubberBand->GetPointCount(), 3);
     tool.ShowInViews(doc.get(), tool.m_rubberBand);
     EXPECT_EQ(view->Image(), before);
 }
@@ -194,6 +196,42 @@ TEST_F(ViewTest, MiddleDragPansOnlyWhenTheSquareCanScroll)
     QApplication::sendEvent(vp, &move);
     EXPECT_LT(view->horizontalScrollBar()->value(), h); // dragging right scrolls left
     QTest::mouseRelease(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
+}
+
+TEST_F(ViewTest, ScrollBarArrowsStepTenPixelsAndPagesFifty)
+{
+    makeView({400, 400});
+    view->SetViewSize(1400, 1400);
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        bar->setValue(300);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        auto centreOf = [&](QStyle::SubControl part) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+        };
+        const struct {
+            QStyle::SubControl part;
+            int value;
+        } clicks[] = {{QStyle::SC_ScrollBarAddLine, 310},
+                      {QStyle::SC_ScrollBarSubLine, 300},
+                      {QStyle::SC_ScrollBarAddPage, 350},
+                      {QStyle::SC_ScrollBarSubPage, 300}};
+        for (const auto& c : clicks) {
+            option.sliderPosition = option.sliderValue = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centreOf(c.part));
+            EXPECT_EQ(bar->value(), c.value) << c.part;
+        }
+        // The view scrolled with its bar.
+        const QPoint scroll = view->GetScrollPosition();
+        EXPECT_EQ(bar->orientation() == Qt::Horizontal ? scroll.x() : scroll.y(), 300);
+    }
 }
 
 TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)

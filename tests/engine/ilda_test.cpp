@@ -191,6 +191,12 @@ TEST_F(IldaTest, FaultsOfRealFiles)
         EXPECT_EQ(r.truncated, c.truncated ? 1 : 0);
         EXPECT_EQ(r.sectionsSkipped, c.skipped);
         EXPECT_EQ(std::string(halvern_last_error()).empty(), !c.truncated && c.skipped == 0);
+        if (c.truncated || c.skipped > 0) { // a partly read file says what it stored
+            EXPECT_THAT(halvern_last_error(),
+                        ::testing::HasSubstr(std::to_string(stored) +
+                                             (stored == 1 ? " frame was" : " frames were") +
+                                             " imported."));
+        }
     }
 }
 
@@ -201,7 +207,8 @@ TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported)
         f.section(5, {{k, 0, 0, 1, 1, 1}});
     EXPECT_EQ(import(f, 65534), 2);
     EXPECT_EQ(report().framesDropped, 1);
-    EXPECT_NE(std::string(halvern_last_error()).find("65535"), std::string::npos);
+    EXPECT_STREQ(halvern_last_error(),
+                 "1 frame beyond frame 65535 was not stored. 2 frames were imported.");
     EXPECT_EQ(displaygetpic(1, 65535), 1);
 }
 

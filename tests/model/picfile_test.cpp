@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -255,6 +257,38 @@ TEST_F(PicFile, BadFilesLeaveThePictureAsItWas)
         EXPECT_EQ(0, memcmp(before.m_points, o->m_points, sizeof before.m_points)) << c.name;
     }
     EXPECT_THROW(o->LoadFile(data.file("missing.pic")), ArchiveError);
+}
+
+TEST_F(PicFile, TextAndImageFilesAreNotPictures)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const char* format : {"PNG", "JPG", "BMP", "GIF"})
+        if (QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower()))
+            image.save(data.file(QStringLiteral("image.") + format), format);
+    writeAll(data.file("notes.txt"), "Show list for Friday\nOpening: logo, tunnel\n");
+    const QStringList files = {"notes.txt", "image.PNG", "image.JPG", "image.BMP", "image.GIF"};
+    auto o = blankedAt(3, {});
+    for (const QString& name : files) {
+        if (!QFile::exists(data.file(name)))
+            continue;
+        try {
+            o->LoadFile(data.file(name));
+            ADD_FAILURE() << name.toStdString() << ": read as a picture";
+        } catch (const ArchiveError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("not a picture file"))
+                << name.toStdString();
+        }
+        EXPECT_EQ(o->GetPointCount(), 3);
+    }
+    // A header of our own with a later version is what a newer version wrote.
+    writeAll(data.file("newer.pic"), header(1025, 0, 2) + QByteArray(22, '\0'));
+    try {
+        o->LoadFile(data.file("newer.pic"));
+        ADD_FAILURE() << "newer.pic: read as a picture";
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("newer version"));
+    }
 }
 
 TEST_F(PicFile, CountsOutsideTheRangeAreLimited)

@@ -329,6 +329,10 @@ void CActivePointDlg::OnDeletePoint()
     m_pDoc->SaveUndo();
     UpdateData(true);
     picture().DeletePoint(m_nPointNumber);
+    // The window goes on with a point of the picture: the one that took the
+    // deleted point's place, or the new last point when the last one went.
+    // The views then draw the current-point marker where the window is.
+    RefreshFromCurrentPoint();
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
 }

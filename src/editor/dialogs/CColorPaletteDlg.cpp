@@ -2,8 +2,8 @@
 
 #include "editor/CColorPalette.h"
 #include "engine/halvern.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
-#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -312,7 +312,7 @@ void CColorPaletteDlg::OnPaletteNew()
 
 QString CColorPaletteDlg::paletteFolder() const
 {
-    return dataPathFromProfile() + QStringLiteral("PAL/");
+    return ::paletteFolder();
 }
 
 void CColorPaletteDlg::OnPaletteOpen()
@@ -328,10 +328,10 @@ void CColorPaletteDlg::OnPaletteOpen()
         return;
     // A file the engine cannot read leaves the buffer as it was; the next
     // start must not be pointed at it either.
-    if (!displayloadpal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData())) {
-        MessageBox::error(ArchiveError(ArchiveError::BadFormat, path).message(), this);
+    if (!ReportEngineFileResult(
+            displayloadpal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData()),
+            path, this))
         return;
-    }
     Profile::writeString(kSettings, kPalette, path);
     paletteChanged();
 }
@@ -348,9 +348,9 @@ void CColorPaletteDlg::OnPaletteSave()
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;
-    if (!displaysavepal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData())) {
-        MessageBox::error(ArchiveError(ArchiveError::WriteFailed, path).message(), this);
+    if (!ReportEngineFileResult(
+            displaysavepal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData()),
+            path, this))
         return;
-    }
     Profile::writeString(kSettings, kPalette, path);
 }
