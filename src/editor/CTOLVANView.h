@@ -82,7 +82,9 @@ public:
     bool m_bStretch = true;
     bool m_bShowBitmap = true;
     bool m_bShowCrosshair = true;
-    bool m_bRGBDisplay = false;
+    // The points' own colours until the scanning parameters say otherwise: a
+    // document whose laser update is off never sends them.
+    bool m_bRGBDisplay = true;
     bool m_bShowPoints = true;
     QPoint m_ptMouse;
     QPoint m_ptCrosshair;

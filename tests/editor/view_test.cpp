@@ -399,3 +399,15 @@ TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
                     "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
                     "displaypointrate(1, 25)", "displayworld(1, 0, 0)", "displayupdate(1)"));
 }
+
+TEST_F(ViewTest, AFreshViewShowsThePointsOwnColours)
+{
+    // No laser update has run: the point's colour index must not decide.
+    makeView({400, 400});
+    view->m_bShowPoints = false;
+    view->m_bShowCrosshair = false;
+    doc->m_clrGrid = 0;
+    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(10, 200, 30));
+    doc->m_pictures[0].SetColor(2, 5);
+    EXPECT_EQ(rendered().pixel(200, 200) & 0xFFFFFF, qRgb(10, 200, 30) & 0xFFFFFF);
+}
