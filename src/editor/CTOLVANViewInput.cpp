@@ -254,6 +254,14 @@ void CTOLVANView::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
+void CTOLVANView::focusOutEvent(QFocusEvent* event)
+{
+    // Key releases go to the window with the focus: a key let go elsewhere
+    // must not stay held here.
+    m_heldKeys.clear();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
 void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bool shift,
                             bool control)
 {
