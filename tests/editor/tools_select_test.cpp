@@ -148,6 +148,21 @@ TEST_F(SelectionToolTest, TheFrameIsInvertedWhileDraggingAndGoneAtTheRelease)
     EXPECT_FALSE(layer().IsActive(1));
 }
 
+TEST_F(SelectionToolTest, EscapeDuringAFrameSelectsNothing)
+{
+    useTool(0);
+    add(0.2, 0.2);
+    add(0.5, 0.5);
+    const QImage clean = rendered();
+    QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, at(0.1, 0.1));
+    drag(at(0.6, 0.6));
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, at(0.6, 0.6));
+    EXPECT_EQ(activeFlags(), (std::vector<bool>{false, false}));
+    view->repaint();
+    EXPECT_EQ(view->Image(), clean);
+}
+
 TEST_F(SelectionToolTest, ControlAtTheReleaseKeepsToTheCursorsDepthPlane)
 {
     useTool(0);
