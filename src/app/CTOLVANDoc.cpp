@@ -415,8 +415,7 @@ void CTOLVANDoc::SelectTool(int toolId)
         if (toolId == 2)
             RedrawAllViews();
     }
-    m_nTool = toolId;
-    m_pTool = tool;
+    SetCurrentTool(toolId);
     if (toolId >= 20) // spiral, wave, X-corners and star restart on every selection
         m_pTool->OnActivate();
     if (toolId == 14 && m_openActivePointWindow)

@@ -86,7 +86,9 @@ public:
     bool m_bStretch = true;
     bool m_bShowBitmap = true;
     bool m_bShowCrosshair = true;
-    bool m_bRGBDisplay = false;
+    // The points' own colours until the scanning parameters say otherwise: a
+    // document whose laser update is off never sends them.
+    bool m_bRGBDisplay = true;
     bool m_bShowPoints = true;
     QPoint m_ptMouse;
     QPoint m_ptCrosshair;
@@ -108,6 +110,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     bool viewportEvent(QEvent* event) override;

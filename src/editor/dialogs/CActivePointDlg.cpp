@@ -253,8 +253,7 @@ void CActivePointDlg::RefreshFromCurrentPoint()
     setBar(bar(IDC_BAR_REPEATS), m_nRepeats);
     setBar(bar(IDC_BAR_PART), m_nPart);
     setColorBars();
-    m_pDoc->m_nTool = 0;
-    m_pDoc->m_pTool = &m_pDoc->m_selectTool;
+    m_pDoc->SetCurrentTool(0);
     UpdateData(false);
 }
 

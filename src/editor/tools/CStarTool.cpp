@@ -28,6 +28,13 @@ CStarTool::~CStarTool()
     Profile::writeInt("StarTool", "PostBlankOFF", m_nPostBlankOFF);
 }
 
+bool CStarTool::CancelDrag()
+{
+    const bool shown = CTool::CancelDrag() || m_nState > 1;
+    m_nState = 1;
+    return shown;
+}
+
 void CStarTool::OnActivate()
 {
     m_nState = 1;

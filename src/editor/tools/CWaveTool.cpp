@@ -29,6 +29,13 @@ CWaveTool::~CWaveTool()
     Profile::writeInt("WaveToolTool", "PostPoints", m_nPostPoints);
 }
 
+bool CWaveTool::CancelDrag()
+{
+    const bool shown = CTool::CancelDrag() || m_nState > 1;
+    m_nState = 1;
+    return shown;
+}
+
 void CWaveTool::OnActivate()
 {
     m_nState = 1;
