@@ -2,15 +2,16 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QColor>
 #include <QFile>
@@ -208,7 +209,8 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
+        if (ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path))
+            g_strCatFileInMemory = path;
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

@@ -340,7 +340,25 @@ void CTOLVANView::OnDraw()
             DrawLayerPicture(buffer, m_pDoc->m_pictures[n], false, m_pDoc->m_bShowBlanked[n]);
     DrawLayerPicture(buffer, m_pDoc->CurrentLayer(), true,
                      m_pDoc->m_bShowBlanked[m_pDoc->m_nCurLayer]);
+    PaintGround(buffer, QRect(QPoint(1, 1), square - QSize(2, 2)));
     m_image = buffer;
+}
+
+void CTOLVANView::PaintGround(QImage& image, const QRect& area) const
+{
+    // Lines merge into what is under them, so the picture is drawn on black
+    // and the user's view colour fills what stayed black afterwards: the
+    // points keep their true colours on any ground.
+    const QRgb ground = fromColorRef(m_pDoc->m_clrView);
+    if (ground == qRgb(0, 0, 0))
+        return;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0)
+                line[x] = ground;
+    }
 }
 
 void CTOLVANView::DrawLayerPicture(QImage& image, const C3DObject& picture, bool current,

@@ -56,6 +56,8 @@ public:
     void Invalidate();
     void OnDraw();
     void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
+    // Gives the picture area that stayed black the view colour.
+    void PaintGround(QImage& image, const QRect& area) const;
     void DrawXorPicture(const C3DObject& picture);
     void DrawXorCrosshair(QPoint p);
     // Inverts a one-pixel frame on the edges of the rectangle spanned by two
