@@ -191,7 +191,8 @@ void CAnimatorDlg::OnFileSaveAs()
 {
     FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
     const QString catdir = Profile::getString(kSection, "catdir", QString());
-    r.folder = catdir.isEmpty() || QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir);
+    r.folder = startFolderOr(QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir),
+                             dataFolder() + "CAT/");
     r.fileName = g_strCatFileName;
     r.parent = this;
     const QString path = FileDialog::runSingle(r);
@@ -205,8 +206,8 @@ void CAnimatorDlg::OnFileSaveAs()
 void CAnimatorDlg::OnImportIlda()
 {
     const QString folder = Profile::getString(kSection, "ILDA import", QString());
-    FileDialogRequest r =
-        request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"), kIldaFilter, folder);
+    FileDialogRequest r = request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"),
+                                  kIldaFilter, startFolderOr(folder, dataFolder() + "ILDA/"));
     r.parent = this;
     const QStringList files = FileDialog::run(r);
     if (files.isEmpty())
@@ -246,9 +247,11 @@ template <typename Import>
 void importOne(CAnimatorDlg& dlg, int frame, const char* key, const char* extension,
                const QString& filter, Import import)
 {
+    // These files have no folder of their own in the data folder.
     FileDialogRequest r =
         request(FileDialogRequest::Open, QString::fromLatin1(extension), filter,
-                Profile::getString(kSection, QString::fromLatin1(key), QString()));
+                startFolderOr(Profile::getString(kSection, QString::fromLatin1(key), QString()),
+                              dataFolder()));
     r.parent = &dlg;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())
@@ -283,8 +286,10 @@ void CAnimatorDlg::OnImportKvt()
 void CAnimatorDlg::OnExportIlda()
 {
     UpdateData(true);
-    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
-                                  Profile::getString(kSection, "ILDA export", QString()));
+    FileDialogRequest r =
+        request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
+                startFolderOr(Profile::getString(kSection, "ILDA export", QString()),
+                              dataFolder() + "ILDA/"));
     r.parent = this;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())

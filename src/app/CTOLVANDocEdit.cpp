@@ -70,7 +70,10 @@ void CTOLVANDoc::OnEditMerge()
 void CTOLVANDoc::OnCatFrameStep(int step)
 {
     SaveUndo();
-    const int frame = std::clamp(Profile::getInt("Animator", "Frame", 0) + step, 0, 32768);
+    // The stored frame is held to the range first: a hand-edited value near
+    // the integer limit must not overflow when the step is added.
+    const int stored = std::clamp(Profile::getInt("Animator", "Frame", 0), 0, 32768);
+    const int frame = std::clamp(stored + step, 0, 32768);
     CurrentLayer().FromEngine(g_nTrack, std::uint16_t(frame));
     RedrawAllViews();
     UpdateLaser();

@@ -328,6 +328,7 @@ TEST_F(Palette, ScrollBarsSpinsAndEditsChangeTheEntryLive)
 TEST_F(Palette, AChangedEntryRedrawsTheViewsThatShowPaletteColours)
 {
     makeView({400, 400});
+    view->m_bRGBDisplay = false;
     view->m_bShowPoints = false;
     view->m_bShowCrosshair = false;
     doc->m_clrGrid = 0;
