@@ -28,6 +28,7 @@
 #include <algorithm>
 
 QString g_strCatFileName = QStringLiteral("UNKNOWN.CAT");
+QString g_strCatFileInMemory;
 
 namespace {
 

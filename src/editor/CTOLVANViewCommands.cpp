@@ -172,7 +172,10 @@ void OnBitmapOpen(CTOLVANView& view)
 void OnViewGradient(CTOLVANView& view)
 {
     if (!PluginLoader::load(kGradientPlugin)) {
-        MessageBox::error(QStringLiteral("Can not load Tarvoss.dll"), &view);
+        MessageBox::error(PluginLoader::missingPluginMessage(
+                              QStringLiteral("Can not load Tarvoss.dll"), kGradientPlugin,
+                              QStringLiteral("The gradient maker")),
+                          &view);
         return;
     }
     using GetBmp = unsigned char (*)();

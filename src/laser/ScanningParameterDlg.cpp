@@ -6,8 +6,10 @@
 
 #include "engine/halvern.h"
 #include "model/Globals.h"
+#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/widgets/WindowPosition.h"
 
@@ -398,7 +400,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     } else if (ext.compare(QStringLiteral(".ild"), Qt::CaseInsensitive) == 0) {
         displayimportilda(track, file.constData(), scanning::kTestPictureFrame);
         displaydynamicint(track, 0, 0, 0, 0, 0, 65535, 65535);
-        const QString palette = dataPathFromProfile() + QStringLiteral("PAL/ILDA.pal");
+        const QString palette = paletteFolder() + QStringLiteral("ILDA.pal");
         displayloadpal(track, 0, engineText(palette).constData());
         scanning::sendFlags(track, 0, scanning::kTestIldaFlags);
         repaintPaletteStrip();
@@ -410,6 +412,16 @@ void CScanningParameterDlg::ReloadTestPicture()
     const QString path =
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
+    // Without its file the test picture would be an empty output that looks
+    // like a fault of the laser: say so, and keep the edited picture on.
+    if (!QFileInfo(path).isFile()) {
+        MessageRequest box;
+        box.text = ArchiveError(ArchiveError::FileNotFound, path).message();
+        box.icon = MessageRequest::Warning;
+        box.parent = this;
+        MessageBox::show(box);
+        return;
+    }
     loadTestPictureFile(path);
     displayframe(g_nTrack, 0, scanning::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
@@ -469,8 +481,8 @@ void CScanningParameterDlg::OnClose()
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 
-    const QString palette = Profile::getString(
-        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal"));
+    const QString palette = paletteFilePath(Profile::getString(
+        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal")));
     displayloadpal(track, std::uint8_t(sub), engineText(palette).constData());
     repaintPaletteStrip();
     displayinittrack(0);

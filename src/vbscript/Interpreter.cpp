@@ -39,6 +39,17 @@ struct Interpreter::Impl {
     std::vector<Scope*> frames; // the innermost procedure's locals last
     int lineOffset = 0;
 
+    // Steps taken in this run against the limit (0: none); passing the limit
+    // unwinds past every handler of the script.
+    struct StepLimitReached {};
+    std::uint64_t stepLimit = 0;
+    std::uint64_t steps = 0;
+    void step()
+    {
+        if (stepLimit != 0 && ++steps > stepLimit)
+            throw StepLimitReached{};
+    }
+
     Scope& currentScope() { return frames.empty() ? globals : *frames.back(); }
 
     Cell findVariable(const std::string& name)
@@ -237,6 +248,7 @@ struct Interpreter::Impl {
     // ---- statements ----
     Flow execBlock(const Block& block)
     {
+        step(); // an empty loop body is a step too
         for (const StmtPtr& s : block) {
             const Flow f = exec(*s);
             if (f != Flow::Normal)
@@ -247,6 +259,7 @@ struct Interpreter::Impl {
 
     Flow exec(const Stmt& s)
     {
+        step();
         try {
             return execUnplaced(s);
         } catch (ScriptError& error) {
@@ -405,6 +418,7 @@ void Interpreter::run(const std::string& text, int firstLine)
     m->globals.clear();
     m->frames.clear();
     m->evalDepth = 0;
+    m->steps = 0;
     for (const auto& p : m->program.procedures) {
         if (m->procedures.count(p->name)) {
             ScriptError e(1041, "Name redefined");
@@ -420,8 +434,17 @@ void Interpreter::run(const std::string& text, int firstLine)
         m->globals.clear(); // release the script's objects
         place(e);
         throw;
+    } catch (const Impl::StepLimitReached&) {
+        m->globals.clear();
+        m->frames.clear();
+        throw ScriptError(kStepLimitError, "Step limit reached", firstLine, 0);
     }
     m->globals.clear();
+}
+
+void Interpreter::setStepLimit(std::uint64_t steps)
+{
+    m->stepLimit = steps;
 }
 
 } // namespace vbs

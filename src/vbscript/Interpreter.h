@@ -6,6 +6,7 @@
 
 #include "vbscript/Bridge.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,13 @@ public:
 
     // Deepest nesting of procedure calls before "Out of stack space".
     static constexpr int kMaxCallDepth = 200;
+
+    // Ends a run with the error kStepLimitError once the script has taken
+    // this many steps (statements and rounds of loops), so that a run is sure
+    // to end; the script's own error handling does not see it. 0, the
+    // default, sets no limit.
+    void setStepLimit(std::uint64_t steps);
+    static constexpr int kStepLimitError = 1000000;
 
 private:
     struct Impl;

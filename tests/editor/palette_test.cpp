@@ -367,6 +367,7 @@ TEST_F(Palette, EnterInAChannelTakesItWithOk)
 TEST_F(Palette, AChangedEntryRedrawsTheViewsThatShowPaletteColours)
 {
     makeView({400, 400});
+    view->m_bRGBDisplay = false;
     view->m_bShowPoints = false;
     view->m_bShowCrosshair = false;
     doc->m_clrGrid = 0;

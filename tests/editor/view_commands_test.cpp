@@ -360,7 +360,8 @@ TEST_F(ViewCommandsTest, GradientTakesThePluginsImageOrReportsWhatIsMissing)
     PluginLoader::setPluginFolder(VEXTOR_TARVOSS_BARE_DIR);
     run(kViewGradient);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, "Can not load Tarvoss.dll");
+    EXPECT_TRUE(messages[0].text.startsWith("Can not load Tarvoss.dll\n\nThe gradient maker"));
+    EXPECT_TRUE(messages[0].text.contains("libTarvoss.so"));
     EXPECT_EQ(messages[1].text, "Function Get_BMP not found in Tarvoss.dll");
     EXPECT_EQ(messages[0].icon, MessageRequest::Error);
     EXPECT_EQ(messages[1].icon, MessageRequest::Error);

@@ -352,6 +352,10 @@ TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton)
                 dlg->close();
         });
         EXPECT_THAT(calls, Contains("displayinittrack(0)"));
+        // No palette stored: the default name is a file of the data folder's
+        // palette folder.
+        EXPECT_THAT(calls, Contains("displayloadpal(1, 0, \"" +
+                                    data.file("PAL/RGB_DPSS.pal").toStdString() + "\")"));
         EXPECT_EQ(g_pScanningParameterDlg, nullptr);
         EXPECT_EQ(stored("PostBlankingON"), way == 0 ? 11 : 12);
         settle();

@@ -276,4 +276,24 @@ TEST(VBScript, LineNumbersFollowTheFirstLine)
     }
 }
 
+// A step limit ends endless loops, empty ones and recursion-free ones alike,
+// and lets a script that stays below it run to its end.
+TEST(VBScript, StepLimitEndsARun)
+{
+    FakeHost host;
+    Interpreter interpreter(host);
+    interpreter.setStepLimit(1000);
+    for (const char* endless :
+         {"Do\nLoop", "While True\nx = x + 1\nWend", "For i = 1 To 2\n  i = 1\nNext"}) {
+        try {
+            interpreter.run(endless, 3);
+            ADD_FAILURE() << endless;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.number, Interpreter::kStepLimitError) << endless;
+        }
+    }
+    interpreter.run("For i = 1 To 300\n  x = x + i\nNext\nMsgBox x", 0);
+    EXPECT_EQ(host.shown, "45150");
+}
+
 } // namespace

@@ -253,8 +253,7 @@ void CActivePointDlg::RefreshFromCurrentPoint()
     setBar(bar(IDC_BAR_REPEATS), m_nRepeats);
     setBar(bar(IDC_BAR_PART), m_nPart);
     setColorBars();
-    m_pDoc->m_nTool = 0;
-    m_pDoc->m_pTool = &m_pDoc->m_selectTool;
+    m_pDoc->SetCurrentTool(0);
     UpdateData(false);
 }
 
@@ -329,11 +328,12 @@ void CActivePointDlg::OnDeletePoint()
         return;
     m_pDoc->SaveUndo();
     picture().DeletePoint(m_nPointNumber);
+    // The window goes on with a point of the picture: the one that took the
+    // deleted point's place, or the new last point when the last one went.
+    // The views then draw the current-point marker where the window is.
+    RefreshFromCurrentPoint();
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
-    // The window shows a point that exists: the one now at the current index,
-    // or the new last point when the last one went.
-    RefreshFromCurrentPoint();
 }
 
 void CActivePointDlg::OnClonePoint()

@@ -354,7 +354,7 @@ void CColorPaletteDlg::OnPaletteNew()
 
 QString CColorPaletteDlg::paletteFolder() const
 {
-    return dataPathFromProfile() + QStringLiteral("PAL/");
+    return ::paletteFolder();
 }
 
 void CColorPaletteDlg::OnPaletteOpen()
