@@ -16,6 +16,7 @@
 namespace {
 
 QString g_automationProgram;
+int g_openDocuments = 0;
 
 // The members of "Vextor.Document" by lower-case name: the name the server
 // knows, whether it takes an index, and the type of what it reads.
@@ -89,7 +90,8 @@ QJsonValue toPath(const vbs::Value& v)
 // A "Vextor.Document" object: its hidden instance, called member by member.
 class DocumentObject : public vbs::ScriptObject {
 public:
-    explicit DocumentObject(const QString& program) : m_client(program) {}
+    explicit DocumentObject(const QString& program) : m_client(program) { ++g_openDocuments; }
+    ~DocumentObject() override { --g_openDocuments; }
 
     vbs::Value get(std::string_view name, vbs::Args args) override
     {
@@ -224,6 +226,11 @@ private:
 CScriptSite::CScriptSite() : m_host(std::make_unique<Host>()) {}
 
 CScriptSite::~CScriptSite() = default;
+
+int CScriptSite::OpenDocuments()
+{
+    return g_openDocuments;
+}
 
 void CScriptSite::SetAutomationProgram(const QString& path)
 {

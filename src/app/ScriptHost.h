@@ -48,6 +48,8 @@ public:
     // The program started for "Vextor.Document" objects: this program unless
     // set (tests set the built program).
     static void SetAutomationProgram(const QString& path);
+    // The document objects alive now: each one is a hidden instance.
+    static int OpenDocuments();
     // How long a running script keeps the windows waiting at most, in
     // milliseconds.
     static constexpr int kEventInterval = 40;
