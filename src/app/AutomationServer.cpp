@@ -233,14 +233,25 @@ void AutomationServer::readInput()
         QCoreApplication::quit();
         return;
     }
+    // Only the new bytes can hold the end of the pending line.
+    qsizetype from = m_pending.size();
     m_pending.append(buffer, n);
-    // A client that never sends a line feed cannot make the buffer grow
-    // without end.
-    constexpr qsizetype kMaxLine = 1 << 20;
     qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end).trimmed();
+    while ((end = m_pending.indexOf('\n', from)) >= 0) {
+        const qsizetype length = end;
+        QByteArray line = m_pending.left(end);
         m_pending.remove(0, end + 1);
+        from = 0;
+        if (m_bDiscarding) {
+            // The end of a line that was answered as too long.
+            m_bDiscarding = false;
+            continue;
+        }
+        if (length > kMaxLine) {
+            writeAnswer(tooLongAnswer());
+            continue;
+        }
+        line = line.trimmed();
         if (line.isEmpty())
             continue;
         // A member that shows a box runs a nested event loop; the next
@@ -248,18 +259,29 @@ void AutomationServer::readInput()
         m_input->setEnabled(false);
         const QByteArray answer = handleLine(line);
         m_input->setEnabled(true);
-        if (!answer.isEmpty()) {
-            std::fwrite(answer.constData(), 1, answer.size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        }
+        if (!answer.isEmpty())
+            writeAnswer(answer);
     }
-    if (m_pending.size() > kMaxLine) {
+    // A client that never sends a line feed cannot make the buffer grow
+    // without end: the line is answered once and the rest of it dropped as it
+    // comes.
+    if (m_bDiscarding) {
         m_pending.clear();
-        const QByteArray answer =
-            errorAnswer(QJsonValue::Null, kInvalidRequest, QStringLiteral("Request too long"));
-        std::fwrite(answer.constData(), 1, answer.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    } else if (m_pending.size() > kMaxLine) {
+        m_pending.clear();
+        m_bDiscarding = true;
+        writeAnswer(tooLongAnswer());
     }
+}
+
+QByteArray AutomationServer::tooLongAnswer()
+{
+    return errorAnswer(QJsonValue::Null, kInvalidRequest, QStringLiteral("Request too long"));
+}
+
+void AutomationServer::writeAnswer(const QByteArray& answer)
+{
+    std::fwrite(answer.constData(), 1, answer.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }

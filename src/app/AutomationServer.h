@@ -33,13 +33,19 @@ public:
     // JSON-RPC error codes of the member calls.
     static constexpr int kFileError = 1;
     static constexpr int kOverflow = 6;
+    // The longest request line served; a longer one is answered with one
+    // error and otherwise ignored.
+    static constexpr qsizetype kMaxLine = 1 << 20;
 
 private:
     // Runs one member; throws AutomationFault for an error answer.
     QJsonValue dispatch(const QString& method, const QJsonArray& params);
     void readInput();
+    static QByteArray tooLongAnswer();
+    static void writeAnswer(const QByteArray& answer);
 
     EditorDocument& m_doc;
     std::unique_ptr<QSocketNotifier> m_input;
     QByteArray m_pending;
+    bool m_bDiscarding = false; // inside a line already answered as too long
 };

@@ -6,10 +6,10 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CTOLVANDoc.h"
-#include "laser/BuddySpin.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,6 +27,7 @@
 #include <algorithm>
 
 QString g_strCatFileName = QStringLiteral("UNKNOWN.CAT");
+QString g_strCatFileInMemory;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The animator's file commands: picture catalogues, ILDA, QRB and KVT
 // exchange files, single frames as picture files, and the clipboard of frames
 // (a folder of numbered picture files that every animator window shares).
-// Files are read and written by the engine; no engine result is reported.
+// Files are read and written by the engine; when it fails or reads only part
+// of a file, its reason is shown.
 
 #include "app/CAnimatorDlg.h"
 
 #include "app/AnimatorCommandIds.h"
 #include "engine/halvern.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "model/ProfileKeys.h"
 #include "platform/FileDialog.h"
@@ -67,6 +69,14 @@ QString clipboardFolder()
 QString numberedPic(const QString& prefix, int frame)
 {
     return prefix + QString::number(frame) + QStringLiteral(".pic");
+}
+
+// Saves a frame as a picture file; false when the file could not be written,
+// which ends a run of saves (the next ones would fail the same way).
+bool savePicture(EngineFileReports& reports, const QString& file, int frame)
+{
+    return reports.add(displaysavepic(g_nTrack, enginePath(file).constData(), std::uint16_t(frame)),
+                       file);
 }
 
 void writeClipboardTop(int top)
@@ -137,56 +147,97 @@ void CAnimatorDlg::OnFileOpen()
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;
-    WaitCursor wait;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = loadcat(g_nTrack, enginePath(path).constData());
+        repaintFrames();
+    }
+    // A catalogue that could not be read does not become the one that Save
+    // writes over.
+    if (!ReportEngineFileResult(ok, path, this))
+        return;
     g_strCatFileName = path;
-    loadcat(g_nTrack, enginePath(g_strCatFileName).constData());
-    repaintFrames();
+    g_strCatFileInMemory = path;
     Profile::writeString(kSection, "catdir", g_strCatFileName);
 }
 
 void CAnimatorDlg::OnFileSave()
 {
-    WaitCursor wait;
-    savecat(g_nTrack, enginePath(g_strCatFileName).constData());
+    // Without a catalogue of its own yet, Save would write to a made-up name
+    // in whatever folder the program runs in; and a name kept from an earlier
+    // run would be overwritten with frames that never came from it: ask for
+    // a file instead (the dialog proposes the name and asks before replacing).
+    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative() ||
+        g_strCatFileName != g_strCatFileInMemory) {
+        OnFileSaveAs();
+        return;
+    }
+    saveCatalogue();
+}
+
+void CAnimatorDlg::saveCatalogue()
+{
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = savecat(g_nTrack, enginePath(g_strCatFileName).constData());
+    }
+    if (ReportEngineFileResult(ok, g_strCatFileName, this))
+        g_strCatFileInMemory = g_strCatFileName;
 }
 
 void CAnimatorDlg::OnFileSaveAs()
 {
     FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
     const QString catdir = Profile::getString(kSection, "catdir", QString());
-    r.folder = catdir.isEmpty() || QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir);
+    r.folder = startFolderOr(QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir),
+                             dataFolder() + "CAT/");
     r.fileName = g_strCatFileName;
     r.parent = this;
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;
     g_strCatFileName = path;
-    OnFileSave();
+    saveCatalogue();
     Profile::writeString(kSection, "catdir", g_strCatFileName);
 }
 
 void CAnimatorDlg::OnImportIlda()
 {
     const QString folder = Profile::getString(kSection, "ILDA import", QString());
-    FileDialogRequest r =
-        request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"), kIldaFilter, folder);
+    FileDialogRequest r = request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"),
+                                  kIldaFilter, startFolderOr(folder, dataFolder() + "ILDA/"));
     r.parent = this;
     const QStringList files = FileDialog::run(r);
     if (files.isEmpty())
         return;
-    for (const QString& file : files) {
-        // Once the frames are full, a further file would only start again at
-        // frame 0 and overwrite the frames there.
-        if (m_wndFrames.m_nSelFrame > kLastFrame)
-            break;
+    EngineFileReports reports;
+    int left = 0;
+    {
         WaitCursor wait;
-        const int n = countdisplayimportilda(g_nTrack, enginePath(file).constData(),
-                                             std::uint16_t(m_wndFrames.m_nSelFrame));
-        m_wndFrames.m_nSelFrame += std::max(n, 0);
+        for (const QString& file : files) {
+            // Once the frames are full, a further file would only start again
+            // at frame 0 and overwrite the frames there.
+            if (m_wndFrames.m_nSelFrame > kLastFrame) {
+                ++left;
+                continue;
+            }
+            const int n = countdisplayimportilda(g_nTrack, enginePath(file).constData(),
+                                                 std::uint16_t(m_wndFrames.m_nSelFrame));
+            m_wndFrames.m_nSelFrame += std::max(n, 0);
+            reports.add(n > 0 || EngineFileMessage().isEmpty(), file);
+        }
     }
+    if (left > 0)
+        reports.note(
+            QStringLiteral("The frames end at 65535: %1 further %2 not imported.")
+                .arg(left)
+                .arg(left == 1 ? QStringLiteral("file was") : QStringLiteral("files were")));
     m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
     Profile::writeString(kSection, "ILDA import", folder);
     repaintFrames();
+    reports.show(this);
 }
 
 namespace {
@@ -196,16 +247,22 @@ template <typename Import>
 void importOne(CAnimatorDlg& dlg, int frame, const char* key, const char* extension,
                const QString& filter, Import import)
 {
+    // These files have no folder of their own in the data folder.
     FileDialogRequest r =
         request(FileDialogRequest::Open, QString::fromLatin1(extension), filter,
-                Profile::getString(kSection, QString::fromLatin1(key), QString()));
+                startFolderOr(Profile::getString(kSection, QString::fromLatin1(key), QString()),
+                              dataFolder()));
     r.parent = &dlg;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())
         return;
-    WaitCursor wait;
-    import(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
-    dlg.Frames().update();
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = import(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
+        dlg.Frames().update();
+    }
+    ReportEngineFileResult(ok, file, &dlg);
 }
 
 } // namespace
@@ -228,16 +285,23 @@ void CAnimatorDlg::OnImportKvt()
 
 void CAnimatorDlg::OnExportIlda()
 {
-    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
-                                  Profile::getString(kSection, "ILDA export", QString()));
+    UpdateData(true);
+    FileDialogRequest r =
+        request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
+                startFolderOr(Profile::getString(kSection, "ILDA export", QString()),
+                              dataFolder() + "ILDA/"));
     r.parent = this;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())
         return;
-    WaitCursor wait;
     const auto [from, to] = engineRange(m_nFrom, m_nTo);
-    displayexportilda(g_nTrack, enginePath(file).constData(), std::uint16_t(from),
-                      std::uint16_t(to));
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = displayexportilda(g_nTrack, enginePath(file).constData(), std::uint16_t(from),
+                               std::uint16_t(to));
+    }
+    ReportEngineFileResult(ok, file, this);
 }
 
 void CAnimatorDlg::OnLoadPic()
@@ -251,17 +315,22 @@ void CAnimatorDlg::OnLoadPic()
     if (files.isEmpty())
         return;
     Profile::writeString(kSection, "PIC", GetPathDirectory(files.front()));
-    WaitCursor wait;
-    for (const QString& file : files) {
-        // Past the last frame a picture would overwrite frame 0 and on.
-        if (m_wndFrames.m_nSelFrame > kLastFrame)
-            break;
-        displayloadpic(g_nTrack, enginePath(file).constData(),
-                       std::uint16_t(m_wndFrames.m_nSelFrame));
-        ++m_wndFrames.m_nSelFrame;
+    EngineFileReports reports;
+    {
+        WaitCursor wait;
+        for (const QString& file : files) {
+            // Past the last frame a picture would overwrite frame 0 and on.
+            if (m_wndFrames.m_nSelFrame > kLastFrame)
+                break;
+            reports.add(displayloadpic(g_nTrack, enginePath(file).constData(),
+                                       std::uint16_t(m_wndFrames.m_nSelFrame)),
+                        file);
+            ++m_wndFrames.m_nSelFrame;
+        }
+        m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
+        repaintFrames();
     }
-    m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
-    repaintFrames();
+    reports.show(this);
 }
 
 void CAnimatorDlg::OnSavePic()
@@ -279,8 +348,12 @@ void CAnimatorDlg::OnSavePic()
     if (file.isEmpty())
         return;
     Profile::writeString(kSection, "PIC", GetPathDirectory(file));
-    WaitCursor wait;
-    displaysavepic(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = displaysavepic(g_nTrack, enginePath(file).constData(), std::uint16_t(frame));
+    }
+    ReportEngineFileResult(ok, file, this);
 }
 
 namespace {
@@ -306,24 +379,34 @@ void CAnimatorDlg::OnSaveFromToPics()
     const QString prefix = askNumberedPicPrefix(this);
     if (prefix.isEmpty())
         return;
-    WaitCursor wait;
-    const auto [from, to] = engineRange(m_nFrom, m_nTo);
-    for (int i = from; i <= to; ++i)
-        displaysavepic(g_nTrack, enginePath(numberedPic(prefix, i)).constData(), std::uint16_t(i));
+    EngineFileReports reports;
+    {
+        WaitCursor wait;
+        const auto [from, to] = engineRange(m_nFrom, m_nTo);
+        for (int i = from; i <= to; ++i)
+            if (!savePicture(reports, numberedPic(prefix, i), i))
+                break;
+    }
+    reports.show(this);
 }
 
 void CAnimatorDlg::OnEditCopy()
 {
     UpdateData(true);
-    WaitCursor wait;
-    const QString folder = clipboardFolder();
-    const int top = Profile::getInt(kClipboard, "top", 0);
-    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
-    Profile::writeInt(kClipboard, "ito", m_nTo);
-    const auto [from, to] = engineRange(m_nFrom, m_nTo);
-    for (int i = from; i <= to; ++i)
-        displaysavepic(g_nTrack, enginePath(numberedPic(folder, i)).constData(), std::uint16_t(i));
-    writeClipboardTop(top);
+    EngineFileReports reports;
+    {
+        WaitCursor wait;
+        const QString folder = clipboardFolder();
+        const int top = Profile::getInt(kClipboard, "top", 0);
+        Profile::writeInt(kClipboard, "ifrom", m_nFrom);
+        Profile::writeInt(kClipboard, "ito", m_nTo);
+        const auto [from, to] = engineRange(m_nFrom, m_nTo);
+        for (int i = from; i <= to; ++i)
+            if (!savePicture(reports, numberedPic(folder, i), i))
+                break;
+        writeClipboardTop(top);
+    }
+    reports.show(this);
 }
 
 void CAnimatorDlg::OnEditClear()
@@ -345,16 +428,23 @@ void CAnimatorDlg::OnEditCut()
 void CAnimatorDlg::OnEditPaste()
 {
     UpdateData(true);
-    WaitCursor wait;
-    const QString folder = clipboardFolder();
-    // The stored range comes from the profile: held to the engine's frames.
-    const int ifrom = std::clamp(Profile::getInt(kClipboard, "ifrom", 0), 0, kLastFrame);
-    const int ito = std::clamp(Profile::getInt(kClipboard, "ito", 0), 0, kLastFrame);
-    const int first = m_wndFrames.m_nSelFrame;
-    for (int k = 0; k <= ito - ifrom && first + k <= kLastFrame; ++k)
-        displayloadpic(g_nTrack, enginePath(numberedPic(folder, ifrom + k)).constData(),
-                       std::uint16_t(first + k));
-    repaintFrames();
+    EngineFileReports reports;
+    {
+        WaitCursor wait;
+        const QString folder = clipboardFolder();
+        // The stored range comes from the profile: held to the engine's frames.
+        const int ifrom = std::clamp(Profile::getInt(kClipboard, "ifrom", 0), 0, kLastFrame);
+        const int ito = std::clamp(Profile::getInt(kClipboard, "ito", 0), 0, kLastFrame);
+        const int first = m_wndFrames.m_nSelFrame;
+        for (int k = 0; k <= ito - ifrom && first + k <= kLastFrame; ++k) {
+            const QString file = numberedPic(folder, ifrom + k);
+            reports.add(
+                displayloadpic(g_nTrack, enginePath(file).constData(), std::uint16_t(first + k)),
+                file);
+        }
+        repaintFrames();
+    }
+    reports.show(this);
 }
 
 void CAnimatorDlg::OnClearClipboard()
@@ -378,15 +468,18 @@ void CAnimatorDlg::OnExportFromUntilToPic()
     const QString prefix = askNumberedPicPrefix(this);
     if (prefix.isEmpty())
         return;
-    WaitCursor wait;
-    const auto [from, to] = engineRange(m_nFrom, m_nTo);
-    for (int i = from; i <= to; ++i) {
-        displaygetpic(g_nTrack, std::uint16_t(i));
-        std::uint16_t count = 0;
-        displaygetpiccnt(g_nTrack, &count);
-        if (count > 0)
-            displaysavepic(g_nTrack, enginePath(numberedPic(prefix, i)).constData(),
-                           std::uint16_t(i));
+    EngineFileReports reports;
+    {
+        WaitCursor wait;
+        const auto [from, to] = engineRange(m_nFrom, m_nTo);
+        for (int i = from; i <= to; ++i) {
+            displaygetpic(g_nTrack, std::uint16_t(i));
+            std::uint16_t count = 0;
+            displaygetpiccnt(g_nTrack, &count);
+            if (count > 0 && !savePicture(reports, numberedPic(prefix, i), i))
+                break;
+        }
+        writeClipboardTop(top);
     }
-    writeClipboardTop(top);
+    reports.show(this);
 }

@@ -145,6 +145,7 @@ void CAnimatorDlg::OnPaint()
 
 void CAnimatorDlg::OnSetPointRepeatsZero()
 {
+    UpdateData(true);
     forEachFrameOfRange([](C3DObject& picture) {
         for (int i = 1; i <= picture.GetPointCount(); ++i)
             picture.SetRepeats(i, 0);
@@ -154,6 +155,7 @@ void CAnimatorDlg::OnSetPointRepeatsZero()
 
 void CAnimatorDlg::OnDeleteDoublePoints()
 {
+    UpdateData(true);
     forEachFrameOfRange(deleteRepeatedPoints);
     showDone(this);
     repaintFrames();
@@ -161,6 +163,7 @@ void CAnimatorDlg::OnDeleteDoublePoints()
 
 void CAnimatorDlg::OnOptimizeFrames()
 {
+    UpdateData(true);
     forEachFrameOfRange([](C3DObject& picture) { picture.Optimize(); });
     showDone(this);
     repaintFrames();
@@ -168,6 +171,7 @@ void CAnimatorDlg::OnOptimizeFrames()
 
 void CAnimatorDlg::OnRemoveDoublePoints()
 {
+    UpdateData(true);
     forEachFrameOfRange([](C3DObject& picture) { picture.RemoveDoublePoints(); });
 }
 
@@ -175,7 +179,10 @@ void CAnimatorDlg::OnConvertPalToRgb()
 {
     if (!m_pDoc)
         return;
-    // Works in the document's current layer, which keeps the last frame read.
+    UpdateData(true);
+    // Works in the document's current layer, which keeps the last frame read:
+    // the user's picture there stays one Undo away.
+    m_pDoc->SaveUndo();
     C3DObject& layer = m_pDoc->CurrentLayer();
     const int from = std::clamp(m_nFrom, 0, kLastFrame);
     const int to = std::clamp(m_nTo, 0, kLastFrame);
@@ -204,6 +211,7 @@ void CAnimatorDlg::OnConvertPalToRgb()
         }
         layer.ToEngine(g_nTrack, std::uint16_t(i));
     }
+    m_pDoc->RedrawAllViews();
     repaintFrames();
 }
 
@@ -226,9 +234,12 @@ void CAnimatorDlg::OnSavePendrixAni()
 
 void CAnimatorDlg::OnSaveDravikAni()
 {
-    // This export is switched off: the edits are read, nothing is written.
-    UpdateData(true);
-    WaitCursor wait;
+    // Like the other exports of that format, it says so instead of doing
+    // nothing without a word.
+    MessageRequest r;
+    r.text = QStringLiteral("Not supported by this Version");
+    r.parent = this;
+    MessageBox::show(r);
 }
 
 void CAnimatorDlg::OnRecolorAll()

@@ -3,7 +3,9 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
+#include "app/SplitTracker.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
 #include "editor/CMyRGB.h"
@@ -13,50 +15,55 @@
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/X11Display.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolBar>
+#include <QWhatsThis>
 
 namespace {
 
 const QString kBarState = QStringLiteral("NewMyBarState");
+// Where the points that other programs send are collected: a frame of track 1.
+constexpr int kPointTrack = 1;
+constexpr std::uint16_t kPointFrame = 10;
 
-// Toolbar images are ours to draw: the first letters of the command's text on
-// a plain button face.
-QIcon makeIcon(int id)
+constexpr int kTextPaneWidth = 180;
+
+} // namespace
+
+QString contextHelpText(int id)
 {
-    QString text = commandText(id);
-    QString letters;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (letters.size() < 2 && word[0].isLetterOrNumber())
-            letters += word[0];
-    if (letters.isEmpty())
-        letters = QString::number(id % 100);
-    QPixmap pm(16, 15);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x6E, 0x9C, 0xD8)); // readable on light and dark themes
-    p.drawRect(0, 0, 15, 14);
-    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
-    return QIcon(pm);
+    // The status-bar text; commands without one are named by their tooltip.
+    const QString status = commandStatusText(id);
+    return status.isEmpty() ? commandToolTip(id) : status;
 }
+
+namespace {
+
+// A status-bar pane of a given width that gives way when the window is too
+// narrow for all of them.
+class StatusPane : public QLabel {
+public:
+    StatusPane(int width, QWidget* parent) : QLabel(parent), m_width(width) {}
+    QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int m_width;
+};
 
 } // namespace
 
@@ -98,7 +105,7 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     // Points sent by the user's other programs.
     auto* points = new PointMessageServer(this);
     connect(points, &PointMessageServer::pointMessage, this,
-            [this](const QByteArray& text) { OnCopyData(text); });
+            [](const QByteArray& text) { OnCopyData(text); });
     points->listen();
 
     const int animation = Profile::getInt("MenuAnimation", "Switch", 0);
@@ -129,8 +136,8 @@ void CMainFrame::OnCreateClient()
     sync(m_rows[0], m_rows[1]);
     sync(m_rows[1], m_rows[0]);
 
-    const int cx = Profile::getInt("TOLVANView", "VIEWSIZEX", 500);
-    const int cy = Profile::getInt("TOLVANView", "VIEWSIZEY", 500);
+    const int cx = CTOLVANView::StoredViewSize("VIEWSIZEX");
+    const int cy = CTOLVANView::StoredViewSize("VIEWSIZEY");
     auto* top = new CTopView(m_pDoc);
     auto* side = new CSideView(m_pDoc);
     auto* main = new CTOLVANView(m_pDoc);
@@ -149,11 +156,34 @@ void CMainFrame::OnCreateClient()
     m_rows[1]->setSizes({cx, cx});
     m_wndSplitter->setSizes({cy, cy});
     setCentralWidget(m_wndSplitter);
+    m_splitTracker = new SplitTracker(m_wndSplitter, m_rows);
     m_pActiveView = main;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The help mode ends on the press it explains; the release of that click
+    // is not the pane's either.
+    if (watched == m_helpClickPane && event->type() == QEvent::MouseButtonRelease) {
+        m_helpClickPane->removeEventFilter(this);
+        m_helpClickPane = nullptr;
+        return true;
+    }
+    if (event->type() == QEvent::WhatsThis)
+        if (auto* view = qobject_cast<CTOLVANView*>(watched)) {
+            // A pane's help is what it writes into the status bar.
+            view->UpdateStatusText();
+            QStringList texts;
+            for (int k = 1; k < int(m_statusPanes.size()); ++k)
+                if (!PaneText(k).isEmpty())
+                    texts << PaneText(k);
+            QWhatsThis::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                 texts.join(QStringLiteral("   ")), view);
+            event->accept();
+            m_helpClickPane = view->viewport();
+            m_helpClickPane->installEventFilter(this);
+            return true;
+        }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
         if (auto* view = qobject_cast<CTOLVANView*>(watched))
             SetActiveView(view);
@@ -180,18 +210,25 @@ void CMainFrame::applySiblingTheme()
     }
 }
 
-void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
+void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel)
 {
     m_router->watch(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
+    // The tips reach every menu of the bar, not the submenus inside them.
+    if (topLevel)
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
     for (const MenuNode& node : nodes) {
         if (node.isSeparator()) {
             menu->addSeparator();
         } else if (node.isSubmenu()) {
-            addMenuNodes(menu->addMenu(node.text), node.children);
+            addMenuNodes(menu->addMenu(node.text), node.children, false);
+        } else if (node.id == cmd::FileMruFirst) {
+            addRecentFileItems(menu, node.text);
         } else {
             QAction* a = m_router->action(node.id, node.text);
             a->setStatusTip(commandStatusText(node.id));
+            a->setWhatsThis(contextHelpText(node.id));
+            if (a->icon().isNull())
+                a->setIcon(commandIcon(node.id));
             menu->addAction(a);
         }
     }
@@ -200,7 +237,7 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
 void CMainFrame::createMenus()
 {
     for (const MenuNode& top : mainMenu())
-        addMenuNodes(menuBar()->addMenu(top.text), top.children);
+        addMenuNodes(menuBar()->addMenu(top.text), top.children, true);
 }
 
 void CMainFrame::onMenuAboutToShow(QMenu* menu)
@@ -227,6 +264,28 @@ void CMainFrame::onMenuAboutToShow(QMenu* menu)
     menu->addMenu(m_tipsMenu);
 }
 
+void CMainFrame::addRecentFileItems(QMenu* menu, const QString& placeholder)
+{
+    // The recent-file list takes the place of its placeholder item: one entry
+    // per file; the application gives their texts, the list their number.
+    for (std::size_t k = 0; k < m_recentFileItems.size(); ++k) {
+        QAction* a = m_router->action(cmd::FileMruFirst + int(k), placeholder);
+        menu->addAction(a);
+        m_recentFileItems[k] = a;
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateRecentFileItems(); });
+    UpdateRecentFileItems();
+}
+
+void CMainFrame::UpdateRecentFileItems()
+{
+    const qsizetype files = m_pApp ? m_pApp->RecentFiles().size() : 0;
+    // An empty list shows its first entry, the placeholder, disabled.
+    for (std::size_t k = 0; k < m_recentFileItems.size(); ++k)
+        if (QAction* a = m_recentFileItems[k])
+            a->setVisible(qsizetype(k) < files || k == 0);
+}
+
 void CMainFrame::createToolBars()
 {
     auto build = [this](const QString& name, const QString& title, const std::vector<int>& ids) {
@@ -240,9 +299,10 @@ void CMainFrame::createToolBars()
             }
             QAction* a = m_router->action(id, commandMenuText(id));
             if (a->icon().isNull())
-                a->setIcon(makeIcon(id));
+                a->setIcon(commandIcon(id));
             a->setToolTip(commandToolTip(id));
             a->setStatusTip(commandStatusText(id));
+            a->setWhatsThis(contextHelpText(id));
             bar->addAction(a);
         }
         return bar;
@@ -273,16 +333,36 @@ void CMainFrame::createPanels()
 
 void CMainFrame::createStatusBar()
 {
-    for (auto& pane : m_statusPanes) {
-        pane = new QLabel(this);
-        pane->setMinimumWidth(60);
-        statusBar()->addWidget(pane, 1);
+    // The first pane takes what is left; the views' five panes are 180 pixels
+    // wide while the window has room for them.
+    for (std::size_t k = 0; k < m_statusPanes.size(); ++k) {
+        auto* pane = new StatusPane(k == 0 ? 0 : kTextPaneWidth, this);
+        pane->setObjectName(QStringLiteral("StatusPane%1").arg(k));
+        statusBar()->addWidget(pane, k == 0 ? 1 : 0);
+        m_statusPanes[k] = pane;
     }
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(QString::fromLatin1(indicator), this);
-        label->setEnabled(false);
-        statusBar()->addPermanentWidget(label);
+    // The lock-key indicators: the key's name while it is on, blank while off.
+    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    for (std::size_t k = 0; k < m_lockPanes.size(); ++k) {
+        const QString name = QString::fromLatin1(names[k]);
+        auto* pane = new StatusPane(fontMetrics().horizontalAdvance(name) + 8, this);
+        pane->setObjectName(QStringLiteral("Indicator") + name);
+        pane->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(pane);
+        m_lockPanes[k] = pane;
     }
+    connect(&m_lockKeyTimer, &QTimer::timeout, this, [this] { UpdateLockKeyPanes(); });
+    m_lockKeyTimer.start(250);
+    UpdateLockKeyPanes();
+}
+
+void CMainFrame::UpdateLockKeyPanes()
+{
+    const LockKeyStates states = X11Display::lockKeyStates().value_or(LockKeyStates{});
+    const bool on[] = {states.caps, states.num, states.scroll};
+    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    for (std::size_t k = 0; k < m_lockPanes.size(); ++k)
+        m_lockPanes[k]->setText(on[k] ? QString::fromLatin1(names[k]) : QString());
 }
 
 void CMainFrame::SetPaneText(int index, const QString& text)
@@ -330,8 +410,9 @@ void CMainFrame::registerCommands()
     OnUpdateUI(cmd::ViewToolbar, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible()); });
     OnCommand(cmd::ViewStatusBar, [this] { togglePanel(statusBar()); });
     OnUpdateUI(cmd::ViewStatusBar, [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
-    // There is no portable way to power a monitor off; the pause stays.
-    OnCommand(cmd::ViewSwitchOffMonitor, [] { QThread::msleep(1500); });
+    // Powers the monitor off where the display server can; no pause, so the
+    // window goes on answering.
+    OnCommand(cmd::ViewSwitchOffMonitor, [] { X11Display::switchOffMonitor(); });
     OnCommand(cmd::OptionsMenuAnimation, [] {
         const int on = Profile::getInt("MenuAnimation", "Switch", 0) ? 0 : 1;
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on == 1);
@@ -345,6 +426,9 @@ void CMainFrame::registerCommands()
     });
     OnUpdateUI(cmd::OptionsKeepLastPath,
                [](CCmdUI& ui) { ui.SetCheck(Profile::getInt("KeeplastPath", "KeepIt", 0) != 0); });
+    // Shift+F1: the next click on a menu item, button or pane explains it.
+    OnCommand(cmd::ContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
+    OnCommand(cmd::WindowSplit, [this] { m_splitTracker->Start(); });
     OnCommand(cmd::FrameEmptyHandler, [] {});
     OnCommand(cmd::TransformToPoints, [] {});
     OnCommand(cmd::NextPane, [this] {
@@ -389,6 +473,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     Profile::sync();
     event->accept();
+    if (m_pApp)
+        m_pApp->OnMainWindowClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
@@ -407,12 +493,17 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnCopyData(const QByteArray& text)
 {
-    std::uint16_t count = 0;
-    displaygetpiccnt(1, &count);
+    // Each point becomes the new last point of the frame: reading the frame
+    // puts its points into the engine's working buffer, the new one goes
+    // after them and the frame is written back one point longer.
+    const int count = displaygetpic(kPointTrack, kPointFrame);
+    if (count >= 0xFFFF)
+        return; // a frame holds no more points
     const PointMessage m = parsePointMessage(text);
-    displaysetpicstruct(1, 10, std::int16_t(m.x), std::int16_t(m.y), std::int16_t(m.z), m.color,
-                        m.blank, m.flag, m.repeats, m.part, m.red, m.green, m.blue);
-    displaysetpic(1, 10, std::uint16_t(count + 1));
+    displaysetpicstruct(kPointTrack, std::uint16_t(count), std::int16_t(m.x), std::int16_t(m.y),
+                        std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
+                        m.green, m.blue);
+    displaysetpic(kPointTrack, kPointFrame, std::uint16_t(count + 1));
 }
 
 void CMainFrame::UpdateTitle()

@@ -5,6 +5,7 @@
 #include "platform/CmdTarget.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <vector>
@@ -16,7 +17,9 @@ class CTOLVANApp;
 struct MenuNode;
 class CTOLVANDoc;
 class CTOLVANView;
+class QAction;
 class QDockWidget;
+class SplitTracker;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -36,10 +39,18 @@ public:
     CTOLVANView* GetActiveView() const { return m_pActiveView; }
     void SetActiveView(CTOLVANView* view);
 
+    // Fills the File menu's recent-file entries from the application's list.
+    void UpdateRecentFileItems();
+    QAction* RecentFileItem(int index) const { return m_recentFileItems.at(std::size_t(index)); }
+    // Shows the lock keys' states in their indicators (also on a timer).
+    void UpdateLockKeyPanes();
+    QLabel* LockKeyPane(int index) const { return m_lockPanes.at(std::size_t(index)); }
     // Text of one of the six status-bar text panes.
     void SetPaneText(int index, const QString& text);
     QString PaneText(int index) const;
 
+    // The cover that moves the pane dividers during the Split command.
+    SplitTracker* SplitTrackerWidget() const { return m_splitTracker; }
     QToolBar* MainToolBar() const { return m_wndToolBar; }
     QToolBar* ToolsBar() const { return m_wndToolsBar; }
     QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
@@ -49,7 +60,8 @@ public:
     CMyRGB* ColorSwatch() const { return m_wndRGB; }
 
     // A point message from another process: one engine point of track 1.
-    void OnCopyData(const QByteArray& text);
+    // It needs nothing of the window, so it can also run without one.
+    static void OnCopyData(const QByteArray& text);
     // Updates the caption after the document's file changed.
     void UpdateTitle();
 
@@ -62,7 +74,8 @@ protected:
 private:
     void OnCreateClient();
     void createMenus();
-    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
+    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel);
+    void addRecentFileItems(QMenu* menu, const QString& placeholder);
     void createToolBars();
     void createStatusBar();
     void createPanels();
@@ -88,6 +101,11 @@ private:
     CColorPalette* m_wndPalette = nullptr;
     CMyRGB* m_wndRGB = nullptr;
     std::array<QLabel*, 6> m_statusPanes{};
+    std::array<QLabel*, 3> m_lockPanes{}; // CAP, NUM, SCRL
+    QTimer m_lockKeyTimer;
     QMenu* m_tipsMenu = nullptr;
+    SplitTracker* m_splitTracker = nullptr;
+    QObject* m_helpClickPane = nullptr; // its next button release is swallowed
+    std::array<QAction*, 9> m_recentFileItems{};
     bool m_closing = false;
 };

@@ -24,7 +24,7 @@ constexpr qint64 kMaxScriptFile = 16 * 1024 * 1024;
 
 } // namespace
 
-CScriptEditorDlg::CScriptEditorDlg() : QDialog(nullptr)
+CScriptEditorDlg::CScriptEditorDlg(QWidget* owner) : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ScriptEditor"));

@@ -13,8 +13,9 @@ class QPlainTextEdit;
 
 class CScriptEditorDlg : public QDialog {
 public:
-    // Creates and shows the window; it has no parent.
-    CScriptEditorDlg();
+    // Creates and shows the window, owned by the given window (the main
+    // window), above which it stays.
+    explicit CScriptEditorDlg(QWidget* owner = nullptr);
     ~CScriptEditorDlg() override;
 
     void OnFileNew();

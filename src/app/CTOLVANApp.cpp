@@ -1,18 +1,22 @@
 #include "app/CTOLVANApp.h"
 
 #include "app/AppGlobals.h"
+#include "app/AppMain.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
+#include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
 #include "editor/HardwareManagerDialog.h"
+#include "editor/ViewPrinting.h"
 #include "editor/dialogs/CActivePointDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -20,12 +24,14 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/ShellRegistration.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
 CTOLVANApp* theApp = nullptr;
@@ -33,9 +39,50 @@ CTOLVANApp* theApp = nullptr;
 namespace {
 
 constexpr int kRecentFiles = 9;
+
+// The data folder's own folders, where the file dialogs and the exchange
+// files of the program expect them.
+const char* const kDataFolders[] = {"PIC",  "shows", "CAT",       "PAL",      "ILDA",
+                                    "Font", "Temp",  "clipboard", "Gradient", "OpenGL"};
+
+void makeDataFolders(const QString& dataPath)
+{
+    for (const char* name : kDataFolders)
+        QDir().mkpath(dataPath + QLatin1String(name));
+}
+
 const QString kRecentSection = QStringLiteral("Recent File List");
 
+// A path shortened to at most `limit` characters for the recent-file list:
+// the root, "...", and as many of the last folders as fit before the file
+// name; the bare file name when not even one folder fits.
+QString abbreviatedPath(const QString& path, int limit = 30)
+{
+    if (path.size() <= limit)
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    const QString head =
+        path.startsWith(QLatin1Char('/')) ? QStringLiteral("/...") : QStringLiteral("...");
+    QString tail = parts.last();
+    if (head.size() + 1 + tail.size() > limit)
+        return tail;
+    for (qsizetype i = parts.size() - 2; i >= 1; --i) {
+        const QString longer = parts[i] + QLatin1Char('/') + tail;
+        if (head.size() + 1 + longer.size() > limit)
+            break;
+        tail = longer;
+    }
+    return head + QLatin1Char('/') + tail;
+}
+
 } // namespace
+
+QString recentFileMenuText(int index, const QString& path)
+{
+    QString name = abbreviatedPath(path);
+    name.replace(QLatin1Char('&'), QStringLiteral("&&")); // no mnemonic inside the name
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
+}
 
 CTOLVANApp::CTOLVANApp()
 {
@@ -68,6 +115,11 @@ void CTOLVANApp::SetupTheme()
 bool CTOLVANApp::InitInstance(const QStringList& arguments)
 {
     SetupTheme();
+    // Every window shows the program's icon; the desktop entry of the same
+    // name ties the running program to its registration.
+    QApplication::setWindowIcon(Icons::programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("vextor"));
+    QCoreApplication::setApplicationVersion(CAboutDlg::Version());
     m_strDataPath = GetDataPath();
     loadRecentFiles();
 
@@ -75,7 +127,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     bool registerOnly = false, unregisterOnly = false;
     for (const QString& arg : arguments) {
         const QString a = arg.toLower();
-        if (a == "-embedding" || a == "/embedding" || a == "-automation" || a == "/automation")
+        if (IsAutomationArgument(arg.toLocal8Bit().constData()))
             g_bAutomationMode = true;
         else if (a == "-register" || a == "/register" || a == "-regserver" || a == "/regserver")
             registerOnly = true;
@@ -88,13 +140,19 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     // Registration switches do their work and end the program.
     if (registerOnly || unregisterOnly) {
         const bool done =
-            registerOnly
-                ? ShellRegistration::registerFileType(QCoreApplication::applicationFilePath())
-                : ShellRegistration::unregisterFileType();
+            registerOnly ? ShellRegistration::registerFileType(
+                               QCoreApplication::applicationFilePath(), {}, Icons::programIconSvg())
+                         : ShellRegistration::unregisterFileType();
         m_nExitCode = done ? 0 : 1;
         return false;
     }
     m_nExitCode = 1; // until start-up has succeeded
+    // A hidden instance reads the user's settings but never stores its own
+    // over them.
+    if (g_bAutomationMode)
+        Profile::setWritesKeptInMemory(true);
+    if (!g_bAutomationMode)
+        makeDataFolders(m_strDataPath);
 
     // File New: the document (engine, settings, track sessions), then the
     // main window and its views, then the new document itself.
@@ -116,15 +174,15 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
         frame->PaletteStrip()->update();
     };
-    // The shell command: a new document, or the file named on the command line.
-    if (file.isEmpty()) {
-        m_pDoc->OnNewDocument();
-    } else {
-        if (!m_pDoc->OnOpenDocument(file))
-            return false;
+    // The shell command: the file named on the command line, or a new
+    // document. A file that cannot be read has been reported; the editor
+    // then starts as without it rather than ending on the user.
+    if (!file.isEmpty() && m_pDoc->OnOpenDocument(file)) {
         m_pDoc->SetPathName(file);
         addToRecentFiles(file);
         m_pMainWnd->UpdateTitle();
+    } else {
+        m_pDoc->OnNewDocument();
     }
 
     WindowPlacement placement;
@@ -151,6 +209,21 @@ void CTOLVANApp::ExitInstance()
     m_pDoc.reset();
     saveRecentFiles();
     Profile::sync();
+}
+
+void CTOLVANApp::OnMainWindowClosed()
+{
+    // The scanning parameters are stored as the window's Close stores them;
+    // the preview closes without clearing its start mode, so that it opens
+    // again at the next start.
+    CloseScanningParameterWindow();
+    ClosePreviewWindow();
+    // Windows without an owner (script editors) would keep the program
+    // running after its main window is gone.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != m_pMainWnd.get() && !w->parentWidget() && w->isVisible())
+            w->close();
+    QCoreApplication::quit();
 }
 
 bool CTOLVANApp::OpenDocumentFile(const QString& path)
@@ -201,11 +274,12 @@ void CTOLVANApp::OnFileOpen()
     request.mode = FileDialogRequest::Open;
     request.defaultExtension = QStringLiteral("PIC");
     request.filter = QStringLiteral("Picture (*.PIC)|*.PIC|");
+    // The pictures of the data folder, also before a last folder is stored.
+    const QString pictures = dataPathFromProfile() + QStringLiteral("PIC/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        request.folder =
-            withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
+        request.folder = pictures;
     else
-        request.folder = Profile::getString("FilePath", "Pic", "/");
+        request.folder = startFolderOr(Profile::getString("FilePath", "Pic", {}), pictures);
     request.parent = m_pMainWnd.get();
     // Ask to save on opening only when there is something to lose.
     m_pDoc->SetModifiedFlag(m_pDoc->CurrentLayer().GetPointCount() > 0);
@@ -220,7 +294,9 @@ void CTOLVANApp::OnBrowsePic()
 {
     const QString library = QStringLiteral("Pemvricks.dll");
     if (!PluginLoader::load(library)) {
-        MessageBox::error(QStringLiteral("Can not load Pemvrick.dll"));
+        MessageBox::error(
+            PluginLoader::missingPluginMessage(QStringLiteral("Can not load Pemvrick.dll"), library,
+                                               QStringLiteral("The picture browser")));
         return;
     }
     using GetPicStr = const char* (*)();
@@ -235,8 +311,8 @@ void CTOLVANApp::OnBrowsePic()
 
 void CTOLVANApp::OnAppAbout()
 {
-    QMessageBox::about(m_pMainWnd.get(), QStringLiteral("About Vextor"),
-                       QStringLiteral("Vextor\nEditor of laser-show pictures."));
+    CAboutDlg about(m_pMainWnd.get());
+    ParamDialog::run(about);
 }
 
 void CTOLVANApp::registerCommands()
@@ -245,6 +321,7 @@ void CTOLVANApp::registerCommands()
     OnCommand(cmd::FileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::FileBrowsePic, [this] { OnBrowsePic(); });
     OnCommand(cmd::AppAbout, [this] { OnAppAbout(); });
+    OnCommand(cmd::FilePrintSetup, [this] { ViewPrinting::OnFilePrintSetup(m_pMainWnd.get()); });
     OnCommand(cmd::TipOfTheDay, [] {
         CTipDlg tips;
         ParamDialog::run(tips);
@@ -267,19 +344,24 @@ void CTOLVANApp::registerCommands()
     });
     OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
         const int k = id - cmd::FileMruFirst;
+        // A copy: opening reorders the list the entry lives in.
         if (k < m_recentFiles.size())
-            OpenDocumentFile(m_recentFiles[k]);
+            OpenDocumentFile(QString(m_recentFiles[k]));
     });
     OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;
         ui.Enable(k < m_recentFiles.size());
         if (k < m_recentFiles.size())
-            ui.SetText(QStringLiteral("&%1 %2").arg(k + 1).arg(m_recentFiles[k]));
+            ui.SetText(recentFileMenuText(k, m_recentFiles[k]));
+        else if (k == 0) // an empty list shows its placeholder
+            ui.SetText(commandMenuText(cmd::FileMruFirst));
     });
 }
 
-void CTOLVANApp::addToRecentFiles(const QString& path)
+void CTOLVANApp::addToRecentFiles(const QString& added)
 {
+    // The path may be an entry of the list itself, which the removal moves.
+    const QString path = added;
     if (path.isEmpty())
         return;
     m_recentFiles.removeAll(path);

@@ -25,6 +25,12 @@ public:
     // Ends the run: closes the window, destroys the document (which closes
     // the engine).
     void ExitInstance();
+    // The main window has closed for good (after its save prompt): the run
+    // ends. The windows the program owns are closed the way the end of the
+    // program closes them, not the way their user does, and no other open
+    // window keeps the program running; the event loop then ends, and
+    // ExitInstance stores the settings.
+    void OnMainWindowClosed();
 
     // The default data folder found at start-up, with a trailing "/".
     static QString GetDataPath();
@@ -61,6 +67,10 @@ private:
     QStringList m_recentFiles;
     int m_nExitCode = 0;
 };
+
+// The text of a recent-file entry: "&1 name", the path shortened the way
+// the list shows it.
+QString recentFileMenuText(int index, const QString& path);
 
 // The one application object of the run, null before start-up.
 extern CTOLVANApp* theApp;

@@ -254,12 +254,21 @@ void CTOLVANDoc::UpdateLaser()
     InvalidatePreviewWindow();
 }
 
+void CTOLVANDoc::SetViewRGBDisplay(int view, bool rgb)
+{
+    if (view < 0 || view >= int(Views().size()))
+        return;
+    Views()[std::size_t(view)]->m_bRGBDisplay = rgb;
+    Views()[std::size_t(view)]->update();
+}
+
 void CTOLVANDoc::BeginEngineSessions()
 {
     WaitCursor wait;
     if (g_bAutomationMode)
         return;
-    const QString palette = Profile::getString("Settings", "Palette", "ILDA.pal");
+    // A bare name is the data folder's palette, wherever the program runs from.
+    const QString palette = paletteFilePath(Profile::getString("Settings", "Palette", "ILDA.pal"));
     const bool havePalette = QFileInfo(palette).isFile();
     const QByteArray palettePath = QFile::encodeName(palette);
     for (int t = 1; t <= 19; ++t) {
@@ -344,7 +353,7 @@ bool CTOLVANDoc::CloseModelessWindow(ModelessWindow window)
             return false;
         ClosePreviewWindow();
         return true;
-    case ModelessWindow::ScanningParameter: return DestroyScanningParameterWindow();
+    case ModelessWindow::ScanningParameter: return CloseScanningParameterWindow();
     case ModelessWindow::ActivePoint: return DestroyActivePointWindow();
     }
     return false;
@@ -406,8 +415,7 @@ void CTOLVANDoc::SelectTool(int toolId)
         if (toolId == 2)
             RedrawAllViews();
     }
-    m_nTool = toolId;
-    m_pTool = tool;
+    SetCurrentTool(toolId);
     if (toolId >= 20) // spiral, wave, X-corners and star restart on every selection
         m_pTool->OnActivate();
     if (toolId == 14 && m_openActivePointWindow)

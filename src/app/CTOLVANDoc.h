@@ -4,6 +4,7 @@
 // current layer, and the document's commands.
 
 #include "editor/EditorDocument.h"
+#include "laser/ScanningDocument.h"
 #include "platform/CmdTarget.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 class Archive;
 class QWidget;
 
-class CTOLVANDoc : public EditorDocument, public CmdTarget {
+class CTOLVANDoc : public EditorDocument, public CmdTarget, public ScanningDocument {
 public:
     CTOLVANDoc();
     ~CTOLVANDoc() override;
@@ -43,6 +44,14 @@ public:
 
     // Laser update and the engine's output tracks.
     void UpdateLaser() override;
+
+    // What the scanning-parameter window works on.
+    int ScanningSub() const override { return m_nEngineSub; }
+    int ScanningFrame() const override { return m_nEditFrame; }
+    int ScanningViewCount() const override { return int(Views().size()); }
+    void SetViewRGBDisplay(int view, bool rgb) override;
+    void RedrawScanningViews() override { RedrawAllViews(); }
+    void UpdateScanningLaser() override { UpdateLaser(); }
     void BeginEngineSessions();
     void EndEngineSessions();
     void SavePreviewFlags();
@@ -82,6 +91,9 @@ public:
     void OnEditMerge();
     // Loads the next (+1) or previous (-1) engine frame into the current layer.
     void OnCatFrameStep(int step);
+    // The colour dialog for one of the option colours; OK stores the choice
+    // and redraws, Cancel changes nothing.
+    void OnOptionsColor(COLORREF& field, const QString& title);
 
 private:
     void registerEditCommands();

@@ -2,23 +2,29 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
+#include <QColor>
 #include <QFile>
+
+#include <utility>
 
 void CTOLVANDoc::OnEditCopy()
 {
     C3DObject& layer = CurrentLayer();
-    m_clipboard.SetPointCount(0);
+    m_clipboard->SetPointCount(0);
     for (int i = 1; i <= layer.GetPointCount(); ++i)
         if (layer.IsActive(i))
-            m_clipboard.AppendPoint(layer.m_points[i]);
+            m_clipboard->AppendPoint(layer.m_points[i]);
 }
 
 void CTOLVANDoc::OnEditCut()
@@ -41,8 +47,8 @@ void CTOLVANDoc::OnEditPaste()
     SaveUndo();
     C3DObject& layer = CurrentLayer();
     layer.SetAllActive(false);
-    if (m_clipboard.GetPointCount() > 0 && !m_clipboard.IsBlank(1)) {
-        C3DPoint move = m_clipboard.m_points[1];
+    if (m_clipboard->GetPointCount() > 0 && !m_clipboard->IsBlank(1)) {
+        C3DPoint move = m_clipboard->m_points[1];
         move.Blank = true;
         layer.AppendPoint(move);
     }
@@ -64,13 +70,28 @@ void CTOLVANDoc::OnEditMerge()
 void CTOLVANDoc::OnCatFrameStep(int step)
 {
     SaveUndo();
-    const int frame = std::clamp(Profile::getInt("Animator", "Frame", 0) + step, 0, 32768);
+    // The stored frame is held to the range first: a hand-edited value near
+    // the integer limit must not overflow when the step is added.
+    const int stored = std::clamp(Profile::getInt("Animator", "Frame", 0), 0, 32768);
+    const int frame = std::clamp(stored + step, 0, 32768);
     CurrentLayer().FromEngine(g_nTrack, std::uint16_t(frame));
     RedrawAllViews();
     UpdateLaser();
     Profile::writeInt("Animator", "Frame", frame);
     if (!Views().empty())
         Views().front()->UpdateStatusText();
+}
+
+void CTOLVANDoc::OnOptionsColor(COLORREF& field, const QString& title)
+{
+    // A colour reference holds red in its lowest byte.
+    const QColor current(int(field & 0xFF), int((field >> 8) & 0xFF), int((field >> 16) & 0xFF));
+    const std::optional<QColor> chosen = ParamDialog::chooseColor(title, current);
+    if (!chosen)
+        return;
+    field =
+        COLORREF(chosen->red()) | COLORREF(chosen->green()) << 8 | COLORREF(chosen->blue()) << 16;
+    RedrawAllViews();
 }
 
 void CTOLVANDoc::registerEditCommands()
@@ -95,7 +116,8 @@ void CTOLVANDoc::registerEditCommands()
     OnCommand(cmd::EditCopy, [this] { OnEditCopy(); });
     OnUpdateUI(cmd::EditCopy, needActive);
     OnCommand(cmd::EditPaste, [this] { OnEditPaste(); });
-    OnUpdateUI(cmd::EditPaste, [this](CCmdUI& ui) { ui.Enable(m_clipboard.HasActive()); });
+    OnUpdateUI(cmd::EditPaste,
+               [this](CCmdUI& ui) { ui.Enable(std::as_const(m_clipboard)->HasActive()); });
 
     OnCommand(cmd::EditAllActive, [this] {
         SaveUndo();
@@ -140,6 +162,13 @@ void CTOLVANDoc::registerEditCommands()
         OnUpdateUI(id, [this, n = layer](CCmdUI& ui) { ui.SetCheck(m_nCurLayer == n); });
     }
 
+    OnCommand(cmd::OptionsActivePointColor,
+              [this] { OnOptionsColor(m_clrActivePoint, QStringLiteral("Active point color")); });
+    OnCommand(cmd::OptionsViewColor,
+              [this] { OnOptionsColor(m_clrView, QStringLiteral("View color")); });
+    OnCommand(cmd::OptionsGridColor,
+              [this] { OnOptionsColor(m_clrGrid, QStringLiteral("Grid Color")); });
+
     OnCommand(cmd::OptionsCrosshairCursor, [this] {
         m_bCrosshairCursor = !m_bCrosshairCursor;
         RedrawAllViews();
@@ -180,7 +209,8 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        loadcat(g_nTrack, QFile::encodeName(path).constData());
+        if (ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path))
+            g_strCatFileInMemory = path;
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "engine/halvern.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
@@ -29,6 +30,9 @@ namespace {
 // The frame of the current track that the ILDA export of the output fills.
 constexpr std::uint16_t kCaptureFrame = 5;
 constexpr int kVisualiserChannels = 4;
+// Bit 6 of the first attribute byte of an engine point, and of the status of
+// a visualiser vector: the point is reached with the beam off.
+constexpr std::uint8_t kBlankBit = 0x40;
 
 void showStop(const QString& text)
 {
@@ -39,12 +43,15 @@ void showStop(const QString& text)
 }
 
 // The plot-file import: the plug-in writes the picture file, which then
-// replaces the current layer (no undo copy).
+// replaces the current layer. The file is read whole first, so a failed read
+// leaves the layer and the undo history alone; a good one is undoable.
 void onFileOpenPlt(CTOLVANDoc& doc)
 {
     const QString plugin = QStringLiteral("Brelmo.dll");
     if (!PluginLoader::load(plugin)) {
-        showStop(QStringLiteral("Can not load Brelmo.dll"));
+        showStop(PluginLoader::missingPluginMessage(QStringLiteral("Can not load Brelmo.dll"),
+                                                    plugin,
+                                                    QStringLiteral("The plot-file reader")));
         return;
     }
     using GetPlt = int (*)();
@@ -55,13 +62,24 @@ void onFileOpenPlt(CTOLVANDoc& doc)
     }
     if (getPlt() == 0)
         return;
+    auto imported = std::make_unique<C3DObject>();
     try {
-        doc.CurrentLayer().LoadFile(dataPathFromProfile() + QStringLiteral("Temp/import.pic"));
+        imported->LoadFile(dataPathFromProfile() + QStringLiteral("Temp/import.pic"));
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message());
         return;
     }
-    doc.CurrentLayer().Optimize();
+    doc.SaveUndo();
+    // Only the points change: the layer keeps its current point and its
+    // corner table, as a load into it would.
+    C3DObject& layer = doc.CurrentLayer();
+    layer.SetPointCount(imported->GetPointCount());
+    for (int i = 1; i <= layer.GetPointCount(); ++i) {
+        C3DPoint p;
+        imported->GetPoint(i, p);
+        layer.SetPoint(i, p);
+    }
+    layer.Optimize();
     doc.RedrawAllViews();
     doc.UpdateLaser();
 }
@@ -82,8 +100,11 @@ void onExportIlda()
         // Engine words are signed 16-bit: keep the vector inside them.
         x = std::clamp(x, -32768, 32767);
         y = std::clamp(y, -32768, 32767);
-        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, 0, 0,
-                           c2, c3, c4);
+        // The vector's status carries the blank bit: a blanked move must stay
+        // dark in the file, or other programs draw it as a line.
+        const std::uint8_t blank = c1 & kBlankBit;
+        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, blank,
+                           0, c2, c3, c4);
     }
     displaysetpic(g_nTrack, kCaptureFrame, count);
     for (int i = 0; i < kVisualiserChannels; ++i)
@@ -94,16 +115,22 @@ void onExportIlda()
     r.defaultExtension = QStringLiteral("ild");
     r.filter = QStringLiteral("ILDA files (*.ild)|*.ild|");
     r.overwritePrompt = true;
+    const QString ildaFolder = dataPathFromProfile() + QStringLiteral("ILDA/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        r.folder = dataPathFromProfile() + QStringLiteral("ILDA/");
+        r.folder = ildaFolder;
     else
-        r.folder = Profile::getString("FilePath", "ILDA", QStringLiteral("/"));
+        r.folder = startFolderOr(Profile::getString("FilePath", "ILDA", {}), ildaFolder);
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;
-    WaitCursor wait;
-    Profile::writeString("FilePath", "ILDA", GetPathDirectory(path));
-    displayexportilda(g_nTrack, QFile::encodeName(path).constData(), kCaptureFrame, kCaptureFrame);
+    bool ok = false;
+    {
+        WaitCursor wait;
+        Profile::writeString("FilePath", "ILDA", GetPathDirectory(path));
+        ok = displayexportilda(g_nTrack, QFile::encodeName(path).constData(), kCaptureFrame,
+                               kCaptureFrame);
+    }
+    ReportEngineFileResult(ok, path);
 }
 
 void showNotSupported()

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,63 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The light bulb at the top left of the tip area, 40 x 53 pixels.
+QPixmap bulbPicture()
+{
+    QPixmap pixmap(40, 53);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xA0, 0x80, 0x00), 1.5));
+    p.setBrush(QColor(0xFF, 0xE0, 0x40));
+    p.drawEllipse(QRectF(4, 2, 32, 32));
+    p.drawRect(QRectF(13, 30, 14, 6)); // neck
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    p.setBrush(QColor(0xB0, 0xB0, 0xB0));
+    p.drawRect(QRectF(12, 36, 16, 11)); // screw base
+    p.drawLine(QPointF(12, 40), QPointF(28, 40));
+    p.drawLine(QPointF(12, 44), QPointF(28, 44));
+    p.setBrush(QColor(0x50, 0x50, 0x50));
+    p.drawRect(QRectF(16, 47, 8, 4));
+    return pixmap;
+}
+
+// The tip area: white, with the bulb and the heading above the tip text.
+class TipArea : public QWidget {
+public:
+    TipArea(QLabel* tip, QWidget* parent) : QWidget(parent), m_bulb(bulbPicture())
+    {
+        setObjectName(QStringLiteral("tipArea"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kMargin + m_bulb.width() + 12, kMargin + m_bulb.height() + 8, 12,
+                                   12);
+        layout->addWidget(tip, 1);
+        setMinimumSize(360, 200);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.drawPixmap(kMargin, kMargin, m_bulb);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.3);
+        p.setFont(f);
+        // One line to the right of the bulb, centred on the bulb's height.
+        p.drawText(QRect(kMargin + m_bulb.width() + 12, kMargin,
+                         width() - m_bulb.width() - 2 * kMargin - 12, m_bulb.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, u(kHeading));
+    }
+
+private:
+    static constexpr int kMargin = 8;
+    QPixmap m_bulb;
+};
+
 } // namespace
 
 CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
@@ -66,34 +124,37 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
             pos = 0; // a new tips file starts at its first tip
             Profile::writeString(kSection, "TimeStamp", stamp);
         }
-        if (pos < 0 || !m_file.seek(pos)) {
+        // A position edited by hand below the start begins again at the
+        // first tip, like a new file.
+        if (pos < 0)
+            pos = 0;
+        if (!m_file.seek(pos)) {
             MessageBox::error(u(kReadError));
         } else if (!ReadNextTip(m_strTip)) {
             m_strTip = u(kReadError);
+            m_bNoTips = true;
         }
     }
 
     m_startup = new QCheckBox(u("&Tipps beim Starten anzeigen"), this);
     m_startup->setChecked(m_bStartup);
-    m_tip = new QLabel(m_strTip, this);
+    m_tip = new QLabel(m_strTip);
     m_tip->setWordWrap(true);
-    m_tip->setAutoFillBackground(true);
-    QPalette white = m_tip->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    m_tip->setPalette(white);
-    m_tip->setMinimumSize(300, 120);
-    m_tip->setContentsMargins(60, 70, 12, 12);
+    QPalette black = m_tip->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_tip->setPalette(black);
     m_tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* area = new TipArea(m_tip, this);
     m_next = new QPushButton(u("&Nächster Tipp"), this);
-    m_next->setEnabled(m_bOpen);
+    // Without a file, or with a file that holds no tip, there is no next one.
+    m_next->setEnabled(m_bOpen && !m_bNoTips);
     auto* close = new QPushButton(u("&Schließen"), this);
     close->setDefault(true);
     connect(m_next, &QPushButton::clicked, this, [this] { OnNextTip(); });
     connect(close, &QPushButton::clicked, this, &CTipDlg::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tip, 1);
+    layout->addWidget(area, 1);
     auto* row = new QHBoxLayout;
     row->addWidget(m_startup);
     row->addStretch();
@@ -141,23 +202,4 @@ void CTipDlg::accept()
     m_bStartup = m_startup->isChecked();
     Profile::writeInt(kSection, "StartUp", m_bStartup ? 0 : 1);
     QDialog::accept();
-}
-
-void CTipDlg::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    // The bulb and the heading over the tip area.
-    QPainter p(this);
-    const QRect area = m_tip->geometry();
-    p.fillRect(area.adjusted(0, 0, 0, -area.height() + 60), Qt::white);
-    p.setPen(QColor(0xE0, 0xB0, 0x00));
-    p.setBrush(QColor(0xFF, 0xE0, 0x40));
-    p.drawEllipse(QRect(area.left() + 12, area.top() + 8, 30, 36));
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(area.left() + 56, area.top() + 8, area.width() - 60, 36),
-               Qt::AlignVCenter | Qt::AlignLeft, u(kHeading));
 }

@@ -27,9 +27,6 @@ public:
     QCheckBox* StartupBox() const { return m_startup; }
     QLabel* TipLabel() const { return m_tip; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void OnNextTip();
     // Reads lines until one is a tip, going round to the start at the end of
@@ -38,6 +35,7 @@ private:
 
     QFile m_file;
     bool m_bOpen = false;
+    bool m_bNoTips = false; // the file holds no tip line at all
     QCheckBox* m_startup;
     QLabel* m_tip;
     QPushButton* m_next;

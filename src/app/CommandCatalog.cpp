@@ -59,17 +59,18 @@ constexpr CommandTexts kTexts[] = {
     {cmd::Overlay7, "&7\t7", nullptr, nullptr},
     {cmd::EditScript, "&Script...", nullptr, nullptr},
     {cmd::EditActivePoint, "Active point...", nullptr, nullptr},
-    {cmd::Scanner1, "&1", nullptr, nullptr},
-    {cmd::Scanner2, "&2", nullptr, nullptr},
-    {cmd::Scanner3, "&3", nullptr, nullptr},
-    {cmd::Scanner4, "&4", nullptr, nullptr},
+    {cmd::Scanner1, "&1", nullptr, "Scanner 1"},
+    {cmd::Scanner2, "&2", nullptr, "Scanner 2"},
+    {cmd::Scanner3, "&3", nullptr, "Scanner 3"},
+    {cmd::Scanner4, "&4", nullptr, "Scanner 4"},
     {cmd::EditScanningParameter, "Scanning parameter...", nullptr, nullptr},
+    {cmd::GlobalSetting, "Global Setting...", "Global Setting", "Global Setting"},
     {cmd::BitmapNew, "&New", nullptr, nullptr},
     {cmd::BitmapOpen, "&Open...", nullptr, nullptr},
     {cmd::BitmapMapColorOntoDepth, "Map color onto depth", nullptr, nullptr},
     {cmd::BitmapStretch, "Stretch", nullptr, nullptr},
     {cmd::BitmapMapRgbToColor, "Map RGB to color", nullptr, nullptr},
-    {cmd::BitmapVisible, "&Visible\tB", nullptr, nullptr},
+    {cmd::BitmapVisible, "&Visible\tB", nullptr, "Bitmap visible"},
     {cmd::EditMerge, "&Merge", nullptr, nullptr},
 
     {cmd::ViewToolbar, "Tool&bar", nullptr, nullptr},
@@ -77,7 +78,7 @@ constexpr CommandTexts kTexts[] = {
     {cmd::ViewTools, "&Tool", nullptr, nullptr},
     {cmd::ViewPalette, "&Palette", nullptr, nullptr},
     {cmd::ViewRgb, "RGB", nullptr, nullptr},
-    {cmd::ViewGradient, "Gradient", nullptr, nullptr},
+    {cmd::ViewGradient, "Gradient", nullptr, "Gradient background"},
     {cmd::ViewSize, "Si&ze...", nullptr, nullptr},
     {cmd::ViewAnimator, "&Animator...", nullptr, nullptr},
     {cmd::ViewLaserOutput, "&Laser\tSTRG+F1", nullptr, nullptr},
@@ -102,7 +103,7 @@ constexpr CommandTexts kTexts[] = {
     {cmd::ToolClonePoint, "Clone point", nullptr, nullptr},
     {cmd::ToolMovePoint, "&Move point", nullptr, nullptr},
     {cmd::ToolMove, "Mo&ve", nullptr, nullptr},
-    {cmd::ToolCopy, "&Copy", nullptr, nullptr},
+    {cmd::ToolCopy, "&Copy", nullptr, "Copy tool"},
     {cmd::ToolRotate, "Rotate", nullptr, nullptr},
     {cmd::ToolScale, "Scale", nullptr, nullptr},
     {cmd::ToolZoom, "&Zoom\tZ", nullptr, nullptr},
@@ -144,16 +145,31 @@ constexpr CommandTexts kTexts[] = {
     {cmd::TransformFlop, "Flop", nullptr, nullptr},
     {cmd::TransformRainbow, "Rainbow", nullptr, nullptr},
     {cmd::TransformAccent, "&Accent", nullptr, nullptr},
-    {cmd::TransformGradient, "Gradient", nullptr, nullptr},
+    {cmd::TransformGradient, "Gradient", nullptr, "Color gradient"},
     {cmd::SfxRemoveDoublePoints, "Remove Double Points", nullptr, nullptr},
     {cmd::TransformReverseOrder, "Reverse order", nullptr, nullptr},
     {cmd::TransformToPoints, "ToPoints..", nullptr, nullptr},
 
     {cmd::AppAbout, "&About Vextor...", nullptr, nullptr},
 
-    // Buttons and hidden commands with a status text but no menu item.
+    // A button with a status text but no menu item.
     {cmd::ControlCenter, nullptr, "Controll Center", "Control Center"},
-    {cmd::GlobalSetting, nullptr, "Global Setting", "Global Setting"},
+
+    // Buttons without a menu item: a short name of what they do.
+    {cmd::FileSendMail, nullptr, nullptr, "Send mail"},
+    {cmd::EditCutButton, nullptr, nullptr, "Cut active points"},
+    {cmd::ToolActivePointButton, nullptr, nullptr, "Active point window"},
+    {cmd::CatReload, nullptr, nullptr, "Reload catalogue"},
+    {cmd::CatFrameNext, nullptr, nullptr, "Next catalogue frame"},
+    {cmd::CatFramePrev, nullptr, nullptr, "Previous catalogue frame"},
+    {cmd::MouseToLaser, nullptr, nullptr, "Mouse to laser"},
+    {cmd::ToolBrushPoint, nullptr, nullptr, "Brush point tool"},
+    {cmd::ToolWave, nullptr, nullptr, "Wave tool"},
+    {cmd::ToolXCorners, nullptr, nullptr, "X-corners tool"},
+    {cmd::ToolStar, nullptr, nullptr, "Star tool"},
+    {cmd::LockX, nullptr, nullptr, "Lock X axis"},
+    {cmd::LockY, nullptr, nullptr, "Lock Y axis"},
+    {cmd::LockZ, nullptr, nullptr, "Lock Z axis"},
 };
 
 const CommandTexts* findTexts(int id)
@@ -241,6 +257,7 @@ MenuNode editMenu()
          popup("Scanner", {item(Scanner1), item(Scanner2), item(Scanner3), item(Scanner4)}),
          separator(),
          item(EditScanningParameter),
+         item(GlobalSetting),
          separator(),
          popup("&Bitmap",
                {item(BitmapNew), item(BitmapOpen), separator(), item(BitmapMapColorOntoDepth),
@@ -471,6 +488,8 @@ std::vector<Accelerator> mainAccelerators()
         acc(none, Qt::Key_P, EditPaint),
         acc(ctrl, Qt::Key_V, EditPaste),
         acc(ctrl, Qt::Key_Y, EditRedo),
+        // The redo key of Linux programs, besides the table's own.
+        acc(shift | ctrl, Qt::Key_Z, EditRedo),
         acc(ctrl, Qt::Key_Z, EditUndo),
         acc(ctrl, Qt::Key_N, FileNew),
         acc(ctrl, Qt::Key_O, FileOpen),
@@ -537,7 +556,12 @@ QString commandToolTip(int id)
     const CommandTexts* t = findTexts(id);
     if (t && t->toolTip)
         return fromAscii(t->toolTip);
-    return commandText(id);
+    // A tooltip names the command; the dots that promise a dialog are the
+    // menu's business.
+    QString text = commandText(id);
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
 }
 
 QString helpPopupText()

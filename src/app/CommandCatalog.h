@@ -47,7 +47,9 @@ QString commandText(int id);
 QString commandStatusText(int id);
 
 // The tooltip of a toolbar button: the command's own tooltip text where it
-// has one, otherwise commandText(); empty when it has neither.
+// has one (buttons without a menu item, and buttons whose menu text says too
+// little out of its menu, like the scanners' "1"), otherwise commandText()
+// without trailing dots; empty when it has neither.
 QString commandToolTip(int id);
 
 // The title of the help popup that carries the tips command in every menu.

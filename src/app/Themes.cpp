@@ -1,30 +1,47 @@
 #include "app/Themes.h"
 
+#include "app/ThemeStyle.h"
+
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace {
 
 int g_theme = 0;
 
+QColor mixed(const QColor& from, const QColor& to, double amount)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * amount));
+}
+
 QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QColor highlight)
 {
-    QPalette p;
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, highlight);
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA6, 0xA6, 0xA6));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA6, 0xA6, 0xA6));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA6, 0xA6, 0xA6));
+    // The bevel colours (light, mid, dark, shadow) follow the button and
+    // window colours, so dark themes get dark bevels.
+    QPalette p(button, window);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::WindowText, text);
+        p.setColor(g, QPalette::Base, base);
+        p.setColor(g, QPalette::AlternateBase, window);
+        p.setColor(g, QPalette::Text, text);
+        p.setColor(g, QPalette::ButtonText, text);
+        p.setColor(g, QPalette::BrightText, text);
+        p.setColor(g, QPalette::Highlight, highlight);
+        p.setColor(g, QPalette::HighlightedText, Qt::white);
+        p.setColor(g, QPalette::ToolTipBase, base);
+        p.setColor(g, QPalette::ToolTipText, text);
+        p.setColor(g, QPalette::PlaceholderText, mixed(base, text, 0.5));
+    }
+    // Disabled text sits well between text and window, on light and dark
+    // themes alike, and casts no etched highlight.
+    const QColor greyed = mixed(window, text, 0.42);
+    p.setColor(QPalette::Disabled, QPalette::Text, greyed);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Light, window);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, mixed(window, highlight, 0.5));
     return p;
 }
 
@@ -62,7 +79,7 @@ bool applyTheme(int n)
         break;
     default: return false;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(palette);
     g_theme = n;
     return true;

@@ -1,7 +1,7 @@
 #include "editor/CMyRGB.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
 #include "model/Globals.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

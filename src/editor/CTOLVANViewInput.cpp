@@ -237,7 +237,9 @@ void CTOLVANView::keyPressEvent(QKeyEvent* event)
         m_heldKeys.insert(vk);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    OnKeyDown(vk, unsigned(std::max(1, event->count())), event->nativeScanCode(), shift, control);
+    const unsigned flags =
+        (event->nativeScanCode() & 0xFF) | (event->isAutoRepeat() ? kKeyWasDown : 0u);
+    OnKeyDown(vk, unsigned(std::max(1, event->count())), flags, shift, control);
     event->accept();
 }
 
@@ -250,6 +252,14 @@ void CTOLVANView::keyReleaseEvent(QKeyEvent* event)
         t->OnKeyUp(m_pDoc, this, vk, unsigned(std::max(1, event->count())),
                    event->nativeScanCode());
     event->accept();
+}
+
+void CTOLVANView::focusOutEvent(QFocusEvent* event)
+{
+    // Key releases go to the window with the focus: a key let go elsewhere
+    // must not stay held here.
+    m_heldKeys.clear();
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bool shift,
@@ -272,10 +282,13 @@ void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bo
     if (held(VK_TAB))
         layer.GetActiveCenter(plane, cu, cv);
     CTool* t = tool();
-    // The nudges take an undo copy, so an arrow key can be undone like any edit.
+    // The nudges take an undo copy, so an arrow key can be undone like any
+    // edit: one per press, so that holding the key is one step and does not
+    // push the rest of the history out of the ring.
+    const bool nudgeStarts = arrow && !(keyFlags & kKeyWasDown);
     if (t == &m_pDoc->m_moveTool) {
         const double step = control ? 0.001 : shift ? 0.01 : 0.1;
-        if (arrow)
+        if (nudgeStarts)
             m_pDoc->SaveUndo();
         switch (key) {
         case VK_UP: layer.MoveActive(plane, 0, -step); break;
@@ -289,7 +302,7 @@ void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bo
     }
     if (t == &m_pDoc->m_rotateTool) {
         const double angle = shift ? 1 : 5;
-        if (arrow)
+        if (nudgeStarts)
             m_pDoc->SaveUndo();
         if (key == VK_UP || key == VK_LEFT)
             layer.RotateActive(plane, angle, cu, cv);
@@ -300,7 +313,7 @@ void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bo
     }
     if (t == &m_pDoc->m_scaleTool) {
         const double up = shift ? 1.01 : 1.1, down = shift ? 0.99 : 0.9;
-        if (arrow)
+        if (nudgeStarts)
             m_pDoc->SaveUndo();
         switch (key) {
         case VK_UP: layer.ScaleActivePlane(plane, 1.0, up, cu, cv); break;
@@ -322,9 +335,9 @@ void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bo
     if (key == 'O')
         m_pDoc->TogglePreviewWindow();
     if (key == VK_ESCAPE) {
-        // Escape makes the select tool current in full.
-        m_pDoc->m_nTool = 0;
-        m_pDoc->m_pTool = &m_pDoc->m_selectTool;
+        // Escape ends what the tool was doing and makes the select tool
+        // current in full.
+        m_pDoc->SetCurrentTool(0);
         m_pDoc->SaveUndo();
         m_pDoc->RedrawAllViews();
         m_pDoc->UpdateLaser();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 double g_dLineDistance = 0.01;
 
@@ -12,12 +13,19 @@ void CTool::OnKeyDown(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigne
 void CTool::OnKeyUp(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigned) {}
 void CTool::OnActivate() {}
 
+bool CTool::CancelDrag()
+{
+    const bool wasDown = m_bDown;
+    m_bDown = false;
+    return wasDown;
+}
+
 void CTool::ShowInViews(EditorDocument* pDoc, const C3DObject& picture)
 {
     if (pDoc)
         for (CTOLVANView* view : pDoc->Views())
             view->DrawXorPicture(picture);
-    if (&picture != &m_rubberBand)
+    if (&picture != &std::as_const(m_rubberBand).get())
         m_rubberBand = picture;
 }
 

@@ -6,6 +6,7 @@
 // XOR preview in the views without touching the picture.
 
 #include "model/C3DObject.h"
+#include "model/LazyPicture.h"
 
 #include <QPoint>
 
@@ -39,6 +40,10 @@ public:
     virtual void OnKeyUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
                          unsigned keyFlags);
     virtual void OnActivate();
+    // Ends a drag, or a figure of several clicks, in progress: the next
+    // press starts afresh. True when a preview of it may still be on screen
+    // (the caller redraws the views to remove it).
+    virtual bool CancelDrag();
 
     // XOR-draws the picture in every view and keeps it as the preview on screen.
     void ShowInViews(EditorDocument* pDoc, const C3DObject& picture);
@@ -48,10 +53,10 @@ public:
     // Shows the points n - 1, n and n + 1 of the picture in every view.
     void ShowPointMarker(EditorDocument* pDoc, const C3DObject& picture, int n);
 
-    int m_nCursor = 130;    // cursor resource id
-    bool m_bDown = false;   // a press was accepted and not yet released
-    C3DObject m_rubberBand; // the preview currently XOR-drawn in the views
-    QPoint m_ptStart;       // press position of the current drag
+    int m_nCursor = 130;      // cursor resource id
+    bool m_bDown = false;     // a press was accepted and not yet released
+    LazyPicture m_rubberBand; // the preview currently XOR-drawn in the views
+    QPoint m_ptStart;         // press position of the current drag
 };
 
 // Direction of the vector (x1, y1) -> (x2, y2) in degrees, 0 up to 360.

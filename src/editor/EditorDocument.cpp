@@ -4,10 +4,20 @@
 
 #include <algorithm>
 
+const C3DObject& CPictureRing::Slots::operator[](int i) const
+{
+    const C3DObject* stored = m_slots[i].get();
+    return stored ? *stored : LazyPicture::Empty();
+}
+
 void CPictureRing::Push(const C3DObject& picture)
 {
     m_nTop = (m_nTop + 1) % kSize;
-    m_entries[m_nTop] = picture;
+    std::unique_ptr<C3DObject>& slot = m_entries.m_slots[m_nTop];
+    if (slot)
+        *slot = picture;
+    else
+        slot = std::make_unique<C3DObject>(picture);
 }
 
 const C3DObject& CPictureRing::Pop()
@@ -70,6 +80,17 @@ void EditorDocument::AddView(CTOLVANView* view)
 void EditorDocument::RemoveView(CTOLVANView* view)
 {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void EditorDocument::SetCurrentTool(int id)
+{
+    CTool* tool = ToolById(id);
+    if (!tool)
+        return;
+    if (m_pTool && m_pTool->CancelDrag())
+        RedrawAllViews();
+    m_nTool = id;
+    m_pTool = tool;
 }
 
 CTool* EditorDocument::ToolById(int id)

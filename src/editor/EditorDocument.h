@@ -1,12 +1,14 @@
 #pragma once
 // What the views and tools know of the document: the eight layers, the
 // internal clipboard, the undo and redo rings, the editor's switches and
-// colours, and the 24 tools. All pictures are values inside the document, so
-// no edit allocates memory; the document itself lives on the heap. The
+// colours, and the 24 tools. The layers and the clipboard are values inside
+// the document, which lives on the heap; the rings' slots are allocated on
+// their first use. The
 // application's document derives from it and adds the engine, the files and
 // the commands.
 
 #include "model/C3DObject.h"
+#include "model/LazyPicture.h"
 
 #include "editor/tools/CActivePointTool.h"
 #include "editor/tools/CBrushPointTool.h"
@@ -34,20 +36,36 @@
 #include "editor/tools/CZoomTool.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CTOLVANView;
 
 // A fixed circle of pictures without a count of valid entries: popping more
-// than was pushed returns whatever the slot holds.
+// than was pushed returns whatever the slot holds, an empty picture for a slot
+// never stored into. A slot takes its memory when a picture is first stored in
+// it, so a fresh document does not hold 256 pictures it may never use.
 class CPictureRing {
 public:
     static constexpr int kSize = 128;
+
+    // The slots, read-only; a slot never stored into reads as an empty
+    // picture.
+    class Slots {
+    public:
+        const C3DObject& operator[](int i) const;
+        bool IsStored(int i) const { return m_slots[i] != nullptr; }
+
+    private:
+        friend class CPictureRing;
+        std::unique_ptr<C3DObject> m_slots[kSize];
+    };
+
     void Push(const C3DObject& picture);
     const C3DObject& Pop();
 
     int m_nTop = 0;
-    C3DObject m_entries[kSize];
+    Slots m_entries;
 };
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR
@@ -103,6 +121,10 @@ public:
 
     // The tool of a tool id 0..23, null for other ids.
     CTool* ToolById(int id);
+    // Makes the tool of the id current (nothing for an unknown id). The tool
+    // that was current ends any drag or figure in progress, and the views
+    // are redrawn when its preview may still show.
+    void SetCurrentTool(int id);
 
     int m_nCurLayer = 0;
     unsigned char m_bShowBlanked[kLayers];
@@ -111,7 +133,7 @@ public:
     int m_nTransformIndex = 0;
     int m_nColorBuffer = 0;
     C3DObject m_pictures[kLayers];
-    C3DObject m_clipboard;
+    LazyPicture m_clipboard;
     CPictureRing m_undo;
     CPictureRing m_redo;
     bool m_bLaser = true;

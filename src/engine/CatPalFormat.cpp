@@ -125,7 +125,7 @@ bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette, 
 {
     Palette read{};
     if (ilda::looksLikeIlda(data, size)) {
-        const ilda::ParseResult ilda = ilda::parse(data, size);
+        const ilda::ParseResult ilda = ilda::parse(data, size, 0); // its palette only
         if (ilda.firstPalette.empty()) {
             error = "The ILDA file holds no palette.";
             return false;

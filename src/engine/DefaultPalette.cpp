@@ -1,6 +1,7 @@
 #include "engine/DefaultPalette.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace halvern {
 
@@ -59,34 +60,68 @@ const Palette& defaultPalette()
     return palette;
 }
 
+NearestColorTable::NearestColorTable() : m_cellBlock(std::size_t(1) << 15, 0) {}
+
+std::uint32_t NearestColorTable::build(std::size_t cell)
+{
+    const auto& colors = defaultIldaColors();
+    const int lo[3] = {int(cell >> 10) << 3, int((cell >> 5) & 31) << 3, int(cell & 31) << 3};
+    // An entry can be nearest somewhere in the cell only when its least
+    // distance to the cell is at most the greatest distance to the cell of
+    // the entry whose greatest distance is least.
+    int least[kPaletteSize];
+    int bound = 1 << 30;
+    for (int e = 0; e < kPaletteSize; ++e) {
+        const int v[3] = {colors[std::size_t(e)].r, colors[std::size_t(e)].g,
+                          colors[std::size_t(e)].b};
+        int near = 0, far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int hi = lo[k] + 7;
+            const int d = v[k] < lo[k] ? lo[k] - v[k] : v[k] > hi ? v[k] - hi : 0;
+            const int f = std::max(std::abs(v[k] - lo[k]), std::abs(v[k] - hi));
+            near += d * d;
+            far += f * f;
+        }
+        least[e] = near;
+        bound = std::min(bound, far);
+    }
+    int candidates[kPaletteSize];
+    int n = 0;
+    for (int e = 0; e < kPaletteSize; ++e)
+        if (least[e] <= bound)
+            candidates[n++] = e;
+
+    const std::size_t at = m_blocks.size();
+    m_blocks.resize(at + 512);
+    for (int i = 0; i < 512; ++i) {
+        const int c[3] = {lo[0] + (i >> 6), lo[1] + ((i >> 3) & 7), lo[2] + (i & 7)};
+        int best = candidates[0], bestDistance = 1 << 30;
+        for (int k = 0; k < n; ++k) { // in index order: the lowest index wins a tie
+            const Rgb& p = colors[std::size_t(candidates[k])];
+            const int dr = c[0] - p.r, dg = c[1] - p.g, db = c[2] - p.b;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = candidates[k];
+            }
+        }
+        m_blocks[at + std::size_t(i)] = std::uint8_t(best);
+    }
+    const std::uint32_t block = std::uint32_t(at >> 9) + 1;
+    m_cellBlock[cell] = block;
+    return block;
+}
+
+NearestColorTable& nearestColorTable()
+{
+    // One table per thread: it fills as it is used.
+    thread_local NearestColorTable table;
+    return table;
+}
+
 int nearestDefaultColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-    // Imports ask for the same few colours again and again.
-    struct Slot {
-        std::uint32_t key = 0xFFFFFFFF;
-        int index = 0;
-    };
-    static std::array<Slot, 1024> cache;
-    const std::uint32_t key = (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
-    Slot& slot = cache[(key ^ (key >> 10) ^ (key >> 20)) & 1023];
-    if (slot.key == key)
-        return slot.index;
-
-    const auto& colors = defaultIldaColors();
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (int i = 0; i < kPaletteSize; ++i) {
-        const int dr = int(r) - colors[std::size_t(i)].r;
-        const int dg = int(g) - colors[std::size_t(i)].g;
-        const int db = int(b) - colors[std::size_t(i)].b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    slot = {key, best};
-    return best;
+    return nearestColorTable().lookup(r, g, b);
 }
 
 } // namespace halvern

@@ -7,6 +7,7 @@
 #include "engine/IldaFormat.h"
 #include "engine/Trace.h"
 #include "engine/halvern.h"
+#include "engine/halvern_host.h"
 
 #include <algorithm>
 #include <string>
@@ -22,39 +23,45 @@ bool badTrack()
     return failFile("The output track does not exist.");
 }
 
-// Stores frames from `first` on; returns how many fitted below 65536.
-int storeFrames(Track& t, int first, std::vector<Frame>& frames, ImportReport& report)
+// Stores frames from `first` on, of the `total` frames of the file (frames
+// beyond 65535 are not in `frames`); returns how many were stored.
+int storeFrames(Track& t, int first, std::vector<Frame>& frames, int total, ImportReport& report)
 {
     int stored = 0;
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        const int number = first + int(k);
-        if (number > 65535) {
-            report.framesDropped = int(frames.size() - k);
-            break;
-        }
+    for (std::size_t k = 0; k < frames.size() && first + int(k) <= 65535; ++k) {
+        const std::uint16_t number = std::uint16_t(first + int(k));
         if (frames[k].empty())
-            t.frames.erase(std::uint16_t(number));
+            t.frames.erase(number);
         else
-            t.frames[std::uint16_t(number)] = std::move(frames[k]);
+            t.frames[number] = std::move(frames[k]);
         ++stored;
     }
     report.framesStored = stored;
+    report.framesDropped = total - stored;
     return stored;
 }
 
+std::string counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + (n == 1 ? one : many);
+}
+
+// What a user needs to know about an import that stored only part of its
+// file; empty when it stored all of it.
 std::string partialMessage(const ImportReport& r)
 {
     std::string text;
     if (r.truncated)
-        text += "The file ends inside a section; the " + std::to_string(r.framesStored) +
-                " complete frames before it were imported. ";
+        text += "The file ends inside a section. ";
     if (r.sectionsSkipped > 0)
-        text += std::to_string(r.sectionsSkipped) + " sections of an unknown format were skipped. ";
+        text += counted(r.sectionsSkipped, " section of an unknown format was skipped. ",
+                        " sections of an unknown format were skipped. ");
     if (r.framesDropped > 0)
-        text += std::to_string(r.framesDropped) + " frames beyond frame 65535 were not stored. ";
-    if (!text.empty())
-        text.pop_back();
-    return text;
+        text += counted(r.framesDropped, " frame beyond frame 65535 was not stored. ",
+                        " frames beyond frame 65535 were not stored. ");
+    if (text.empty())
+        return text;
+    return text + counted(r.framesStored, " frame was imported.", " frames were imported.");
 }
 
 enum class Accept { Ilda, IldaOrCatalogue };
@@ -77,11 +84,14 @@ int importFile(int track, const char* path, int first, Accept accept)
     }
     ImportReport report;
     std::vector<Frame> frames;
+    int total = 0;
     const bool ilda = ilda::looksLikeIlda(bytes.data(), bytes.size()) ||
                       (accept == Accept::Ilda && bytes.empty());
     if (ilda) {
-        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size());
+        // Frames that would land beyond frame 65535 are not decoded at all.
+        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size(), 65536 - first);
         frames = std::move(parsed.frames);
+        total = parsed.framesTotal;
         report.palettes = parsed.palettes;
         report.sectionsSkipped = parsed.sectionsSkipped;
         report.truncated = parsed.truncated;
@@ -94,12 +104,13 @@ int importFile(int track, const char* path, int first, Accept accept)
         }
         for (auto& [number, frame] : catalogue)
             frames.push_back(std::move(frame));
+        total = int(frames.size());
     } else {
         failFile(accept == Accept::Ilda ? "The file is not an ILDA file."
                                         : "The format of this file is not supported.");
         return -1;
     }
-    const int stored = storeFrames(*t, first, frames, report);
+    const int stored = storeFrames(*t, first, frames, total, report);
     e.lastImport = report;
     e.lastError = partialMessage(report);
     return stored;
@@ -137,6 +148,18 @@ bool savecat(int track, const char* path)
         return failFile(error);
     succeedFile();
     return true;
+}
+
+int halvern_count_ilda_frames(const char* path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error))
+        return failFile(error), -1;
+    if (!bytes.empty() && !ilda::looksLikeIlda(bytes.data(), bytes.size()))
+        return failFile("The file is not an ILDA file."), -1;
+    succeedFile();
+    return ilda::countFrames(bytes.data(), bytes.size());
 }
 
 bool displayimportilda(int track, const char* path, uint16_t first)

@@ -1,5 +1,7 @@
 #include "engine/FileIo.h"
 
+#include "engine/FileMode.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -70,7 +72,7 @@ bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, s
         error = std::string("The file could not be created: ") + std::strerror(errno) + ".";
         return false;
     }
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, fileio::replacementMode(path));
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {

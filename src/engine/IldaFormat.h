@@ -2,11 +2,16 @@
 // ILDA exchange files (Image Data Transfer Format, revision 011).
 //
 // Reading takes formats 0, 1 (indexed 3D and 2D), 4, 5 (true-colour 3D and
-// 2D) and palettes (format 2, and the 3-byte colour table some tools write
-// under code 3), mixed in any order. What real files do is taken in stride:
-// a missing end header, bytes after it, a second end header, wrong
-// total-frame fields, last-point bits missing or set on inner points (the
-// record count is trusted), names without NUL, odd projector numbers. A
+// 2D), palettes (format 2) and the colour tables some tools write under code
+// 3, mixed in any order. A code-3 table gives point k of the frame that
+// follows it the true colour of entry k and, as colour index, the nearest
+// entry of the default palette; points beyond the table keep the palette in
+// force. A table is no palette and leaves the one in force as it was.
+//
+// What real files do is taken in stride: a missing end header, bytes after
+// it, a second end header, wrong total-frame fields, last-point bits missing
+// or set on inner points (the record count is trusted), names without NUL,
+// odd projector numbers. A
 // section of an unknown format is skipped by looking for the next plausible
 // section header; a file that ends inside a section keeps the complete frames
 // before it. An empty file holds no frames.
@@ -31,6 +36,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -39,13 +45,21 @@ namespace halvern::ilda {
 struct ParseResult {
     bool isIlda = false; // false: the bytes are not an ILDA file at all
     std::vector<Frame> frames;
+    int framesTotal = 0; // frame sections in the file, decoded or not
     int palettes = 0;
     std::vector<Rgb> firstPalette; // colours of the first palette section
     int sectionsSkipped = 0;
     bool truncated = false;
 };
 
-ParseResult parse(const std::uint8_t* data, std::size_t size);
+// Reads the file; frames beyond the first maxFrames are counted in
+// framesTotal but not decoded.
+ParseResult parse(const std::uint8_t* data, std::size_t size,
+                  int maxFrames = std::numeric_limits<int>::max());
+
+// The number of frames parse would give, from the section headers alone; -1
+// when the bytes are not an ILDA file.
+int countFrames(const std::uint8_t* data, std::size_t size);
 
 // Whether the bytes start with an ILDA section header.
 bool looksLikeIlda(const std::uint8_t* data, std::size_t size);

@@ -1,5 +1,7 @@
 #include "engine/PicCodec.h"
 
+#include "engine/FileMode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -62,9 +64,9 @@ OldRecord decodeOld(const unsigned char* p)
     r.color = p[1] & 63;
     r.blank = (p[1] & 0x40) != 0;
     r.flag = (p[1] & 0x80) != 0;
-    r.x = coordFromFileWord(be16(p + 2));
-    r.y = 0.5 - be16(p + 4) / 65535.0;
-    r.z = coordFromFileWord(be16(p + 6));
+    r.x = coordFromEngineWord(be16(p + 2));
+    r.y = coordFromEngineWord(std::int16_t(-1 - be16(p + 4))); // the mirrored word: 1 - y
+    r.z = coordFromEngineWord(be16(p + 6));
     return r;
 }
 
@@ -99,22 +101,6 @@ Result truncated()
 }
 
 } // namespace
-
-std::int16_t fileWordFromCoord(double c)
-{
-    if (std::isnan(c))
-        c = 0.5;
-    // The lowest word, -32768, reads back just below 0; keep room for it so it
-    // survives a load and save.
-    constexpr double lowest = 0.5 - 32768.0 / 65535.0;
-    c = std::clamp(c, lowest, 1.0);
-    return static_cast<std::int16_t>(truncStable((c - 0.5) * 65535.0));
-}
-
-double coordFromFileWord(std::int16_t w)
-{
-    return w / 65535.0 + 0.5;
-}
 
 std::int16_t engineWordFromCoord(double c)
 {
@@ -165,6 +151,13 @@ Result read(Source& source, std::vector<Point>& points)
     const std::uint32_t extraSize = (std::uint32_t(header[10]) << 24) |
                                     (std::uint32_t(header[11]) << 16) |
                                     (std::uint32_t(header[12]) << 8) | header[13];
+    // Only a header of our own can say that a newer version wrote it: a newer
+    // picture keeps the fixed words (reserved 0, the word 1 at offset 8). A
+    // text or an image file starts with other bytes, and no version of the
+    // format is negative.
+    const bool ownHeader = be16(header + 4) == 0 && be16(header + 8) == 1;
+    if (version < 0 || (version > kNativeVersion && !ownHeader))
+        return fail(Status::NotAPicture, "The file is not a picture file.");
     if (version > kNativeVersion)
         return fail(Status::UnsupportedVersion,
                     "The picture file was written by a newer version of the program.");
@@ -177,9 +170,9 @@ Result read(Source& source, std::vector<Point>& points)
         for (Point& p : out) {
             if (!in.read(rec, sizeof rec))
                 return truncated();
-            p.x = coordFromFileWord(le16(rec));
-            p.y = coordFromFileWord(le16(rec + 2));
-            p.z = coordFromFileWord(le16(rec + 4));
+            p.x = coordFromEngineWord(le16(rec));
+            p.y = coordFromEngineWord(le16(rec + 2));
+            p.z = coordFromEngineWord(le16(rec + 4));
             p.color = rec[6] & 63;
             p.blank = (rec[6] & 0x40) != 0;
             p.flag = (rec[6] & 0x80) != 0;
@@ -272,8 +265,8 @@ Result write(Sink& out, const Point* points, int count)
     unsigned char* rec = bytes.data() + kHeaderSize;
     for (int i = 0; i < count; ++i, rec += kNativeRecordSize) {
         const Point& p = points[i];
-        const std::int16_t w[3] = {fileWordFromCoord(p.x), fileWordFromCoord(p.y),
-                                   fileWordFromCoord(p.z)};
+        const std::int16_t w[3] = {engineWordFromCoord(p.x), engineWordFromCoord(p.y),
+                                   engineWordFromCoord(p.z)};
         for (int k = 0; k < 3; ++k) {
             rec[2 * k] = std::uint8_t(w[k]);
             rec[2 * k + 1] = std::uint8_t(std::uint16_t(w[k]) >> 8);
@@ -337,7 +330,7 @@ Result writeFile(const std::string& path, const Point* points, int count)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail(Status::CannotOpen, "The picture file could not be created.");
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, fileio::replacementMode(path.c_str()));
     FdSink sink(fd);
     Result r = write(sink, points, count);
     if (::close(fd) != 0 && r.ok())

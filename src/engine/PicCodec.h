@@ -45,7 +45,7 @@ public:
     virtual bool write(const void* src, std::size_t n) = 0;
 };
 
-enum class Status { Ok, CannotOpen, Truncated, UnsupportedVersion, WriteFailed };
+enum class Status { Ok, CannotOpen, Truncated, UnsupportedVersion, NotAPicture, WriteFailed };
 
 struct Result {
     Status status = Status::Ok;
@@ -64,14 +64,11 @@ Result readFile(const std::string& path, std::vector<Point>& points);
 // only when complete.
 Result writeFile(const std::string& path, const Point* points, int count);
 
-// Coordinates in the file: trunc((c - 0.5) * 65535) after limiting c to the
-// cube, read back as w / 65535 + 0.5. A value read from a file writes back as
-// the same word.
-std::int16_t fileWordFromCoord(double c);
-double coordFromFileWord(std::int16_t w);
-
-// The engine's coordinate: trunc(c * 65535 - 32768) after limiting c to 0..1,
-// read back as (w + 32768) / 65535; exact on a round trip likewise.
+// The one coordinate coding of the editor, its files and the engine: a signed
+// 16-bit word w stands for (w + 32768) / 65535, so -32768 is 0 and 32767 is 1;
+// a coordinate becomes trunc(c * 65535 - 32768) after limiting c to 0..1. A
+// word read, edited and written again, through a file or a frame in any
+// order, comes back as the same word.
 std::int16_t engineWordFromCoord(double c);
 double coordFromEngineWord(std::int16_t w);
 

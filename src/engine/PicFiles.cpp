@@ -1,10 +1,10 @@
 // Picture (PIC) files as single frames, through the PIC codec shared with
 // the editor, and the glyph files of laser fonts.
 //
-// Coordinates: a frame's words go to the file unchanged (file word = engine
-// word), so that a frame saved and loaded again, or a file loaded and saved
-// again, keeps every word; the editor's and the engine's readings of the
-// same word differ by half a unit at most. Attributes map one to one.
+// Coordinates: the file and the frames share one coding, so a frame's words
+// go to the file unchanged and a file's words into the frame; a picture that
+// moves between the editor, its files and the frames keeps every word.
+// Attributes map one to one.
 
 #include "engine/EngineState.h"
 #include "engine/FileIo.h"
@@ -24,17 +24,17 @@ namespace {
 
 Point fromCodec(const piccodec::Point& p)
 {
-    return makePoint(piccodec::fileWordFromCoord(p.x), piccodec::fileWordFromCoord(p.y),
-                     piccodec::fileWordFromCoord(p.z), p.color, p.blank, p.flag, p.repeats, p.part,
-                     p.r, p.g, p.b);
+    return makePoint(piccodec::engineWordFromCoord(p.x), piccodec::engineWordFromCoord(p.y),
+                     piccodec::engineWordFromCoord(p.z), p.color, p.blank, p.flag, p.repeats,
+                     p.part, p.r, p.g, p.b);
 }
 
 piccodec::Point toCodec(const Point& p)
 {
     piccodec::Point q;
-    q.x = piccodec::coordFromFileWord(p.x);
-    q.y = piccodec::coordFromFileWord(p.y);
-    q.z = piccodec::coordFromFileWord(p.z);
+    q.x = piccodec::coordFromEngineWord(p.x);
+    q.y = piccodec::coordFromEngineWord(p.y);
+    q.z = piccodec::coordFromEngineWord(p.z);
     q.color = p.color();
     q.blank = p.blank();
     q.flag = p.flag();

@@ -13,7 +13,7 @@ add_library(halvern SHARED
   Pipeline.h Pipeline.cpp
   Devices.cpp
   FileIo.h FileIo.cpp
-  IldaFormat.h IldaFormat.cpp
+  IldaFormat.h IldaRead.cpp IldaWrite.cpp
   CatPalFormat.h CatPalFormat.cpp
   FileCommands.cpp
   PicFiles.cpp

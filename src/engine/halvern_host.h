@@ -24,6 +24,11 @@ typedef struct HalvernImportReport {
 // The outcome of the last ILDA, QRB or KVT import (all zero before any).
 HALVERN_API void halvern_last_import_report(HalvernImportReport* report);
 
+// The number of frames in an ILDA file: what an import from frame 0 stores.
+// Reads the section headers only. -1 when the file cannot be read or is not
+// an ILDA file (halvern_last_error says why).
+HALVERN_API int halvern_count_ilda_frames(const char* path);
+
 // ShowHWManager(scanner) marks the manager of that scanner open (status 1)
 // and calls the handler; the host reports its closing with status 0. Without
 // a handler nothing can open, so the status stays 0.

@@ -1,16 +1,16 @@
 #include "laser/CGlobalSettingDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CTrueColorDlg.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,6 +113,9 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
             return;
         }
     }
+    // A safety zone never passes full intensity, whatever the file holds.
+    for (double* zone : {&m_settings.zone1Intensity, &m_settings.zone2Intensity})
+        *zone = std::isnan(*zone) ? 0.0 : std::clamp(*zone, 0.0, 1.0);
 
     // The test picture goes into picture 1 of the scanner's track, the
     // picture the editor's laser update fills, so the output shows it while
@@ -120,6 +123,7 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
     const QString testPicture = g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic");
     if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile())
         displayloadpic(scanner, QFile::encodeName(testPicture).constData(), 1);
+    m_opened = m_settings;
     Apply(false);
 }
 
@@ -241,10 +245,12 @@ void CGlobalSettingDlg::LoadSettingsFile(const QString& path)
     m_settings.LoadFile(path);
 }
 
-void CGlobalSettingDlg::SaveSettingsFile(const QString& path)
+bool CGlobalSettingDlg::SaveSettingsFile(const QString& path)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return false;
     StoreSettings(path);
+    return true;
 }
 
 void CGlobalSettingDlg::StoreSettings(const QString& path)
@@ -523,23 +529,32 @@ void CGlobalSettingDlg::OnReset()
 void CGlobalSettingDlg::OnOK()
 {
     guarded([&] {
-        // One pass over the controls: the file gets the settings as they
-        // stand, and a refused field (already reported) keeps the dialog open.
-        const bool ok = UpdateData(true);
+        // Every field is checked before anything is stored: a refused field
+        // (already reported) writes neither the file nor the profile and
+        // keeps the dialog open.
         try {
-            StoreSettings(m_strPath);
+            if (!SaveSettingsFile(m_strPath))
+                return;
         } catch (const ArchiveError& e) {
             MessageBox::error(e.message(), this);
             return;
         }
-        if (ok)
-            QDialog::accept();
+        QDialog::accept();
     });
 }
 
 void CGlobalSettingDlg::accept()
 {
     OnOK();
+}
+
+void CGlobalSettingDlg::reject()
+{
+    // The dialog sent every change at once; leaving without storing must not
+    // leave the scanner running on settings the user discarded.
+    m_settings = m_opened;
+    m_settings.ToEngine(m_nScanner);
+    QDialog::reject();
 }
 
 void RunGlobalSettingDialog(int scanner, QWidget* parent)

@@ -2,9 +2,10 @@
 // The modal "Global Setting" dialog of one scanner output N. Constructing it
 // loads the scanner's GSX file (when there is one) and sends the settings to
 // the engine; every change of a control sends the whole set again, so the
-// laser output follows the controls live. OK stores the file (and the sleep
-// time in the profile); Cancel stores nothing and leaves the engine with what
-// was sent last.
+// laser output follows the controls live. OK checks every field and stores
+// the file (and the sleep time in the profile) only when all of them hold;
+// Cancel stores nothing and sends the settings the dialog opened with again,
+// so the scanner is left as it was.
 //
 // The application opens it with RunGlobalSettingDialog.
 
@@ -83,9 +84,10 @@ public:
     // was read. Throws ArchiveError.
     void LoadSettingsFile(const QString& path);
     // Takes the controls, writes the file and the sleep time to the profile.
-    // Throws ArchiveError when the file cannot be written (the profile value
-    // is then not written either).
-    void SaveSettingsFile(const QString& path);
+    // A refused field (reported) writes nothing and gives false. Throws
+    // ArchiveError when the file cannot be written (the profile value is then
+    // not written either).
+    bool SaveSettingsFile(const QString& path);
 
     // Sends the settings to the engine, first taking the controls when asked.
     void Apply(bool fromControls);
@@ -114,6 +116,9 @@ public:
 
     // OK: stores the file and closes, or stays open with the message.
     void accept() override;
+    // Cancel, Escape and the close box: the engine gets the settings of the
+    // moment the dialog opened again, and nothing is stored.
+    void reject() override;
 
     GlobalSettingRecord m_settings;
     QString m_strPath;
@@ -167,6 +172,8 @@ private:
     CClippingWnd* m_pZone2 = nullptr;
     QListWidget* m_pList = nullptr;
     QString m_strLoadError;
+    // The settings as loaded and sent when the dialog opened.
+    GlobalSettingRecord m_opened;
     int m_nQuiet = 0; // > 0 while the dialog writes its own controls
     bool m_bBusy = false;
 };

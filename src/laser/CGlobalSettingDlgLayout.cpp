@@ -3,11 +3,12 @@
 // left, the colour limits, position, size and output values in the middle,
 // the safety zones, mappings and true-colour list on the right.
 
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "laser/ChannelPicture.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +89,8 @@ void CGlobalSettingDlg::buildDoubleTable()
     m_doubles.push_back({1087, 1091, 2084, -100, 100, &s.sizeY, -1.0, 1.0, true});
     m_doubles.push_back({1270, 1271, 2089, 0, 100, &s.intensity, 0.0, 1.0, true});
     m_doubles.push_back({2148, 2149, 2090, 0, 100, &s.pointRateFactor, 0.0, 10.0, true});
-    m_doubles.push_back({1272, 1273, 2175, 0, 100, &s.zone1Intensity, 0.0, 0.0, false});
-    m_doubles.push_back({1274, 1275, 2177, 0, 100, &s.zone2Intensity, 0.0, 0.0, false});
+    m_doubles.push_back({1272, 1273, 2175, 0, 100, &s.zone1Intensity, 0.0, 1.0, true});
+    m_doubles.push_back({1274, 1275, 2177, 0, 100, &s.zone2Intensity, 0.0, 1.0, true});
     m_doubles.push_back({IdDelta, 0, 0, 0, 0, &s.delta, -10000.0, 10000.0, true});
 }
 
@@ -152,7 +153,7 @@ void CGlobalSettingDlg::buildControls()
         auto* grid = new QGridLayout(group);
         for (int c = 0; c < R::kChannels; ++c) {
             const DoubleControl* d = doubleFor(row.firstEdit + c);
-            grid->addWidget(new QLabel(QStringLiteral("C%1").arg(c)), 0, c, Qt::AlignHCenter);
+            grid->addWidget(newChannelPicture(c, this), 0, c, Qt::AlignHCenter);
             auto* s = newSlider(d->slider, Qt::Vertical, d->sliderMin, d->sliderMax);
             s->setFixedHeight(64);
             grid->addWidget(s, 1, c, Qt::AlignHCenter);

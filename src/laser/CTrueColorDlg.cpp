@@ -1,11 +1,12 @@
 #include "laser/CTrueColorDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "laser/ChannelPicture.h"
 #include "laser/TrueColorEntry.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,7 +56,7 @@ CTrueColorDlg::CTrueColorDlg(TrueColorEntry* entry, CGlobalSettingDlg* owner, QW
         pair->addWidget(spin);
         pair->addStretch();
         const int column = c < 3 ? 0 : 2;
-        grid->addWidget(new QLabel(QStringLiteral("C%1").arg(c)), c % 3, column);
+        grid->addWidget(newChannelPicture(c, this), c % 3, column);
         grid->addLayout(pair, c % 3, column + 1);
     }
 

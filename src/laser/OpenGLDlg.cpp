@@ -1,8 +1,5 @@
 #include "laser/OpenGLDlg.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/OpenGLSetting.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
@@ -11,6 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -387,7 +387,8 @@ void OpenGLDlg::OnOpen()
         Profile::getString(OpenGLProfile::kSection, OpenGLProfile::kPath, g_strDataPath);
     request.fileName = m_pSetting->m_strName;
     request.filter = kFilter;
-    request.defaultExtension = QStringLiteral("OGL");
+    // Lower case: a bare "default" names the standard "default.ogl".
+    request.defaultExtension = QStringLiteral("ogl");
     request.parent = this;
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
@@ -410,7 +411,7 @@ void OpenGLDlg::OnSaveAs()
         Profile::getString(OpenGLProfile::kSection, OpenGLProfile::kPath, g_strDataPath);
     request.fileName = m_pSetting->m_strName;
     request.filter = kFilter;
-    request.defaultExtension = QStringLiteral("OGL");
+    request.defaultExtension = QStringLiteral("ogl");
     request.overwritePrompt = true;
     request.parent = this;
     const QString path = FileDialog::runSingle(request);

@@ -1,6 +1,7 @@
 #include "laser/OpenGLSetting.h"
 
 #include "model/ArchiveString.h"
+#include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -51,11 +52,16 @@ constexpr int kOne = 1;        // GL_ONE
 
 } // namespace
 
+QString defaultOglFile()
+{
+    return dataPathFromProfile() + QStringLiteral("OpenGL/default.ogl");
+}
+
 OpenGLSetting::OpenGLSetting()
 {
     SetOglDefaults();
-    const QString path = Profile::getString(OpenGLProfile::kSection, OpenGLProfile::kFile,
-                                            OpenGLProfile::kDefaultFile);
+    const QString path =
+        Profile::getString(OpenGLProfile::kSection, OpenGLProfile::kFile, defaultOglFile());
     LoadOglFile(path);
 }
 

@@ -69,5 +69,8 @@ namespace OpenGLProfile {
 inline constexpr const char* kSection = "OpenGL";
 inline constexpr const char* kFile = "File"; // the user's standard setting
 inline constexpr const char* kPath = "Path"; // where the file dialogs start
-inline constexpr const char* kDefaultFile = "/opengl/default.ogl";
 } // namespace OpenGLProfile
+
+// The standard setting when the profile names none: "OpenGL/default.ogl" in
+// the data folder.
+QString defaultOglFile();

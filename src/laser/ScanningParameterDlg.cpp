@@ -1,15 +1,17 @@
 #include "laser/ScanningParameterDlg.h"
 
-#include "laser/BuddySpin.h"
 #include "laser/CornerRepeatCurve.h"
+#include "laser/ScanningDocument.h"
+#include "platform/widgets/BuddySpin.h"
 
-#include "editor/CTOLVANView.h"
-#include "editor/EditorDocument.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
+#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,7 +55,7 @@ ScanningParameterHooks& scanningParameterHooks()
     return hooks;
 }
 
-CScanningParameterDlg* OpenScanningParameterWindow(EditorDocument* doc, QWidget* parent)
+CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc, QWidget* parent)
 {
     if (!g_pScanningParameterDlg)
         g_pScanningParameterDlg = new CScanningParameterDlg(doc, parent);
@@ -70,7 +72,20 @@ bool DestroyScanningParameterWindow()
     return true;
 }
 
-CScanningParameterDlg::CScanningParameterDlg(EditorDocument* doc, QWidget* parent)
+bool CloseScanningParameterWindow()
+{
+    CScanningParameterDlg* dlg = g_pScanningParameterDlg;
+    if (!dlg)
+        return false;
+    // A field takes its text when the user leaves it; one still being edited
+    // is left here.
+    if (auto* edit = qobject_cast<QLineEdit*>(dlg->focusWidget()); edit && edit->isModified())
+        emit edit->editingFinished();
+    dlg->OnClose();
+    return true;
+}
+
+CScanningParameterDlg::CScanningParameterDlg(ScanningDocument* doc, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_pDoc(doc)
@@ -97,8 +112,12 @@ CScanningParameterDlg::~CScanningParameterDlg()
 void CScanningParameterDlg::connectControls()
 {
     using D = CScanningParameterDlg;
+    // A field counts as modified from the user's typing until it is taken.
     auto onEdit = [this](QLineEdit* edit, void (D::*handler)()) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, handler] { guarded(handler); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+            edit->setModified(false);
+            guarded(handler);
+        });
     };
     auto onSpin = [this](BuddySpin* spin, void (D::*handler)()) {
         connect(spin, &BuddySpin::integerChanged, this, [this, handler] { guarded(handler); });
@@ -162,13 +181,7 @@ void CScanningParameterDlg::OnInitDialog()
     LoadSettings(false);
     ApplyFlags();
 
-    int x = Profile::getInt(kPlacementSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kPlacementSection, QStringLiteral("y"), 0);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize(0, 0);
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kPlacementSection));
 
     if (m_values.showTestPic)
         ReloadTestPicture();
@@ -228,8 +241,8 @@ void CScanningParameterDlg::LoadSettings(bool withSoftSwitches)
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Testpictures/Testpic.pic"));
     m_strTestPictureName = QFileInfo(m_strTestPicture).fileName();
-    m_pDoc->RedrawAllViews();
-    m_pDoc->UpdateLaser();
+    m_pDoc->RedrawScanningViews();
+    m_pDoc->UpdateScanningLaser();
 }
 
 void CScanningParameterDlg::repaintPreview()
@@ -273,7 +286,7 @@ void CScanningParameterDlg::ApplyToStartPoint()
 void CScanningParameterDlg::ApplyWorld()
 {
     UpdateData(true);
-    scanning::sendWorld(g_nTrack, m_pDoc->m_nEngineSub, m_values);
+    scanning::sendWorld(g_nTrack, m_pDoc->ScanningSub(), m_values);
 }
 
 void CScanningParameterDlg::ApplyOptimizeValues()
@@ -348,14 +361,13 @@ void CScanningParameterDlg::ApplyFlags()
     // The engine gets the stored blanking and optimisation values: blanking
     // typed since the window opened is stored only when it closes.
     const ScanningValues stored = scanning::readStoredValues(scanning::flagReadDefaults());
-    const int sub = m_pDoc->m_nEngineSub;
+    const int sub = m_pDoc->ScanningSub();
     scanning::sendOptimizeValues(g_nTrack, stored);
     scanning::sendBlanking(g_nTrack, sub, stored);
-    for (CTOLVANView* view : m_pDoc->Views()) {
-        view->m_bRGBDisplay = m_values.rgbFlag != 0;
+    for (int view = 0; view < m_pDoc->ScanningViewCount(); ++view) {
+        m_pDoc->SetViewRGBDisplay(view, m_values.rgbFlag != 0);
         scanning::sendFlags(g_nTrack, sub, word);
         displayvisualupdate(g_nTrack);
-        view->update();
     }
     repaintPreview();
 }
@@ -388,7 +400,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     } else if (ext.compare(QStringLiteral(".ild"), Qt::CaseInsensitive) == 0) {
         displayimportilda(track, file.constData(), scanning::kTestPictureFrame);
         displaydynamicint(track, 0, 0, 0, 0, 0, 65535, 65535);
-        const QString palette = dataPathFromProfile() + QStringLiteral("PAL/ILDA.pal");
+        const QString palette = paletteFolder() + QStringLiteral("ILDA.pal");
         displayloadpal(track, 0, engineText(palette).constData());
         scanning::sendFlags(track, 0, scanning::kTestIldaFlags);
         repaintPaletteStrip();
@@ -400,6 +412,16 @@ void CScanningParameterDlg::ReloadTestPicture()
     const QString path =
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
+    // Without its file the test picture would be an empty output that looks
+    // like a fault of the laser: say so, and keep the edited picture on.
+    if (!QFileInfo(path).isFile()) {
+        MessageRequest box;
+        box.text = ArchiveError(ArchiveError::FileNotFound, path).message();
+        box.icon = MessageRequest::Warning;
+        box.parent = this;
+        MessageBox::show(box);
+        return;
+    }
     loadTestPictureFile(path);
     displayframe(g_nTrack, 0, scanning::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
@@ -412,10 +434,10 @@ void CScanningParameterDlg::OnShowTestPicture()
         ReloadTestPicture();
         return;
     }
-    displayframe(g_nTrack, std::uint16_t(m_pDoc->m_nEngineSub),
-                 std::uint16_t(m_pDoc->m_nEditFrame));
+    displayframe(g_nTrack, std::uint16_t(m_pDoc->ScanningSub()),
+                 std::uint16_t(m_pDoc->ScanningFrame()));
     displayvisualupdate(g_nTrack);
-    m_pDoc->UpdateLaser();
+    m_pDoc->UpdateScanningLaser();
 }
 
 void CScanningParameterDlg::OnBrowseTestPicture()
@@ -442,7 +464,7 @@ void CScanningParameterDlg::OnBrowseTestPicture()
     loadTestPictureFile(Profile::getString(kSettingSection, kTestPictureKey, chosen));
     displayframe(track, 0, scanning::kTestPictureFrame);
     scanning::sendPointRate(track, m_values);
-    scanning::sendWorld(track, m_pDoc->m_nEngineSub, m_values);
+    scanning::sendWorld(track, m_pDoc->ScanningSub(), m_values);
     displayvisualupdate(track);
     repaintPreview();
     UpdateData(false);
@@ -454,25 +476,24 @@ void CScanningParameterDlg::OnClose()
         return;
     m_bClosing = true;
     const int track = g_nTrack;
-    const int sub = m_pDoc->m_nEngineSub;
+    const int sub = m_pDoc->ScanningSub();
     // The values as last taken: closing does not read the fields again.
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 
-    const QString palette = Profile::getString(
-        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal"));
+    const QString palette = paletteFilePath(Profile::getString(
+        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal")));
     displayloadpal(track, std::uint8_t(sub), engineText(palette).constData());
     repaintPaletteStrip();
     displayinittrack(0);
 
     // The edited picture goes back on the output, also after a test picture.
-    displayframe(track, std::uint16_t(sub), std::uint16_t(m_pDoc->m_nEditFrame));
+    displayframe(track, std::uint16_t(sub), std::uint16_t(m_pDoc->ScanningFrame()));
     displayvisualupdate(track);
-    m_pDoc->UpdateLaser();
+    m_pDoc->UpdateScanningLaser();
     ApplyFlags();
 
-    Profile::writeInt(kPlacementSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kPlacementSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kPlacementSection, *this);
 
     hide();
     if (g_pScanningParameterDlg == this)

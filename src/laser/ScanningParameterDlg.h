@@ -20,7 +20,7 @@
 class BuddySpin;
 class CornerRepeatCurve;
 class Ddx;
-class EditorDocument;
+class ScanningDocument;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -30,7 +30,7 @@ class CScanningParameterDlg : public QDialog {
     Q_OBJECT
 public:
     // Reads the settings, builds and shows the window, and applies the flags.
-    explicit CScanningParameterDlg(EditorDocument* doc, QWidget* parent = nullptr);
+    explicit CScanningParameterDlg(ScanningDocument* doc, QWidget* parent = nullptr);
     ~CScanningParameterDlg() override;
 
     // Moves the values between the members and the controls. Taking refuses
@@ -60,7 +60,7 @@ public:
 
     const ScanningValues& values() const { return m_values; }
 
-    EditorDocument* m_pDoc;
+    ScanningDocument* m_pDoc;
     int m_bInvertX = 0;
     int m_bInvertY = 0;
     double m_dSize = 1.0;
@@ -147,11 +147,16 @@ extern CScanningParameterDlg* g_pScanningParameterDlg;
 
 // Opens the window on the document unless it is open already; returns the
 // open window.
-CScanningParameterDlg* OpenScanningParameterWindow(EditorDocument* doc, QWidget* parent = nullptr);
+CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc,
+                                                   QWidget* parent = nullptr);
 // Destroys the open window without its closing steps (nothing is stored or
-// sent); used before the document goes away and when stored window positions
-// are reset. Returns whether a window was open.
+// sent); used before the document goes away. Returns whether a window was open.
 bool DestroyScanningParameterWindow();
+// Closes the open window as its Close does, after taking what the user has
+// typed into the field being edited, so that nothing typed is lost; used when
+// the program ends and when stored window positions are reset. Returns
+// whether a window was open.
+bool CloseScanningParameterWindow();
 
 // Repaints of windows that the application owns; empty functions do nothing.
 struct ScanningParameterHooks {

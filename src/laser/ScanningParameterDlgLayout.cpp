@@ -3,9 +3,9 @@
 // the output size and offset in the middle, the corner-repeat chart on the
 // right, the flag switches, the test picture and the buttons below.
 
-#include "laser/BuddySpin.h"
 #include "laser/CornerRepeatCurve.h"
 #include "laser/ScanningParameterDlg.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -63,6 +63,12 @@ void CPicture::Read(Archive& ar)
 {
     qint32 count = 0;
     ar >> count;
+    if (count > kMaxFramePoints)
+        throw ArchiveError(ArchiveError::BadFormat, ar.fileName(),
+                           QStringLiteral("a picture holds %1 points, more than the %2 a frame "
+                                          "can take.")
+                               .arg(count)
+                               .arg(kMaxFramePoints));
     CPicture read;
     read.m_strName = ReadArchiveString(ar);
     // Grow with the data rather than trusting the count up front.
@@ -95,6 +101,12 @@ void CAnimation::Read(Archive& ar)
 {
     qint32 version = 0, count = 0, unused = 0;
     ar >> version >> count; // any version is read all the same
+    if (count > kMaxPictures)
+        throw ArchiveError(ArchiveError::BadFormat, ar.fileName(),
+                           QStringLiteral("the animation holds %1 pictures, more than the %2 "
+                                          "frames of the engine.")
+                               .arg(count)
+                               .arg(kMaxPictures));
     CAnimation read;
     read.m_strFirstName = ReadArchiveString(ar);
     read.m_strSecondName = ReadArchiveString(ar);

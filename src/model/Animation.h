@@ -22,6 +22,9 @@ static_assert(sizeof(PicPoint) == 12, "an engine point is 12 bytes");
 
 class CPicture {
 public:
+    // An engine frame holds at most this many points (a 16-bit count).
+    static constexpr int kMaxFramePoints = 65535;
+
     CPicture() = default;
     virtual ~CPicture() = default;
     CPicture(const CPicture&) = default;
@@ -32,7 +35,7 @@ public:
     void Clear();
     void Write(Archive& ar) const;
     // Reads count, name and points; the picture changes only when all of them
-    // were read.
+    // were read. A count above kMaxFramePoints is refused (ArchiveError).
     void Read(Archive& ar);
 
     // Raw transfers of one engine frame.
@@ -47,13 +50,17 @@ public:
 class CAnimation {
 public:
     static constexpr std::int32_t kVersion = 20091123;
+    // One picture per engine frame number at most.
+    static constexpr int kMaxPictures = 65536;
+    static constexpr int kLastFrame = 65535;
 
     CAnimation() = default;
     virtual ~CAnimation() = default;
 
     void Clear();
     void Write(Archive& ar) const;
-    // Reads a whole ANI file; the animation changes only when all of it was read.
+    // Reads a whole ANI file; the animation changes only when all of it was
+    // read. More than kMaxPictures pictures are refused (ArchiveError).
     void Read(Archive& ar);
 
     // The file dialogs; both return whether a file was read or written. Read
@@ -64,7 +71,9 @@ public:
     // Fills the animation from the engine's frames and saves it, unless flag is set.
     void Export(int track, int first, int last, bool flag);
     void FromEngine(int track, int from, int to);
-    // Lets the user choose an ANI file and writes its frames from first on.
+    // Lets the user choose an ANI file and writes its frames from first on, up
+    // to frame kLastFrame; pictures beyond it are left out and counted in a
+    // message to the user.
     void ToEngine(int track, int first);
 
     QString m_strFirstName;

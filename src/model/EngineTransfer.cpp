@@ -5,6 +5,7 @@
 
 #include "engine/PicCodec.h"
 #include "engine/halvern.h"
+#include "platform/MessageBox.h"
 #include "platform/Raster.h"
 
 #include <QPainter>
@@ -76,7 +77,9 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
 
 void CPicture::ToEngine(int track, std::uint16_t frame) const
 {
-    const int count = std::clamp(m_nCount, 0, int(m_points.size()));
+    // A frame holds at most 65535 points: the count is a 16-bit word, and a
+    // larger one would wrap onto the first points.
+    const int count = std::clamp(m_nCount, 0, std::min(int(m_points.size()), kMaxFramePoints));
     for (int k = 0; k < count; ++k) {
         const PicPoint& p = m_points[std::size_t(k)];
         DisplaySetPicPoint(track, std::uint16_t(k), p.x, p.y, p.z, p.attr[0], p.attr[1], p.attr[2],
@@ -116,8 +119,25 @@ void CAnimation::ToEngine(int track, int first)
 {
     LoadDialog();
     const int count = std::clamp(m_nCount, 0, int(m_pictures.size()));
-    for (int k = 0; k < count; ++k)
-        m_pictures[std::size_t(k)].ToEngine(track, std::uint16_t(first + k));
+    // Frame numbers end at 65535: pictures past it are left out rather than
+    // wrapped onto frame 0 and the frames after it (frame 1 is the editor's).
+    int stored = 0;
+    for (int k = 0; k < count; ++k) {
+        const long long number = static_cast<long long>(first) + k;
+        if (number < 0 || number > kLastFrame)
+            continue;
+        m_pictures[std::size_t(k)].ToEngine(track, std::uint16_t(number));
+        ++stored;
+    }
+    if (stored < count) {
+        MessageRequest r;
+        r.text = QStringLiteral("The animation does not fit below frame 65535: %1 of its %2 "
+                                "pictures were not stored.")
+                     .arg(count - stored)
+                     .arg(count);
+        r.icon = MessageRequest::Warning;
+        MessageBox::show(r);
+    }
 }
 
 void CAnimation::Export(int track, int first, int last, bool flag)

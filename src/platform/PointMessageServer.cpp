@@ -87,8 +87,23 @@ PointMessageServer::~PointMessageServer()
     close();
 }
 
+namespace {
+QString& socketNameOverride()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+void PointMessageServer::setDefaultSocketName(const QString& name)
+{
+    socketNameOverride() = name;
+}
+
 QString PointMessageServer::defaultSocketName()
 {
+    if (!socketNameOverride().isEmpty())
+        return socketNameOverride();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && ownedFolder(runtime))
         return QDir(runtime).filePath(QStringLiteral("vextor-points"));

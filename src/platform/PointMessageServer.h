@@ -54,8 +54,12 @@ public:
 
     // The user's socket: "vextor-points" in $XDG_RUNTIME_DIR when that is a
     // folder of this user, otherwise "vextor-points-<uid>" in the temporary
-    // folder.
+    // folder; or the name set below.
     static QString defaultSocketName();
+    // Replaces the user's socket as the default (tests serve under one of
+    // their own, so that they neither take nor feed the user's program); an
+    // empty name goes back to the user's.
+    static void setDefaultSocketName(const QString& name);
 
     // Starts serving under name (a full path, or a bare name placed in the
     // temporary folder). A socket file left behind by a program that is gone

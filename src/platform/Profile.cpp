@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 
 #include <memory>
@@ -14,6 +15,10 @@ const char* const kApplication = "Vextor";
 // reads the profile, so opening the store anew at each call would be costly.
 std::unique_ptr<QSettings> g_settings;
 
+// Writes of a run that must not reach the disk, by full key.
+bool g_inMemoryOnly = false;
+QHash<QString, QVariant> g_kept;
+
 QSettings* store()
 {
     if (!g_settings)
@@ -25,6 +30,25 @@ QSettings* store()
 QString fullKey(const QString& section, const QString& key)
 {
     return section + QLatin1Char('/') + key;
+}
+
+QVariant valueOf(const QString& section, const QString& key)
+{
+    const QString k = fullKey(section, key);
+    if (g_inMemoryOnly) {
+        const auto kept = g_kept.constFind(k);
+        if (kept != g_kept.constEnd())
+            return *kept;
+    }
+    return store()->value(k);
+}
+
+void put(const QString& section, const QString& key, const QVariant& value)
+{
+    if (g_inMemoryOnly)
+        g_kept.insert(fullKey(section, key), value);
+    else
+        store()->setValue(fullKey(section, key), value);
 }
 
 int toInt(const QVariant& value, int defaultValue)
@@ -46,23 +70,33 @@ namespace Profile {
 
 int getInt(const QString& section, const QString& key, int defaultValue)
 {
-    return toInt(store()->value(fullKey(section, key)), defaultValue);
+    return toInt(valueOf(section, key), defaultValue);
 }
 
 QString getString(const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = store()->value(fullKey(section, key));
+    const QVariant v = valueOf(section, key);
     return v.isValid() ? v.toString() : defaultValue;
 }
 
 void writeInt(const QString& section, const QString& key, int value)
 {
-    store()->setValue(fullKey(section, key), QString::number(value));
+    put(section, key, QString::number(value));
 }
 
 void writeString(const QString& section, const QString& key, const QString& value)
 {
-    store()->setValue(fullKey(section, key), value);
+    put(section, key, value);
+}
+
+bool contains(const QString& section, const QString& key)
+{
+    return store()->contains(fullKey(section, key));
+}
+
+void remove(const QString& section, const QString& key)
+{
+    store()->remove(fullKey(section, key));
 }
 
 int getSiblingInt(const QString& application, const QString& section, const QString& key,
@@ -74,7 +108,15 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 
 void sync()
 {
+    // QSettings writes nothing back when nothing was set, so reading in
+    // memory-only mode leaves the file as it is.
     store()->sync();
+}
+
+void setWritesKeptInMemory(bool on)
+{
+    g_inMemoryOnly = on;
+    g_kept.clear();
 }
 
 QString folder()
@@ -87,6 +129,7 @@ void setStorageFolder(const QString& folder)
     if (g_settings)
         g_settings->sync();
     g_settings.reset();
+    setWritesKeptInMemory(false);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }

@@ -12,6 +12,9 @@ int getInt(const QString& section, const QString& key, int defaultValue);
 QString getString(const QString& section, const QString& key, const QString& defaultValue);
 void writeInt(const QString& section, const QString& key, int value);
 void writeString(const QString& section, const QString& key, const QString& value);
+// Whether the key holds a value, and its removal (readers then get their defaults).
+bool contains(const QString& section, const QString& key);
+void remove(const QString& section, const QString& key);
 
 // An integer of a sibling program of the suite (same organisation, other
 // application name), read only.
@@ -21,12 +24,19 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 // Flushes pending writes to disk.
 void sync();
 
+// While on, writes are kept in memory for this run only: later reads see
+// them, the profile on disk never does. A hidden automation instance runs so,
+// so that its settings never overwrite the user's. Switching clears what was
+// kept.
+void setWritesKeptInMemory(bool on);
+
 // The folder that holds the profile file (~/.config/Zantrel unless moved by
 // setStorageFolder); other files of the program's settings live beside it.
 QString folder();
 
 // Moves the profile (and the sibling programs' profiles) into another folder;
-// used by tests and benchmarks so they never touch the user's settings.
+// used by tests and benchmarks so they never touch the user's settings. The
+// profile there is written to disk again.
 void setStorageFolder(const QString& folder);
 
 } // namespace Profile

@@ -51,15 +51,20 @@ bool usablePath(const QString& path)
     return true;
 }
 
-bool writeFile(const QString& path, const QString& text)
+bool writeFile(const QString& path, const QByteArray& data)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    file.write(data);
     return file.commit();
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    return writeFile(path, text.toUtf8());
 }
 
 bool removeFile(const QString& path)
@@ -111,6 +116,11 @@ QString mimePackagePath(const QString& dataHome)
     return baseFolder(dataHome) + QStringLiteral("/mime/packages/vextor-picture.xml");
 }
 
+QString iconPath(const QString& dataHome)
+{
+    return baseFolder(dataHome) + QStringLiteral("/icons/hicolor/scalable/apps/vextor.svg");
+}
+
 QString desktopEntry(const QString& executablePath)
 {
     return QStringLiteral("[Desktop Entry]\n"
@@ -118,6 +128,7 @@ QString desktopEntry(const QString& executablePath)
                           "Name=Vextor\n"
                           "Comment=Edit laser-show pictures\n"
                           "Exec=%1 %F\n"
+                          "Icon=vextor\n"
                           "Terminal=false\n"
                           "MimeType=%2;\n"
                           "Categories=Graphics;VectorGraphics;\n")
@@ -138,10 +149,13 @@ QString mimePackage()
         .arg(QLatin1String(MimeType));
 }
 
-bool registerFileType(const QString& executablePath, const QString& dataHome)
+bool registerFileType(const QString& executablePath, const QString& dataHome,
+                      const QByteArray& iconSvg)
 {
     const QString base = baseFolder(dataHome);
     if (!usablePath(executablePath) || base.isEmpty())
+        return false;
+    if (!iconSvg.isEmpty() && !writeFile(iconPath(base), iconSvg))
         return false;
     if (!writeFile(mimePackagePath(base), mimePackage()) ||
         !writeFile(desktopEntryPath(base), desktopEntry(executablePath)))
@@ -157,8 +171,9 @@ bool unregisterFileType(const QString& dataHome)
         return false;
     const bool entryGone = removeFile(desktopEntryPath(base));
     const bool mimeGone = removeFile(mimePackagePath(base));
+    const bool iconGone = removeFile(iconPath(base));
     refreshCaches(base);
-    return entryGone && mimeGone;
+    return entryGone && mimeGone && iconGone;
 }
 
 } // namespace ShellRegistration

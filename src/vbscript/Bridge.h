@@ -95,6 +95,9 @@ public:
     // Called every few thousand steps of a running script: the host may
     // keep its windows alive here. Returning false stops the script.
     virtual bool keepRunning() { return true; }
+    // Whether scripts may reach files (Scripting.FileSystemObject); hosts
+    // that run text from unknown sources say no.
+    virtual bool allowsFiles() const { return true; }
 };
 
 } // namespace vbs

@@ -59,8 +59,11 @@ void addMiscBuiltins(BuiltinTable& t)
                              const std::string key = lowerName(progId);
                              if (key == "scripting.dictionary")
                                  return Value::object(makeDictionary(rt));
-                             if (key == "scripting.filesystemobject")
+                             if (key == "scripting.filesystemobject") {
+                                 if (!rt.host().allowsFiles())
+                                     err::raise(err::CannotCreate, progId);
                                  return Value::object(makeFileSystem());
+                             }
                              if (key == "vbscript.regexp")
                                  return Value::object(makeRegExp());
                              Ref<ScriptObject> o = rt.host().createObject(progId);

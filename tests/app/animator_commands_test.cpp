@@ -5,10 +5,12 @@
 #include "AnimatorTestSupport.h"
 
 #include "app/AnimatorCommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "model/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -68,10 +70,6 @@ TEST_F(Animator, CatalogueSavedAndOpenedAgainBringsTheFramesBack)
     EXPECT_THAT(calls, Contains("loadcat(1, " + q(chosen) + ")"));
     EXPECT_EQ(frameCount(2), 2);
     EXPECT_EQ(frameCount(7), 3);
-
-    // Save writes whatever the name holds, an empty one included.
-    g_strCatFileName.clear();
-    EXPECT_THAT(traced([&] { run(dlg, FileSave); }), ElementsAre("savecat(1, \"\")"));
 }
 
 TEST_F(Animator, CatalogueOpenStartsInTheDataFolderAndCancelChangesNothing)
@@ -98,6 +96,7 @@ TEST_F(Animator, IldaImportsFillFramesFromTheSelectionOn)
     run(dlg, ImportIlda);
     EXPECT_EQ(dialogs.back().mode, FileDialogRequest::OpenMultiple);
     EXPECT_EQ(dialogs.back().filter, "ILDA files (*.ild)|*.ild|");
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/"); // nothing stored yet
     EXPECT_EQ(frameCount(100), 1);
     EXPECT_EQ(frameCount(109), 10);
     EXPECT_EQ(frameCount(110), 1); // the second file follows the first
@@ -124,13 +123,13 @@ TEST_F(Animator, IldaImportsFillFramesFromTheSelectionOn)
     EXPECT_EQ(dlg->Frames().m_nSelFrame, 40);
 }
 
-TEST_F(Animator, IldaExportWritesTheRangeAsLastRead)
+TEST_F(Animator, IldaExportWritesTheTypedRange)
 {
     putCounted(3, 2);
     CAnimatorDlg* dlg = open();
-    dlg->m_nFrom = 3;
-    dlg->m_nTo = 5;
-    setRange(dlg, 7, 8); // typed but not read: the export does not see it
+    dlg->m_nFrom = 7;
+    dlg->m_nTo = 8;
+    setRange(dlg, 3, 5); // typed, not yet read by any other command
     chosen = data.file("out.ild");
     const auto calls = traced([&] { run(dlg, ExportIlda); });
     EXPECT_THAT(calls, ElementsAre("displayexportilda(1, " + q(chosen) + ", 3, 5)"));
@@ -283,9 +282,9 @@ TEST_F(Animator, DeleteDoublePointsKeepsOnePointOfEachRepeat)
     putPoints(4, {p, dark, dark});
     putPoints(5, {p, p});
     CAnimatorDlg* dlg = open();
-    dlg->m_nFrom = 1;
-    dlg->m_nTo = 4;
-    setRange(dlg, 5, 5); // the special functions do not read the edits
+    dlg->m_nFrom = 5;
+    dlg->m_nTo = 5;
+    setRange(dlg, 1, 4); // the typed range, not the one last read
     run(dlg, DeleteDoublePoints);
     EXPECT_EQ(frameCount(1), 1);
     EXPECT_EQ(frameCount(2), 1);
@@ -303,8 +302,7 @@ TEST_F(Animator, SpecialFunctionsRepeatsOptimizeAndRemoveDoublePoints)
     near.X += 0.001;
     putPoints(1, {p, near, C3DPoint(0.8, 0.8, 0.5), C3DPoint(0.8, 0.2, 0.5)});
     CAnimatorDlg* dlg = open();
-    dlg->m_nFrom = 1;
-    dlg->m_nTo = 1;
+    setRange(dlg, 1, 1);
     run(dlg, SetPointRepeatsZero);
     EXPECT_EQ(readFrame(1)->GetRepeats(1), 0);
     EXPECT_THAT(messages, ElementsAre("Done..."));
@@ -325,10 +323,22 @@ TEST_F(Animator, ConvertPalToRgbColoursTheRangeFromThePalette)
 {
     displaysetcolorbufferrgb(1, 0, 5, 10, 20, 30);
     putFrame(2, {{0.1, 0.1, 5}, {0.9, 0.9, 5}});
+    // The user's picture in the current layer, on screen in a view.
+    for (double x : {0.2, 0.5, 0.8})
+        doc->CurrentLayer().AppendPoint(C3DPoint(x, 0.5, 0.5));
+    CTOLVANView view(doc.get());
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetViewSize(200, 200);
+    view.repaint();
+    const QImage shown = view.Image();
+
     CAnimatorDlg* dlg = open();
-    dlg->m_nFrom = 2;
-    dlg->m_nTo = 3; // frame 3 is empty
+    setRange(dlg, 2, 3); // frame 3 is empty
     run(dlg, ConvertPalToRgb);
+    view.repaint();
+    EXPECT_FALSE(view.Image() == shown); // the views show the emptied layer
     const auto f2 = readFrame(2);
     EXPECT_EQ(f2->GetR(2), 10);
     EXPECT_EQ(f2->GetG(2), 20);
@@ -337,10 +347,17 @@ TEST_F(Animator, ConvertPalToRgbColoursTheRangeFromThePalette)
     EXPECT_EQ(frameCount(3), 0);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0); // the last frame as read
 
-    dlg->m_nTo = 2;
+    setRange(dlg, 2, 2);
     run(dlg, ConvertPalToRgb);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
     EXPECT_EQ(doc->CurrentLayer().GetB(1), 30);
+
+    // Each run is one undo step: the user's picture comes back.
+    doc->Undo();
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0);
+    doc->Undo();
+    EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 3);
+    EXPECT_DOUBLE_EQ(doc->CurrentLayer().GetX(2), 0.5);
 }
 
 TEST_F(Animator, RecolorAllTakesFramesOneTo32000FromThePalette)
@@ -394,10 +411,12 @@ TEST_F(Animator, AnimationsSaveTheRangeAndLoadFromFrom)
     EXPECT_TRUE(sameFrame(11, 4));
     EXPECT_TRUE(sameFrame(12, 5));
 
-    // The other ANI format is switched off: no dialog, no file.
+    // The other ANI format is not supported, and says so: no dialog, no file.
     const size_t asked = dialogs.size();
+    messages.clear();
     EXPECT_TRUE(traced([&] { run(dlg, SaveDravikAni); }).empty());
     EXPECT_EQ(dialogs.size(), asked);
+    EXPECT_EQ(messages, QStringList{"Not supported by this Version"});
 }
 
 } // namespace

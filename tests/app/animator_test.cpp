@@ -8,10 +8,10 @@
 #include "app/CTOLVANDoc.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
-#include "laser/BuddySpin.h"
 #include "model/Animation.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QAction>
 #include <QDir>
@@ -123,6 +123,36 @@ TEST_F(Animator, GridReadsAllItsFramesAndMarksTheSelectedOne)
         for (int y = w - 4; y < w + 8 && !blue; ++y)
             blue = at(1, x, y).blue() > 200 && at(1, x, y).red() < 100 && at(1, x, y).green() < 100;
     EXPECT_TRUE(blue);
+}
+
+// In cells wider than high the thumbnail is sized by the height: it and the
+// labels below it stay inside their own cell.
+TEST_F(Animator, WideCellsKeepThumbnailAndLabelsInside)
+{
+    putFrame(0, {{0.9, 0.1}, {0.9, 0.9}});
+    putFrame(16, {{0.9, 0.1}, {0.9, 0.9}});
+    C3DObjectWnd grid;
+    grid.resize(800, 180); // cells of 100 x 60
+    grid.m_nSelFrame = 5;
+    const QImage image = grid.RenderGrid();
+    const int w = 100, h = 60;
+    for (int cell = 0; cell < 24; ++cell) {
+        SCOPED_TRACE(cell);
+        const QRect inside((cell % 8) * w + 2, (cell / 8) * h + 2, w - 4, h - 4);
+        bool countShown = false;
+        for (int y = inside.top(); y <= inside.bottom() && !countShown; ++y)
+            for (int x = inside.left(); x <= inside.right() && !countShown; ++x) {
+                const QColor c(image.pixel(x, y));
+                countShown = c.blue() > 200 && c.red() < 100 && c.green() < 100;
+            }
+        EXPECT_TRUE(countShown);
+    }
+    // Frames 0 and 16 have points: black squares that end above the row below.
+    EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(10, 2 * h + 10)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(10, h + 3)), QColor(192, 192, 192));
+    // The selected cell's inverted square stays inside it too.
+    EXPECT_EQ(QColor(image.pixel(5 * w + 10, h + 3)), QColor(192, 192, 192));
 }
 
 // ---- The window ----------------------------------------------------------

@@ -8,9 +8,12 @@
 #include "app/CTOLVANDoc.h"
 #include "model/C3DObject.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -161,10 +164,110 @@ protected:
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_saved); }
 
+    QString profileFile() const { return m_config.path() + "/Zantrel/Vextor.conf"; }
+
 private:
     QTemporaryDir m_config;
     QByteArray m_saved;
 };
+
+// A hidden instance driven line by line, for what the client never sends.
+class RawInstance {
+public:
+    explicit RawInstance(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VEXTOR_PROGRAM_PATH), {QStringLiteral("-Automation")});
+        EXPECT_TRUE(m_process.waitForStarted(30000));
+    }
+    ~RawInstance()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    void send(const QByteArray& bytes)
+    {
+        m_process.write(bytes);
+        m_process.waitForBytesWritten(30000);
+    }
+    // The answer lines up to and including the one with the given id; empty
+    // when the instance ended first.
+    QList<QJsonObject> answersUntil(int id)
+    {
+        QList<QJsonObject> answers;
+        while (m_process.waitForReadyRead(30000) || m_process.canReadLine()) {
+            while (m_process.canReadLine()) {
+                answers << QJsonDocument::fromJson(m_process.readLine()).object();
+                if (answers.last().value("id").toInt(-1) == id)
+                    return answers;
+            }
+        }
+        return {};
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+const QByteArray kGetN = R"({"jsonrpc":"2.0","id":9,"method":"GetN"})"
+                         "\n";
+
+TEST_F(AutomationClientTest, StartsWhereThereIsNoDisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    RawInstance instance(env);
+    instance.send(kGetN);
+    const QList<QJsonObject> answers = instance.answersUntil(9);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().value("result").toInt(-1), 0);
+}
+
+TEST_F(AutomationClientTest, AnOverLongLineGetsOneErrorAndServiceGoesOn)
+{
+    // Lines that reach the instance whole and lines longer than it keeps.
+    for (const qsizetype length :
+         {AutomationServer::kMaxLine + 10, 3 * AutomationServer::kMaxLine}) {
+        RawInstance instance;
+        instance.send(QByteArray(length, 'x') + '\n' + kGetN);
+        const QList<QJsonObject> answers = instance.answersUntil(9);
+        ASSERT_EQ(answers.size(), 2) << length;
+        EXPECT_EQ(answers[0].value("error").toObject().value("code").toInt(), -32600);
+        EXPECT_TRUE(answers[0].value("id").isNull());
+        EXPECT_EQ(answers[1].value("result").toInt(-1), 0);
+    }
+}
+
+TEST_F(AutomationClientTest, HiddenInstancesLeaveTheProfileAsTheyFoundIt)
+{
+    // No profile yet: none is made.
+    {
+        AutomationClient(QStringLiteral(VEXTOR_PROGRAM_PATH)).call("SetN", {2});
+    }
+    EXPECT_FALSE(QFile::exists(profileFile()));
+
+    // The user's settings stay byte for byte, although the instance's
+    // document, tools and preview flags store theirs when they end.
+    QDir().mkpath(QFileInfo(profileFile()).path());
+    const QByteArray user = "[TOLVANDoc]\nLaser=0\nGridColor=255\n";
+    {
+        QFile f(profileFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(user);
+    }
+    {
+        AutomationClient client(QStringLiteral(VEXTOR_PROGRAM_PATH));
+        client.call("SetN", {1});
+    }
+    QFile f(profileFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()), QString::fromLatin1(user));
+}
 
 TEST_F(AutomationClientTest, TwoHiddenInstancesKeepSeparatePictures)
 {

@@ -36,15 +36,8 @@ void collectItems(const std::vector<MenuNode>& nodes, std::vector<const MenuNode
     }
 }
 
-// Toolbar buttons and keys that have no text of their own.
-const std::set<int> kNoTextIds = {
-    cmd::FileSendMail, cmd::EditCutButton,  cmd::ToolActivePointButton,
-    cmd::CatReload,    cmd::CatFrameNext,   cmd::CatFramePrev,
-    cmd::MouseToLaser, cmd::ToolBrushPoint, cmd::ToolWave,
-    cmd::ToolXCorners, cmd::ToolStar,       cmd::LockX,
-    cmd::LockY,        cmd::LockZ,          cmd::ContextHelp,
-    cmd::NextPane,     cmd::PrevPane,
-};
+// Keys that have no text of their own: every button has at least a tooltip.
+const std::set<int> kNoTextIds = {cmd::ContextHelp, cmd::NextPane, cmd::PrevPane};
 
 } // namespace
 
@@ -57,7 +50,7 @@ TEST(CommandCatalog, MainMenuHasItsMenusInOrderWithTheirItemsSeparatorsAndSubmen
                   "57607 57609 57606 - 57616 - 57665"},
         {"&Edit", "57643 32815 - 57635 57634 57637 32995 - 32795 - 32879 32880 32828 32825 "
                   "32816 - &Overlay[32805 32801 32802 32803 32804 32806 32807 32808] - 32819 - "
-                  "32826 - Scanner[32857 32858 32859 32872] - 32867 - "
+                  "32826 - Scanner[32857 32858 32859 32872] - 32867 32958 - "
                   "&Bitmap[32892 32891 - 32893 - 32894 32920 32962] - 32919"},
         {"&View", "59392 59393 - 32836 32837 32960 33001 - 32777 - 32838 - 32900 - 32906 "
                   "Visualizer[33088 33089 33090] 33045 - 57653 32994"},
@@ -149,7 +142,18 @@ TEST(CommandCatalog, StatusTextsAndToolTipsComeFromTheStringTable)
     // Without a string of its own, a button's tooltip is its menu text.
     EXPECT_EQ(commandStatusText(57603), "");
     EXPECT_EQ(commandToolTip(57603), "Save PIC");
-    EXPECT_EQ(commandToolTip(57612), "");
+    // Tooltips name the command without the dialog's dots.
+    EXPECT_EQ(commandToolTip(57601), "Open PIC");
+    EXPECT_EQ(commandToolTip(32867), "Scanning parameter");
+    // Buttons without a menu item have a short name and no menu text.
+    EXPECT_EQ(commandToolTip(57612), "Send mail");
+    EXPECT_EQ(commandToolTip(33024), "Star tool");
+    EXPECT_EQ(commandToolTip(32913), "Lock X axis");
+    EXPECT_EQ(commandToolTip(32990), "Next catalogue frame");
+    EXPECT_EQ(commandText(33024), "");
+    // Menu texts that say too little on a button get their own tooltip.
+    EXPECT_EQ(commandToolTip(32857), "Scanner 1");
+    EXPECT_EQ(commandText(32857), "1");
 }
 
 TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder)
@@ -168,7 +172,7 @@ TEST(CommandCatalog, ToolbarsListTheirButtonsInOrder)
     EXPECT_EQ(toolsToolbar(), tools);
 }
 
-TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsKnownToHaveNone)
+TEST(CommandCatalog, EveryButtonAndKeyHasATextUnlessItIsAKeyKnownToHaveNone)
 {
     std::set<int> ids;
     for (int id : mainToolbar())
@@ -210,6 +214,7 @@ TEST(CommandCatalog, AcceleratorsKeepTableOrderAndTheSecondPIsNeverReached)
         {"P", 32795},
         {"Ctrl+V", 57637},
         {"Ctrl+Y", 32815},
+        {"Ctrl+Shift+Z", 32815},
         {"Ctrl+Z", 57643},
         {"Ctrl+N", 57600},
         {"Ctrl+O", 57601},

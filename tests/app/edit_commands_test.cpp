@@ -2,9 +2,9 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include "platform/Profile.h"
 #include <QDialog>
@@ -55,7 +55,7 @@ TEST_F(EditCommands, DeleteFillsTheClipboardAndPasteBringsThePointsBack)
 {
     run(cmd::EditDelete);
     EXPECT_THAT(xs(), ::testing::ElementsAre(0.1, 0.4, 0.6));
-    EXPECT_EQ(doc->m_clipboard.GetPointCount(), 3);
+    EXPECT_EQ(doc->m_clipboard->GetPointCount(), 3);
     EXPECT_FALSE(enabled(cmd::EditCopy)); // nothing selected now
     EXPECT_TRUE(enabled(cmd::EditPaste));
     run(cmd::EditPaste);

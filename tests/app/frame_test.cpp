@@ -1,23 +1,31 @@
 #include "AppTestSupport.h"
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "app/CommandCatalog.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/CommandRouter.h"
+#include "platform/PluginLoader.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "res/Icons.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -123,6 +131,34 @@ TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
     EXPECT_EQ(doc()->m_nTool, 0);
 }
 
+TEST_F(Frame, BrowsePicSaysThatThePictureBrowserIsNotIncluded)
+{
+    start();
+    QTemporaryDir plugins;
+    PluginLoader::setPluginFolder(plugins.path());
+    frame()->Router()->execute(cmd::FileBrowsePic);
+    PluginLoader::setPluginFolder({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Can not load Pemvrick.dll\n\nThe picture browser"));
+    EXPECT_TRUE(messages[0].contains("libPemvricks.so"));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Frame, RedoAnswersCtrlYAndCtrlShiftZ)
+{
+    start();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        doc()->SaveUndo();
+        doc()->CurrentLayer().AppendPoint(C3DPoint(0.1, 0.2, 0.3));
+        QTest::keyClick(frame(), Qt::Key_Z, Qt::ControlModifier); // undo
+        ASSERT_EQ(doc()->CurrentLayer().GetPointCount(), 0);
+        QTest::keyClick(frame(), redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1)
+            << QKeySequence(redo).toString().toStdString();
+        doc()->CurrentLayer().SetPointCount(0);
+    }
+}
+
 TEST_F(Frame, FrameOptionsToggleTheirStoredSwitches)
 {
     Profile::writeInt("MenuAnimation", "Switch", 5);
@@ -172,9 +208,27 @@ TEST_F(Frame, PlacementComesBackAndFarOffWindowsStartMaximised)
     EXPECT_TRUE(frame()->isMaximized());
 }
 
-TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
+// What the engine holds at point index of frame 10 of track 1.
+struct EnginePoint {
+    std::int16_t x = 0, y = 0, z = 0;
+    std::uint8_t color = 0, blank = 0, flag = 0, repeats = 0, part = 0, r = 0, g = 0, b = 0;
+};
+EnginePoint pointOfFrame10(int index)
+{
+    EnginePoint p;
+    displaygetpic(1, 10);
+    displaygetpicstruct(1, std::uint16_t(index), &p.x, &p.y, &p.z, &p.color, &p.blank, &p.flag,
+                        &p.repeats, &p.part, &p.r, &p.g, &p.b);
+    return p;
+}
+
+TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
 {
     start();
+    // Frame 10 already holds two points; another frame is the engine's current one.
+    for (int i = 0; i < 2; ++i)
+        DisplaySetPicPoint(1, std::uint16_t(i), 100, 200, 300, 0, 0, 0, 0, 0);
+    displaysetpic(1, 10, 2);
     displaysetpic(1, 1, 0);
     frame()->OnCopyData("00000000"
                         "0000"
@@ -188,20 +242,31 @@ TEST_F(Frame, APointMessageLengthensEnginePicture10OfTrack1)
                         "01"
                         "00"
                         "00");
-    const int count = displaygetpic(1, 10);
-    EXPECT_EQ(count, 1);
-    std::int16_t x = 1, y = 1, z = 1;
-    std::uint8_t color, blank, flag, repeats, part, r, g, b;
-    displaygetpicstruct(1, 10, &x, &y, &z, &color, &blank, &flag, &repeats, &part, &r, &g, &b);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(color, 5);
-    EXPECT_EQ(flag, 1);
-    EXPECT_EQ(blank, 0);
-    EXPECT_EQ(r, 255);
+    ASSERT_EQ(displaygetpic(1, 10), 3);
+    EnginePoint p = pointOfFrame10(2);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.color, 5);
+    EXPECT_EQ(p.flag, 1);
+    EXPECT_EQ(p.blank, 0);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(pointOfFrame10(1).x, 100); // the points before stay
 
-    // The same message from another program of this user, over the socket.
+    // Another program of this user sends one over the test's own socket.
     ASSERT_TRUE(sendPointMessage("000000000010002000300102030400000000"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 4; }, 3000));
+    p = pointOfFrame10(3);
+    EXPECT_EQ(p.x, 0x10);
+    EXPECT_EQ(p.y, 0x20);
+    EXPECT_EQ(p.z, 0x30);
+    EXPECT_EQ(p.r, 1);
+    EXPECT_EQ(p.b, 3);
+    EXPECT_EQ(p.color, 4);
+    EXPECT_EQ(pointOfFrame10(2).color, 5);
+
+    // A full frame takes no more points and is never emptied by one.
+    displaysetpic(1, 10, 0xFFFF);
+    frame()->OnCopyData("00000000");
+    EXPECT_EQ(displaygetpic(1, 10), 0xFFFF);
 }
 
 TEST_F(Frame, EveryMenuReachesTheTips)
@@ -219,7 +284,7 @@ TEST_F(Frame, EveryMenuReachesTheTips)
     EXPECT_EQ(helpMenus, 1);
 }
 
-TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
+TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileStartsANewDocument)
 {
     const auto calls = traced([&] { start({"-Automation"}); });
     EXPECT_TRUE(started);
@@ -233,8 +298,14 @@ TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
     bad.write("xx");
     bad.close();
     start({data.file("bad.pic")});
-    EXPECT_FALSE(started);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("bad.pic"));
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(app->Document()->CurrentLayer().GetPointCount(), 0);
+    EXPECT_TRUE(app->Document()->GetPathName().isEmpty());
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
 
 TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
@@ -258,9 +329,63 @@ TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
     EXPECT_EQ(doc()->GetPathName(), data.file("two.pic"));
 }
 
+TEST_F(Frame, OpeningARecentFileMovesItToTheTopOfAnIntactList)
+{
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
+    const QStringList files{data.file("a.pic"), data.file("b.pic"), data.file("c.pic")};
+    for (const QString& f : files)
+        pic->SaveFile(f);
+    const auto storeList = [](const QStringList& list) {
+        for (int k = 0; k < 9; ++k)
+            Profile::writeString("Recent File List", QStringLiteral("File%1").arg(k + 1),
+                                 list.value(k));
+    };
+    const auto storedList = [] {
+        QStringList list;
+        for (int k = 1; k <= 9; ++k)
+            list << Profile::getString("Recent File List", QStringLiteral("File%1").arg(k), "");
+        list.removeAll(QString());
+        return list;
+    };
+    answer = MessageAnswer::No;
+
+    const struct {
+        QStringList before;
+        int entry;
+        QStringList after;
+    } cases[] = {
+        {files, 0, files},                          // the menu's item, the newest file
+        {files, 1, {files[1], files[0], files[2]}}, // an older one comes to the top
+        {{files[2]}, 0, {files[2]}},                // the only entry
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        storeList(c.before);
+        start();
+        if (c.entry == 0)
+            action(cmd::FileMruFirst)->trigger();
+        else
+            frame()->Router()->execute(cmd::FileMruFirst + c.entry);
+        const auto text = [](const QStringList& list) { return list.join('|').toStdString(); };
+        EXPECT_EQ(doc()->GetPathName(), c.before[c.entry]);
+        EXPECT_EQ(text(app->RecentFiles()), text(c.after));
+        EXPECT_EQ(text(storedList()), text(c.after));
+        app.reset();
+    }
+}
+
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
 {
     start();
+    // "Keep last Path" with nothing kept yet: the pictures of the data
+    // folder, not the file-system root.
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    frame()->Router()->execute(cmd::FileOpen);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, data.path() + "PIC/");
+    dialogs.clear();
+
     auto pic = std::make_unique<C3DObject>();
     pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
     QDir().mkpath(data.file("shows"));
@@ -279,4 +404,73 @@ TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
     Profile::writeInt("KeeplastPath", "KeepIt", 0);
     frame()->Router()->execute(cmd::FileOpen);
     EXPECT_EQ(dialogs[2].folder, data.path() + "PIC/");
+}
+
+TEST_F(Frame, ToolbarButtonsShowTheirPicturesTooltipsAndStatusTexts)
+{
+    start();
+    for (QToolBar* bar : {frame()->MainToolBar(), frame()->ToolsBar()}) {
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            const int id = a->data().toInt();
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(button->icon().pixmap(bar->iconSize()).isNull());
+            EXPECT_EQ(button->toolTip(), commandToolTip(id));
+            EXPECT_FALSE(button->toolTip().isEmpty());
+            EXPECT_EQ(a->statusTip(), commandStatusText(id));
+        }
+    }
+    // The button without a menu item is named by its tooltip alone.
+    EXPECT_EQ(action(cmd::CatFrameNext)->toolTip(), "Next catalogue frame");
+    // The status-bar text of a button stays the command's own.
+    EXPECT_EQ(action(cmd::FileOpenCat)->statusTip(), "Open image catalogue");
+}
+
+TEST_F(Frame, AboutShowsTheProgramIconAndTheBuiltVersion)
+{
+    start();
+    EXPECT_FALSE(frame()->windowIcon().isNull());
+    QString text;
+    QSize picture;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        auto* about = qobject_cast<CAboutDlg*>(&dialog);
+        ASSERT_NE(about, nullptr);
+        text = about->Text()->text();
+        picture = about->Picture()->pixmap().size();
+        dialog.accept();
+    });
+    frame()->Router()->execute(cmd::AppAbout);
+    ParamDialog::setResponder({});
+    EXPECT_TRUE(text.contains("Vextor"));
+    EXPECT_TRUE(text.contains("Version " VEXTOR_EXPECTED_VERSION)) << text.toStdString();
+    EXPECT_EQ(picture, QSize(64, 64));
+}
+
+TEST_F(Frame, RegisterInstallsTheDesktopEntryWithTheProgramIcon)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    start({"-Register"});
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app->ExitCode(), 0);
+    QFile icon(home.path() + "/icons/hicolor/scalable/apps/vextor.svg");
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_EQ(icon.readAll(), Icons::programIconSvg());
+    EXPECT_FALSE(Icons::programIconSvg().isEmpty());
+    QFile entry(home.path() + "/applications/vextor.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=vextor\n"));
+    app.reset();
+    start({"-Unregister"});
+    EXPECT_FALSE(icon.exists());
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
 }

@@ -54,6 +54,18 @@ TEST_F(Tips, StepsThroughTheTipsAndGoesOnWhereItStopped)
     }
 }
 
+TEST_F(Tips, APositionEditedBelowTheStartBeginsAtTheFirstTip)
+{
+    writeTips("First tip\nSecond tip\n");
+    {
+        CTipDlg stampsTheFile;
+    }
+    Profile::writeInt("Tip", "FilePos", -5);
+    CTipDlg dlg;
+    EXPECT_EQ(dlg.m_strTip, "First tip\n");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(Tips, StartUpChoiceIsStoredOnlyByClose)
 {
     writeTips("Tip\n");
@@ -86,5 +98,32 @@ TEST_F(Tips, MissingOrTiplessFilesStillShowSomething)
     writeTips("; only comments\n\n");
     CTipDlg dlg;
     EXPECT_EQ(dlg.m_strTip, QString::fromUtf8("Probleme beim Lesen der Tips-Datei"));
-    QTest::mouseClick(dlg.NextButton(), Qt::LeftButton); // returns
+    EXPECT_FALSE(dlg.NextButton()->isEnabled());
+}
+
+TEST_F(Tips, HeadingAndBulbShowAboveTheTip)
+{
+    writeTips("A tip\n");
+    CTipDlg dlg;
+    dlg.resize(500, 300);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QWidget* area = dlg.findChild<QWidget*>("tipArea");
+    ASSERT_TRUE(area);
+    const QImage shot = dlg.grab().toImage();
+    const QRect r = area->geometry();
+    // The bulb's yellow glass at the top left, the heading's dark letters
+    // to its right, above the tip text.
+    const QRect tip = dlg.TipLabel()->geometry().translated(area->pos());
+    int yellow = 0, letters = 0;
+    for (int y = r.top() + 2; y < tip.top(); ++y) // inside the black frame
+        for (int x = r.left() + 2; x < r.right() - 2; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 180 && c.blue() < 120)
+                ++yellow;
+            else if (x > r.left() + 50 && qGray(c.rgb()) < 100)
+                ++letters;
+        }
+    EXPECT_GT(yellow, 200);
+    EXPECT_GT(letters, 30);
 }

@@ -9,7 +9,7 @@
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/CAttributDlg.h"
 #include "editor/dialogs/CSelectMaskDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>

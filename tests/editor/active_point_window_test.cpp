@@ -237,7 +237,7 @@ TEST_F(ActivePointWindow, KeysToggleActiveAndBlankAndCopyAndPasteTheColour)
     EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(ActivePointWindow, DeleteAndCloneWorkOnThePointAndLeaveTheWindowAsItWas)
+TEST_F(ActivePointWindow, CloneKeepsTheWindowAndDeleteShowsThePointInItsPlace)
 {
     layer().m_nCurrent = 5;
     open();
@@ -245,22 +245,56 @@ TEST_F(ActivePointWindow, DeleteAndCloneWorkOnThePointAndLeaveTheWindowAsItWas)
     ASSERT_EQ(layer().GetPointCount(), 9);
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.6, 0.7, 0.8));
     EXPECT_EQ(layer().GetColor(6), 5);
+    EXPECT_EQ(shown(P::IDC_POINTNUMBER), "5");
 
     edit(P::IDC_POINTNUMBER)->setText("3");
     press(dlg->button(P::IDC_DELETE));
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.4, 0.5, 0.5, 0.6, 0.7, 0.8));
     EXPECT_EQ(shown(P::IDC_POINTNUMBER), "3");
-    EXPECT_EQ(shown(P::IDC_X), "0.3");
-    dlg->RefreshFromCurrentPoint();
     EXPECT_EQ(shown(P::IDC_X), "0.4");
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(doc->updates, 2);
+}
 
-    // Deleting the last point leaves the window on the new last point.
-    edit(P::IDC_POINTNUMBER)->setText("8");
+// Deleting the last point moves the window, and the views' current-point
+// marker, onto the new last point.
+TEST_F(ActivePointWindow, DeletingTheLastPointShowsTheNewLastPoint)
+{
+    CTOLVANView view(doc.get());
+    view.resize(400, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetViewSize(400, 400);
+    doc->m_clrActivePoint = 0x0000FF; // red dots: the marker alone is yellow
+    // Yellow pixels of the marker around a point, as the view shows it after
+    // a paint (which draws the picture again only when it was invalidated).
+    auto markerAt = [&](int point) {
+        view.repaint();
+        C3DPoint p;
+        layer().GetPoint(point, p);
+        const QPoint at = view.WorldToScreen(p);
+        int yellow = 0;
+        for (int y = at.y() - 15; y <= at.y() + 15; ++y)
+            for (int x = at.x() - 15; x <= at.x() + 15; ++x)
+                yellow +=
+                    view.Image().valid(x, y) && (view.Image().pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+        return yellow > 0;
+    };
+
+    layer().m_nCurrent = 8;
+    open();
+    ASSERT_TRUE(markerAt(8));
+    key(dlg, Qt::Key_D); // the key deletes as the button does
     press(dlg->button(P::IDC_DELETE));
+    EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.6));
+    EXPECT_EQ(layer().m_nCurrent, 6);
+    EXPECT_EQ(shown(P::IDC_POINTNUMBER), "6");
+    EXPECT_EQ(shown(P::IDC_X), "0.6");
+    EXPECT_EQ(shown(P::IDC_COLORINDEX), "6");
+    EXPECT_TRUE(markerAt(6));
+
     edit(P::IDC_COLORINDEX)->setText("40");
-    EXPECT_EQ(layer().GetColor(7), 40);
+    EXPECT_EQ(layer().GetColor(6), 40);
 }
 
 TEST_F(ActivePointWindow, AnEmptyLayerChangesNoPoint)
@@ -317,11 +351,22 @@ TEST_F(ActivePointWindow, OpensWhereItWasClosedUnlessThatIsOffTheScreen)
     EXPECT_EQ(g_pActivePointDlg, dlg);
     DestroyActivePointWindow();
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    for (QPoint stored : {QPoint(screen.width() - 9, 5), QPoint(5, screen.height() - 9)}) {
-        Profile::writeInt("ActivePointDlg", "x", stored.x());
-        Profile::writeInt("ActivePointDlg", "y", stored.y());
-        EXPECT_EQ(open()->pos(), QPoint(0, 0));
+    // A place sticking out of the screen is moved onto it; one off the
+    // screen gives way to the default place.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint stored;
+        QPoint placed;
+    } cases[] = {
+        {{area.right() - 9, 5}, {area.right() + 1 - dlg->width(), 5}},
+        {{5, area.bottom() - 9}, {5, area.bottom() + 1 - dlg->height()}},
+        {{area.right() + 50, 5}, area.topLeft() + QPoint(24, 24)},
+        {{-5000, -20}, area.topLeft() + QPoint(24, 24)},
+    };
+    for (const auto& c : cases) {
+        Profile::writeInt("ActivePointDlg", "x", c.stored.x());
+        Profile::writeInt("ActivePointDlg", "y", c.stored.y());
+        EXPECT_EQ(open()->pos(), c.placed) << c.stored.x() << "," << c.stored.y();
         DestroyActivePointWindow();
     }
 }

@@ -6,12 +6,12 @@
 
 #include "EditorTestSupport.h"
 
-#include "editor/dialogs/ArrowUpDown.h"
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/EditingWindow.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/MessageBox.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

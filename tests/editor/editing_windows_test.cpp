@@ -291,13 +291,15 @@ TEST_F(AttributWindow, AStoredPlaceIsUsedOnlyWithAWidthAndOnTheScreen)
     EXPECT_EQ(dlg->size(), fresh);
     delete dlg;
 
-    // A place beyond the screen would leave the window out of reach.
+    // A place beyond the screen would leave the window out of reach: it opens
+    // at the default place instead.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     Profile::writeInt("AttributDlg", "x", screen.width() + 500);
     Profile::writeInt("AttributDlg", "cx", fresh.width());
     Profile::writeInt("AttributDlg", "cy", 100000);
     open();
-    EXPECT_EQ(dlg->pos(), QPoint(0, 0));
+    EXPECT_EQ(dlg->pos().x(), freshPos.x());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dlg->pos()));
     EXPECT_LE(dlg->height(), std::max(screen.height(), dlg->minimumSizeHint().height()));
 }
 

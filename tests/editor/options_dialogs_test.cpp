@@ -1,9 +1,9 @@
 #include "tools_support.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "editor/dialogs/ToolCountDialogs.h"
 #include "editor/dialogs/ToolOptions.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>

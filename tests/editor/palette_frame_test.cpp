@@ -5,8 +5,8 @@
 #include "editor/CColorPalette.h"
 #include "editor/CMyRGB.h"
 #include "editor/dialogs/CColorPaletteDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "engine/halvern.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QDockWidget>
 #include <QPushButton>

@@ -3,12 +3,13 @@
 #include "editor/CColorPalette.h"
 #include "editor/CMyRGB.h"
 #include "editor/dialogs/CColorPaletteDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "engine/halvern.h"
+#include "engine/halvern_host.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -327,6 +328,7 @@ TEST_F(Palette, ScrollBarsSpinsAndEditsChangeTheEntryLive)
 TEST_F(Palette, AChangedEntryRedrawsTheViewsThatShowPaletteColours)
 {
     makeView({400, 400});
+    view->m_bRGBDisplay = false;
     view->m_bShowPoints = false;
     view->m_bShowCrosshair = false;
     doc->m_clrGrid = 0;
@@ -479,12 +481,16 @@ TEST_F(Palette, PaletteFilesTheEngineCannotReadOrWriteAreReported)
     CColorPaletteDlg* dlg = openEditor(4);
     ASSERT_NE(dlg, nullptr);
 
+    // Each with the engine's reason.
     chosen = corrupt;
     dlg->menuAction(32863)->trigger();
+    const QString notAPalette = QString::fromUtf8(halvern_last_error());
     chosen = data.file("no such folder/out.pal");
     dlg->menuAction(32865)->trigger();
-    EXPECT_THAT(messages, ElementsAre(corrupt + " has an unexpected format.",
-                                      "An error occurred while writing " + chosen + "."));
+    EXPECT_THAT(messages, ElementsAre(corrupt + ": The file is not a palette.",
+                                      chosen + ": " + QString::fromUtf8(halvern_last_error())));
+    EXPECT_EQ(notAPalette, "The file is not a palette.");
+    EXPECT_TRUE(messages.value(1).contains("could not be created"));
     EXPECT_EQ(engineEntry(4), (Entry{{9, 9, 9}, {9, 9, 9, 9, 9, 9}}));
     EXPECT_EQ(Profile::getString("Settings", "Palette", ""), "kept.pal");
 }

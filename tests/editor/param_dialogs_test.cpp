@@ -2,19 +2,22 @@
 
 #include "editor/dialogs/COptimizeDlg.h"
 #include "editor/dialogs/OperationParamDlgs.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "model/Bspline.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -162,7 +165,7 @@ TEST_F(ParamDialogs, InterpolateKeepsItsRangeAndStoresTheWholeDistance)
     EXPECT_EQ(Profile::getInt("Interpolate", "Distance", 0), -1);
 }
 
-TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints)
+TEST_F(ParamDialogs, BsplineLimitsTheOrderAndThePoints)
 {
     Profile::writeInt("Bspline", "k", 4);
     Profile::writeInt("Bspline", "Points", 30);
@@ -183,19 +186,30 @@ TEST_F(ParamDialogs, BsplineLimitsOnlyThePoints)
     EXPECT_EQ(params.Points, 0);
     EXPECT_EQ(params.dt, 0.25);
 
-    // Order 0 and a negative step pass the dialog (the record then keeps
-    // them within what the curves can use); Cancel leaves the record alone.
+    // The order must lie in 1..32, the orders the curves are built with; a
+    // negative step passes the dialog (the record keeps it usable).
+    messages.clear();
     answer<CBsplineDlg>([](CBsplineDlg& dlg) {
-        dlg.edit(CBsplineDlg::IDC_K)->setText("0");
-        EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_DT, "-1"));
+        dlg.edit(CBsplineDlg::IDC_DT)->setText("-1");
+        for (const char* refused : {"0", "33", "-2"})
+            EXPECT_FALSE(okWith(dlg, CBsplineDlg::IDC_K, refused)) << refused;
+        EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_K, "32"));
     });
     CBsplineDlg dlg;
     ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
-    EXPECT_EQ(dlg.m_nK, 0);
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages.value(0), "Enter an integer between 1 and 32.");
+    EXPECT_EQ(dlg.m_nK, 32);
     EXPECT_EQ(dlg.m_dDt, -1);
+    answer<CBsplineDlg>(
+        [](CBsplineDlg& dlg) { EXPECT_TRUE(okWith(dlg, CBsplineDlg::IDC_K, "1")); });
+    ASSERT_TRUE(EditBsplineParams(params));
+    EXPECT_EQ(params.k, 1);
+
+    // Cancel leaves the record alone.
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(EditBsplineParams(params));
-    EXPECT_EQ(params.k, 5);
+    EXPECT_EQ(params.k, 1);
     EXPECT_EQ(params.dt, 0.25);
 }
 
@@ -226,6 +240,33 @@ TEST_F(ParamDialogs, OptimizeTableTakesTypedNumbersAndStepsWithin0To15)
     EXPECT_EQ(titles.front(), QString::fromUtf8("180°-160°"));
     EXPECT_EQ(titles.back(), QString::fromUtf8("20°-0°"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ParamDialogs, OptimizePicturesShowTheAngleOfTheirBand)
+{
+    // How many rows of the corner picture the legs cover: a corner of nearly
+    // 180 degrees is a tall, nearly straight line; one of nearly 0 a flat spike.
+    auto inkRows = [](const QLabel* label) {
+        const QImage image = label->pixmap().toImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    COptimizeDlg dlg;
+    std::vector<int> heights;
+    for (int id = 180; id <= 188; ++id) {
+        const auto* picture = dlg.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(id));
+        ASSERT_NE(picture, nullptr);
+        heights.push_back(inkRows(picture));
+    }
+    EXPECT_GE(heights.front(), 24);
+    EXPECT_LE(heights.back(), 10);
+    EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend()));
 }
 
 TEST_F(ParamDialogs, ColourChoiceSeam)

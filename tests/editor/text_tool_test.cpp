@@ -452,8 +452,13 @@ TEST_F(TextToolTest, ALetterSpaceOutsideZeroToOneIsRefused)
 {
     requireFamily();
     answer(
-        [](CTextDlg& dlg) {
+        [this](CTextDlg& dlg) {
             dlg.sizeSlider()->setValue(50);
+            // Another family, where the machine has one.
+            QListWidget* families = dlg.familyList();
+            for (int row = 0; row < families->count(); ++row)
+                if (families->item(row)->text() != family)
+                    families->setCurrentRow(row);
             type(dlg, CTextDlg::IDC_SPACING, "1.5");
             dlg.okButton()->click();
             EXPECT_TRUE(dlg.isVisible());
@@ -464,7 +469,18 @@ TEST_F(TextToolTest, ALetterSpaceOutsideZeroToOneIsRefused)
     EXPECT_EQ(messages.value(0), "Enter a number between 0 and 1.");
     EXPECT_EQ(layer().GetPointCount(), 0); // the dialog was never confirmed
     EXPECT_EQ(undoTop(), 0);
-    // The family and size were stored before the check.
+    // Refused values are not stored, nor is anything else of that dialog.
+    EXPECT_EQ(Profile::getString("Text", "TTFFont", ""), family);
+    EXPECT_EQ(Profile::getInt("Text", "Size", -1), -1);
+
+    // Mended and confirmed, they are.
+    answer([](CTextDlg& dlg) {
+        dlg.sizeSlider()->setValue(50);
+        type(dlg, CTextDlg::IDC_SPACING, "1.5");
+        dlg.okButton()->click();
+        type(dlg, CTextDlg::IDC_SPACING, "0.5");
+    });
+    click({100, 100});
     EXPECT_EQ(Profile::getString("Text", "TTFFont", ""), family);
     EXPECT_EQ(Profile::getInt("Text", "Size", 0), 50);
 }
@@ -581,8 +597,8 @@ TEST_F(TextToolTest, AnEmptyTextStillOptimisesRedrawsAndUpdatesTheLaser)
     EXPECT_EQ(undoTop(), 2);
 }
 
-// A glyph that cannot be read ends the text: what was set stays, unscaled,
-// the error is shown, and the laser is not updated.
+// A glyph that cannot be read ends the text with the error: the layer, its
+// selection and the undo history are as they were, and the laser is not updated.
 TEST_F(TextToolTest, AnUnreadableGlyphEndsTheTextWithAFileError)
 {
     struct Case {
@@ -606,6 +622,8 @@ TEST_F(TextToolTest, AnUnreadableGlyphEndsTheTextWithAFileError)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         layer().SetPointCount(0);
+        layer().AppendPoint(C3DPoint(0.9, 0.9, 0.5)); // the user's selected point
+        layer().SetActive(1, true);
         messages.clear();
         const int updates = doc->updates;
         const int top = undoTop();
@@ -618,15 +636,10 @@ TEST_F(TextToolTest, AnUnreadableGlyphEndsTheTextWithAFileError)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
         EXPECT_EQ(doc->updates, updates);
-        EXPECT_EQ(undoTop(), top + 1);
-        if (folder == fontFolder()) {
-            ASSERT_EQ(layer().GetPointCount(), 2);
-            EXPECT_DOUBLE_EQ(layer().GetX(1), 40 / 400.0); // not scaled
-            EXPECT_DOUBLE_EQ(layer().GetX(2), 65 / 400.0);
-            EXPECT_EQ(layer().GetRepeats(1), 0); // not optimised
-            doc->Undo();
-        }
-        EXPECT_EQ(layer().GetPointCount(), 0);
+        EXPECT_EQ(undoTop(), top);
+        ASSERT_EQ(layer().GetPointCount(), 1); // the glyph A set before Z is gone too
+        EXPECT_DOUBLE_EQ(layer().GetX(1), 0.9);
+        EXPECT_TRUE(layer().IsActive(1));
     }
 }
 

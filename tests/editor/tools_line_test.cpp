@@ -81,7 +81,7 @@ TEST_F(LineToolTest, RubberBandRunsFromTheLastPointAndIsErasedOnEveryMove)
     EXPECT_DOUBLE_EQ(tool().m_segEnd.X, 0.75);
     EXPECT_DOUBLE_EQ(tool().m_segEnd.Y, 0.75);
     EXPECT_TRUE(tool().m_segEnd.Blank);
-    ASSERT_EQ(tool().m_rubberBand.GetPointCount(), 2);
+    ASSERT_EQ(tool().m_rubberBand->GetPointCount(), 2);
     // Only the last segment is on screen: drawing it once more restores the view.
     EXPECT_NE(view->Image(), before);
     view->DrawXorPicture(tool().m_rubberBand);
@@ -135,7 +135,7 @@ TEST_F(LineToolTest, MiddleClickDrawsEvenlySpacedPointsFadingToTheChosenColour)
     EXPECT_EQ(undoTop(), top + 1);
     EXPECT_EQ(g_cursorPoint.B, 255); // the chosen colour becomes the drawing colour
     EXPECT_EQ(g_cursorPoint.R, 0);
-    EXPECT_EQ(tool().m_rubberBand.GetPointCount(), 0);
+    EXPECT_EQ(tool().m_rubberBand->GetPointCount(), 0);
     EXPECT_DOUBLE_EQ(tool().m_segStart.X, 0.25);
     EXPECT_GE(doc->updates, 1);
 }

@@ -232,8 +232,8 @@ TEST_F(TransformToolTest, ALeftScaleDragScalesAboutThePressPointByTheDragLength)
         const QPoint centre = px(0.4, 0.5); // Z is the locked 0.5
         QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, centre);
         // At the press the preview shows the selection shrunk to the centre.
-        EXPECT_NEAR(doc->m_scaleTool.m_rubberBand.GetX(2), 0.4, 1e-12);
-        EXPECT_NEAR(doc->m_scaleTool.m_rubberBand.GetY(3), 0.5, 1e-12);
+        EXPECT_NEAR(doc->m_scaleTool.m_rubberBand->GetX(2), 0.4, 1e-12);
+        EXPECT_NEAR(doc->m_scaleTool.m_rubberBand->GetY(3), 0.5, 1e-12);
         const QPoint end = centre + QPoint(c.length, 0);
         drag(end);
         QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, end);

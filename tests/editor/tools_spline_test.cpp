@@ -88,7 +88,7 @@ TEST_F(SplineToolTest, ARightClickAddsOneBlankPointAndRightDragsChangeNothing)
     press({100, 100}, Qt::RightButton);
     drag({300, 300}, Qt::RightButton);
     EXPECT_DOUBLE_EQ(tool().m_pt3.X, 0.25);
-    ASSERT_EQ(tool().m_rubberBand.GetPointCount(), 1);
+    ASSERT_EQ(tool().m_rubberBand->GetPointCount(), 1);
     release({300, 300}, Qt::RightButton);
     ASSERT_EQ(layer().GetPointCount(), 2);
     EXPECT_TRUE(layer().IsBlank(2));

@@ -6,9 +6,9 @@
 
 #include "EditorTestSupport.h"
 
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "platform/MessageBox.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QPushButton>
 

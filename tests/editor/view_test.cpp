@@ -4,8 +4,11 @@
 #include "engine/halvern.h"
 #include "platform/Profile.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -105,7 +108,7 @@ TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
 
     RecordingTool tool;
     tool.ShowInViews(doc.get(), *preview);
-    EXPECT_EQ(tool.m_rubberBand.GetPointCount(), 3);
+    EXPECT_EQ(tool.m_rubberBand->GetPointCount(), 3);
     tool.ShowInViews(doc.get(), tool.m_rubberBand);
     EXPECT_EQ(view->Image(), before);
 }
@@ -196,6 +199,42 @@ TEST_F(ViewTest, MiddleDragPansOnlyWhenTheSquareCanScroll)
     QTest::mouseRelease(vp, Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
 }
 
+TEST_F(ViewTest, ScrollBarArrowsStepTenPixelsAndPagesFifty)
+{
+    makeView({400, 400});
+    view->SetViewSize(1400, 1400);
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        bar->setValue(300);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        auto centreOf = [&](QStyle::SubControl part) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+        };
+        const struct {
+            QStyle::SubControl part;
+            int value;
+        } clicks[] = {{QStyle::SC_ScrollBarAddLine, 310},
+                      {QStyle::SC_ScrollBarSubLine, 300},
+                      {QStyle::SC_ScrollBarAddPage, 350},
+                      {QStyle::SC_ScrollBarSubPage, 300}};
+        for (const auto& c : clicks) {
+            option.sliderPosition = option.sliderValue = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, centreOf(c.part));
+            EXPECT_EQ(bar->value(), c.value) << c.part;
+        }
+        // The view scrolled with its bar.
+        const QPoint scroll = view->GetScrollPosition();
+        EXPECT_EQ(bar->orientation() == Qt::Horizontal ? scroll.x() : scroll.y(), 300);
+    }
+}
+
 TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
 {
     makeView({400, 400});
@@ -214,6 +253,33 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     EXPECT_EQ(doc->updates, 4);
     doc->Undo();
     EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+
+    // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
+    // one undo step for each of the nudging tools.
+    const auto hold = [&](Qt::Key key, int repeats) {
+        for (int i = 0; i <= repeats; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+            QApplication::sendEvent(view.get(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &release);
+    };
+    doc->m_pictures[0].SetX(1, 0.3);
+    for (CTool* nudging :
+         std::initializer_list<CTool*>{&doc->m_moveTool, &doc->m_rotateTool, &doc->m_scaleTool}) {
+        doc->m_pTool = nudging;
+        const C3DObject before = doc->m_pictures[0];
+        const int held = doc->m_undo.m_nTop;
+        hold(Qt::Key_Right, 3);
+        EXPECT_NE(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 1);
+        hold(Qt::Key_Right, 0); // a new press is a new step
+        EXPECT_EQ(doc->m_undo.m_nTop, held + 2);
+        doc->Undo();
+        doc->Undo();
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), before.GetY(1));
+    }
 
     // The copy tool is not the move tool: no nudge.
     doc->m_pTool = &doc->m_copyTool;
@@ -333,4 +399,47 @@ TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
                     "displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)", "displaytostartpoint(1, 10)",
                     "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
                     "displaypointrate(1, 25)", "displayworld(1, 0, 0)", "displayupdate(1)"));
+}
+
+TEST_F(ViewTest, AFreshViewShowsThePointsOwnColours)
+{
+    // No laser update has run: the point's colour index must not decide.
+    makeView({400, 400});
+    view->m_bShowPoints = false;
+    view->m_bShowCrosshair = false;
+    doc->m_clrGrid = 0;
+    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(10, 200, 30));
+    doc->m_pictures[0].SetColor(2, 5);
+    EXPECT_EQ(rendered().pixel(200, 200) & 0xFFFFFF, qRgb(10, 200, 30) & 0xFFFFFF);
+}
+
+TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
+{
+    makeView({400, 400});
+    for (int i = 1; i <= 6; ++i)
+        doc->m_pictures[0].AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
+    doc->m_pictures[0].SetBlank(1, true);
+    doc->m_pictures[0].SetBlank(4, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+
+    // Keypad plus goes down in the view; the user then works in another
+    // window, where the key comes up.
+    QTest::keyPress(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    const C3DObject selected = doc->m_pictures[0];
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyRelease(&other, Qt::Key_Plus, Qt::KeypadModifier);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+
+    // Back in the view, H only shows or hides the blanked moves.
+    QTest::keyClick(view.get(), Qt::Key_H);
+    EXPECT_EQ(doc->m_bShowBlanked[0], 0);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(doc->m_pictures[0].IsActive(i), selected.IsActive(i)) << i;
 }

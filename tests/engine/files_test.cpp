@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,8 +71,14 @@ TEST_F(FilesTest, DamagedCataloguesChangeNothing)
     ASSERT_TRUE(savecat(1, file("good.cat").c_str()));
     const std::vector<std::uint8_t> good = readBytes(file("good.cat"));
 
-    auto damaged = [&](auto change) {
-        std::vector<std::uint8_t> b = good;
+    // Two frames of one point each: the second frame's number is at byte 35.
+    putRaw(3, 4, {kExtremes[0]});
+    putRaw(3, 5, {kExtremes[1]});
+    ASSERT_TRUE(savecat(3, file("two.cat").c_str()));
+    const std::vector<std::uint8_t> two = readBytes(file("two.cat"));
+
+    auto damaged = [&](auto change, const std::vector<std::uint8_t>& from = {}) {
+        std::vector<std::uint8_t> b = from.empty() ? good : from;
         change(b);
         return b;
     };
@@ -80,6 +89,8 @@ TEST_F(FilesTest, DamagedCataloguesChangeNothing)
         {"wrong magic", damaged([](auto& b) { b[0] = 'X'; })},
         {"frame count too high", damaged([](auto& b) { b[12] = 2; })},
         {"point count zero", damaged([](auto& b) { b[20] = 0; })},
+        {"frame number repeated", damaged([](auto& b) { b[35] = 4; }, two)},
+        {"frame numbers falling", damaged([](auto& b) { b[35] = 3; }, two)},
         {"empty file", {}},
     };
     putRaw(2, 7, {kExtremes[2]});
@@ -222,6 +233,33 @@ TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue)
     EXPECT_FALSE(displayimportqrb(1, file("other.kvt").c_str(), 40));
     EXPECT_STREQ(halvern_last_error(), "The format of this file is not supported.");
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 3u);
+}
+
+TEST_F(FilesTest, SavesKeepThePermissionsOfTheFileTheyReplace)
+{
+    putRaw(1, 4, kExtremes);
+    const std::vector<std::pair<const char*, std::function<bool(const char*)>>> saves = {
+        {"catalogue", [](const char* p) { return savecat(1, p); }},
+        {"picture", [](const char* p) { return displaysavepic(1, p, 4); }},
+        {"palette", [](const char* p) { return displaysavepal(1, 0, p); }},
+        {"ILDA", [](const char* p) { return displayexportilda(1, p, 4, 4); }},
+    };
+    namespace fs = std::filesystem;
+    auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
+    const mode_t oldMask = ::umask(027);
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        const std::string path = file(what);
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0640)); // a new file: 0666 less the umask
+        fs::permissions(path, fs::perms(0600));
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0600));
+        fs::permissions(path, fs::perms(0664));
+        ASSERT_TRUE(save(path.c_str()));
+        EXPECT_EQ(mode(path), fs::perms(0664));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(FilesTest, LaserFontGlyphPaths)

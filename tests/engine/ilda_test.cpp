@@ -83,15 +83,44 @@ TEST_F(IldaTest, PalettesColourTheIndexedFramesThatFollow)
     f.section(1, {{0, 0, 0, 5}}); // before any palette: the default palette
     f.section(2, palette, {.total = 3});
     f.section(1, {{0, 0, 0, 5}, {0, 0, 0, 100}});
-    f.section(3, {{9, 9, 9}}); // a colour table under code 3 replaces it
-    f.section(0, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}});
+    f.section(0, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 5}});
     EXPECT_EQ(import(f), 3); // no end header
     EXPECT_EQ(frameOf(1, 0).at(0), (Read{0, -1, 0, 5, 0, 1, 255, 80, 0}));
     EXPECT_THAT(frameOf(1, 1), ::testing::ElementsAre(Read{0, -1, 0, 5, 0, 1, 1, 2, 3},
                                                       Read{0, -1, 0, 24, 0, 1, 0, 250, 10}));
-    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 9, 9, 9},
-                                                      Read{0, -1, 0, 1, 0, 1, 255, 16, 0}));
-    EXPECT_EQ(report().palettes, 2);
+    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 0, 0, 0},
+                                                      Read{0, -1, 0, 5, 0, 1, 1, 2, 3}));
+    EXPECT_EQ(report().palettes, 1);
+}
+
+TEST_F(IldaTest, ColourTablesGiveTrueColoursToTheFrameAfterThem)
+{
+    std::vector<std::vector<int>> palette(8, {10, 20, 30});
+    IldaFile f;
+    f.section(2, palette);
+    // Code 3: entry k colours point k of the next frame; its indexes do not
+    // count. Point 2 lies beyond the table and keeps the palette in force.
+    f.section(3, {{250, 0, 0}, {0, 0, 240}});
+    f.section(1, {{0, 0, 0, 7}, {1, 1, 0x40, 7}, {2, 2, 0, 7}});
+    // The next frame has the palette again; a table longer than its frame
+    // and one followed by a true-colour frame colour nothing else.
+    f.section(0, {{0, 0, 0, 0, 3}});
+    f.section(3, {{1, 255, 1}, {9, 9, 9}, {9, 9, 9}});
+    f.section(0, {{0, 0, 0, 0, 3}});
+    f.section(3, {{1, 255, 1}});
+    f.section(5, {{0, 0, 0, 0, 0, 255}});
+    f.section(1, {{0, 0, 0, 3}});
+    f.end();
+    EXPECT_EQ(import(f), 5);
+    EXPECT_THAT(frameOf(1, 0), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 250, 0, 0},
+                                                      Read{1, -2, 0, 40, 1, 1, 0, 0, 240},
+                                                      Read{2, -3, 0, 7, 0, 1, 10, 20, 30}));
+    EXPECT_THAT(frameOf(1, 1), ::testing::ElementsAre(Read{0, -1, 0, 3, 0, 1, 10, 20, 30}));
+    EXPECT_THAT(frameOf(1, 2), ::testing::ElementsAre(Read{0, -1, 0, 24, 0, 1, 1, 255, 1}));
+    EXPECT_THAT(frameOf(1, 3), ::testing::ElementsAre(Read{0, -1, 0, 0, 0, 1, 255, 0, 0}));
+    EXPECT_THAT(frameOf(1, 4), ::testing::ElementsAre(Read{0, -1, 0, 3, 0, 1, 10, 20, 30}));
+    EXPECT_EQ(report().palettes, 1);
+    EXPECT_STREQ(halvern_last_error(), "");
 }
 
 TEST_F(IldaTest, FaultsOfRealFiles)
@@ -162,6 +191,12 @@ TEST_F(IldaTest, FaultsOfRealFiles)
         EXPECT_EQ(r.truncated, c.truncated ? 1 : 0);
         EXPECT_EQ(r.sectionsSkipped, c.skipped);
         EXPECT_EQ(std::string(halvern_last_error()).empty(), !c.truncated && c.skipped == 0);
+        if (c.truncated || c.skipped > 0) { // a partly read file says what it stored
+            EXPECT_THAT(halvern_last_error(),
+                        ::testing::HasSubstr(std::to_string(stored) +
+                                             (stored == 1 ? " frame was" : " frames were") +
+                                             " imported."));
+        }
     }
 }
 
@@ -172,7 +207,8 @@ TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported)
         f.section(5, {{k, 0, 0, 1, 1, 1}});
     EXPECT_EQ(import(f, 65534), 2);
     EXPECT_EQ(report().framesDropped, 1);
-    EXPECT_NE(std::string(halvern_last_error()).find("65535"), std::string::npos);
+    EXPECT_STREQ(halvern_last_error(),
+                 "1 frame beyond frame 65535 was not stored. 2 frames were imported.");
     EXPECT_EQ(displaygetpic(1, 65535), 1);
 }
 
@@ -209,6 +245,11 @@ TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints)
     EXPECT_THAT(status, ::testing::ElementsAre(0x00, 0x40, 0x80));
     EXPECT_EQ(bytes[32 + 30 + 32 + 6], 0xC0); // the empty frame's point
     EXPECT_EQ((bytes[bytes.size() - 8] << 8) | bytes[bytes.size() - 7], 0); // end header
+    // The frame-number fields count the file's sections from 0, whatever the
+    // engine's frame numbers.
+    const std::size_t sectionStarts[] = {0, 32 + 3 * 10, 2 * 32 + 4 * 10};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ((bytes[sectionStarts[k] + 26] << 8) | bytes[sectionStarts[k] + 27], k) << k;
 
     EXPECT_EQ(countdisplayimportilda(2, file("out.ild").c_str(), 3), 3);
     EXPECT_THAT(frameOf(2, 3),

@@ -3,22 +3,24 @@
 
 #include "global_settings_support.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
 #include "laser/CTrueColorDlg.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTest>
 
 #include <functional>
 
@@ -165,7 +167,8 @@ TEST_F(GlobalSettingDialog, ArrowsStepByTheDeltaAndClampTheClampedSettings)
         int arg;
     } cases[] = {
         {2048, 2054, "0.995", "0.01", true, "1", global_arg::Red0},
-        {1272, 1273, "0.995", "0.01", true, "1.005", global_arg::Zone1 + 4},
+        {1272, 1273, "0.995", "0.01", true, "1", global_arg::Zone1 + 4},
+        {1274, 1275, "0.005", "0.01", false, "0", global_arg::Zone2 + 4},
         {1084, 1088, "0.5", "-0.01", true, "0.49", global_arg::MoveX},
         {1270, 1271, "0.005", "0.01", false, "0", global_arg::Intensity},
         {2148, 2149, "9.995", "0.01", true, "10", global_arg::PointRateFactor},
@@ -259,22 +262,43 @@ TEST_F(GlobalSettingDialog, SlidersSetTheirSettings)
     });
 }
 
-TEST_F(GlobalSettingDialog, CancelKeepsTheEngineChangesAndStoresNothing)
+// The dialog applies every change live; leaving it without OK (the Cancel
+// button or Escape) puts the scanner back on the settings it opened with.
+TEST_F(GlobalSettingDialog, CancelSendsTheOpeningSettingsAgainAndStoresNothing)
 {
     GlobalSettingRecord stored(1);
     stored.moveX = 0.125;
+    stored.zone2Intensity = 2.5; // held to full intensity
     stored.SaveFile(GlobalSettingPath(1));
     const QByteArray before = fileBytes(GlobalSettingPath(1));
 
-    run(1, [&](Dlg& d) {
-        EXPECT_EQ(text(d, 1084), "0.125");
-        type(d, 1084, "0.75");
-        type(d, Dlg::IdSleepTime, "5");
-        d.control<QAbstractButton>(Dlg::IdCancel)->click();
-    });
-    EXPECT_EQ(global()[global_arg::MoveX], "0.75");
-    EXPECT_EQ(fileBytes(GlobalSettingPath(1)), before);
-    EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), -1);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        halvern_trace_take();
+        run(1, [&](Dlg& d) {
+            EXPECT_EQ(global()[global_arg::Zone2 + 4], "1");
+            EXPECT_EQ(text(d, 1084), "0.125");
+            type(d, 1084, "0.75");
+            type(d, Dlg::IdSleepTime, "5");
+            d.control<QAbstractButton>(Dlg::IdTrueColorEnable)->click();
+            EXPECT_EQ(global()[global_arg::MoveX], "0.75");
+            halvern_trace_take();
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.control<QAbstractButton>(Dlg::IdCancel)->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        const auto lines = halvernTraceLines();
+        ASSERT_EQ(lines.size(), 33u);
+        const auto args = lastCall(lines, "displayglobal");
+        EXPECT_EQ(args[global_arg::MoveX], "0.125");
+        EXPECT_EQ(args[global_arg::Zone2 + 4], "1");
+        EXPECT_EQ(lastCall(lines, "displayupdatetruecolor"), (std::vector<std::string>{"1", "0"}));
+        EXPECT_EQ(lines.back(), "displayupdate(1)");
+        EXPECT_EQ(fileBytes(GlobalSettingPath(1)), before);
+        EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), -1);
+    }
 }
 
 TEST_F(GlobalSettingDialog, ResetAsksAndKeepsTheTrueColourTable)
@@ -328,19 +352,28 @@ TEST_F(GlobalSettingDialog, FailedSaveKeepsTheDialogOpen)
     EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), -1);
 }
 
-TEST_F(GlobalSettingDialog, RefusedFieldOnOkStoresTheValidSettingsAndStaysOpen)
+// OK checks every field before it stores anything.
+TEST_F(GlobalSettingDialog, RefusedFieldOnOkStoresNothingAndStaysOpen)
 {
+    GlobalSettingRecord stored(1);
+    stored.SaveFile(GlobalSettingPath(1));
+    const QByteArray before = fileBytes(GlobalSettingPath(1));
     run(1, [&](Dlg& d) {
         type(d, 1084, "0.25");
-        messages.clear();
         type(d, Dlg::IdSleepTime, "x");
         messages.clear();
         d.control<QAbstractButton>(Dlg::IdOk)->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(messages, QStringList{"Enter an integer."});
-        d.control<QAbstractButton>(Dlg::IdCancel)->click();
+        EXPECT_EQ(fileBytes(GlobalSettingPath(1)), before);
+        EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), -1);
+
+        type(d, Dlg::IdSleepTime, "3");
+        d.control<QAbstractButton>(Dlg::IdOk)->click();
+        EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(valueAt<double>(fileBytes(GlobalSettingPath(1)), 280), 0.25);
+    EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), 3);
 }
 
 TEST_F(GlobalSettingDialog, TrueColourEditorAppliesEveryChangeAtOnce)
@@ -403,4 +436,26 @@ TEST_F(GlobalSettingDialog, DraggingAZoneSendsItToTheEngine)
     const QByteArray b = fileBytes(GlobalSettingPath(1));
     EXPECT_EQ(valueAt<double>(b, 16), 0.5);
     EXPECT_EQ(valueAt<double>(b, 24), 0.5);
+}
+
+TEST_F(GlobalSettingDialog, ChannelsAreNamedByTheirPictures)
+{
+    TrueColorEntry entry;
+    CTrueColorDlg dialog(&entry, nullptr);
+    std::vector<QImage> pictures;
+    const int ids[6] = {287, 288, 289, 291, 290, 292};
+    for (int c = 0; c < 6; ++c) {
+        SCOPED_TRACE(c);
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("bitmap%1").arg(ids[c]));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().isEmpty());
+        EXPECT_EQ(label->toolTip(), QStringLiteral("C%1").arg(c));
+        const QImage image = label->pixmap().toImage();
+        ASSERT_FALSE(image.isNull());
+        for (const QImage& other : pictures)
+            EXPECT_NE(image, other);
+        pictures.push_back(image);
+    }
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().startsWith("C")) << label->text().toStdString();
 }

@@ -5,18 +5,19 @@
 
 #include "TestSupport.h"
 
-#include "editor/dialogs/ParamDialogRun.h"
-#include "laser/BuddySpin.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/OpenGLSetting.h"
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -233,7 +234,7 @@ TEST_F(OpenGLDlgTest, OpenLoadsAFileAndMakesItTheStandardSetting)
     EXPECT_EQ(r.folder, data.path()); // "OpenGL"/"Path" defaults to the data folder
     EXPECT_EQ(r.fileName, "Mine");
     EXPECT_EQ(r.filter, "OpenGL (*.OGL)| *.OGL|");
-    EXPECT_EQ(r.defaultExtension, "OGL");
+    EXPECT_EQ(r.defaultExtension, "ogl");
 
     EXPECT_EQ(setting.m_strName, "Club");
     EXPECT_EQ(setting.m_dBeamLineWidth, 3.5);
@@ -283,6 +284,19 @@ TEST_F(OpenGLDlgTest, SaveAsWritesTheRecordAndRemembersTheFile)
     d.menuAction(OpenGLDlg::ID_OGL_SAVE_AS)->trigger();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(Profile::getString("OpenGL", "File", ""), path);
+}
+
+TEST_F(OpenGLDlgTest, SaveAsKeepsATypedExtensionAndGivesABareNameTheStandardOne)
+{
+    OpenGLDlg& d = open();
+    for (const auto& [typed, saved] : {std::pair<QString, QString>{"Stage.OgL", "Stage.OgL"},
+                                       {"show.cfg", "show.cfg"},
+                                       {"default", "default.ogl"}}) {
+        fileAnswer = data.file(typed);
+        d.menuAction(OpenGLDlg::ID_OGL_SAVE_AS)->trigger();
+        EXPECT_TRUE(QFileInfo::exists(data.file(saved))) << typed.toStdString();
+        EXPECT_EQ(Profile::getString("OpenGL", "File", ""), data.file(saved));
+    }
 }
 
 TEST_F(OpenGLDlgTest, EveryEndingKeepsTheChanges)

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <cstdint>
@@ -276,6 +277,17 @@ TEST_F(OglFileTest, ConstructionLoadsTheFileNamedInTheProfile)
     Profile::writeString("OpenGL", "File", data.file("gone.ogl"));
     EXPECT_EQ(OpenGLSetting(), defaults());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OglFileTest, WithoutAProfileEntryTheDataFoldersDefaultFileIsLoaded)
+{
+    OpenGLSetting custom = defaults();
+    custom.m_strName = "Standard";
+    custom.m_dPointSize = 7;
+    ASSERT_TRUE(QDir().mkpath(data.file("OpenGL")));
+    custom.SaveOglFile(data.file("OpenGL/default.ogl"));
+    EXPECT_EQ(defaultOglFile(), data.file("OpenGL/default.ogl"));
+    EXPECT_EQ(OpenGLSetting(), custom);
 }
 
 TEST_F(OglFileTest, TruncatedFileLeavesTheRecordAndTheProfile)

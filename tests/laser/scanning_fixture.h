@@ -7,13 +7,13 @@
 #include "app/CTOLVANDoc.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern_trace.h"
-#include "laser/BuddySpin.h"
 #include "laser/CornerRepeatCurve.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/BuddySpin.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -173,6 +173,47 @@ TEST(Animation, CorruptFilesLeaveTheAnimationAsItWas)
     EXPECT_TRUE(c.m_pictures.empty());
 }
 
+TEST(Animation, CountsBeyondTheEnginesFramesAreRefused)
+{
+    // Complete files at and just past the limits: a picture of 65535 points
+    // and 65536 pictures fit the engine's frames; one more of either does not.
+    auto onePicture = [](int points) {
+        CAnimation a;
+        a.m_pictures = {frame(points)};
+        a.m_nCount = 1;
+        return stored([&](Archive& ar) { a.Write(ar); });
+    };
+    auto emptyPictures = [](int pictures) {
+        CAnimation a;
+        a.m_pictures.resize(std::size_t(pictures));
+        a.m_nCount = pictures;
+        return stored([&](Archive& ar) { a.Write(ar); });
+    };
+    struct Case {
+        QByteArray bytes;
+        bool fits;
+    } cases[] = {{onePicture(65535), true},
+                 {onePicture(65536), false},
+                 {emptyPictures(65536), true},
+                 {emptyPictures(65537), false}};
+    for (const Case& c : cases) {
+        CAnimation b = threeFrames();
+        if (c.fits) {
+            loaded(c.bytes, [&](Archive& ar) { b.Read(ar); });
+            EXPECT_NE(b.m_nCount, 3);
+            continue;
+        }
+        try {
+            loaded(c.bytes, [&](Archive& ar) { b.Read(ar); });
+            ADD_FAILURE() << "read " << b.m_nCount << " pictures";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveError::BadFormat);
+        }
+        EXPECT_EQ(b.m_nCount, 3);
+        EXPECT_EQ(b.m_pictures[0].m_points.size(), 10u);
+    }
+}
+
 class AnimationDialogs : public DataFolderTest {
 protected:
     void SetUp() override

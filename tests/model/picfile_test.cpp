@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -71,10 +73,10 @@ TEST_F(PicFile, SavesTheNativeLayoutByteForByte)
     const QByteArray bytes = readAll(data.file("three.pic"));
     ASSERT_EQ(bytes.size(), 47);
     EXPECT_EQ(bytes.left(14).toHex(' '), "04 00 00 00 00 00 00 03 00 01 00 00 00 00");
-    EXPECT_EQ(bytes.mid(14, 11).toHex(' '), "00 00 ff 7f 01 80 c5 23 0a 14 1e");
+    EXPECT_EQ(bytes.mid(14, 11).toHex(' '), "00 00 ff 7f 00 80 c5 23 0a 14 1e");
     // x = 1.3 is limited to 32767; y = -0.2 to the lowest word; z = 0.25 is
-    // trunc(-16383.75) = -16383.
-    EXPECT_EQ(bytes.mid(25, 11).toHex(' '), "ff 7f 00 80 01 c0 07 00 ff ff ff");
+    // trunc(-16384.25) = -16384, the word the engine gets for it too.
+    EXPECT_EQ(bytes.mid(25, 11).toHex(' '), "ff 7f 00 80 00 c0 07 00 ff ff ff");
     // A coordinate that is not a number is stored as the centre.
     EXPECT_EQ(bytes.mid(36, 2).toHex(' '), "00 00");
 }
@@ -124,8 +126,8 @@ TEST_F(PicFile, EveryWordSurvivesLoadAndSave)
     writeAll(data.file("words.pic"), bytes);
     auto o = newPicture();
     o->LoadFile(data.file("words.pic"));
-    EXPECT_LT(o->GetX(1), 0.0);
-    EXPECT_GT(o->GetX(1), -1e-5);
+    EXPECT_EQ(o->GetX(1), 0.0);
+    EXPECT_EQ(o->GetX(5001), 1.0);
     EXPECT_EQ(o->GetPart(1), 7);
     o->SaveFile(data.file("again.pic"));
     QByteArray again = readAll(data.file("again.pic"));
@@ -156,8 +158,9 @@ TEST_F(PicFile, ReadsTheOlderLayouts)
     EXPECT_EQ(o->GetRGB(3), 0xFFFFFF);
     EXPECT_EQ(o->GetPart(2), 0);
     EXPECT_FALSE(o->IsActive(2));
-    EXPECT_DOUBLE_EQ(o->GetY(2), 0.5 - 32767 / 65535.0); // y points up in these files
-    EXPECT_DOUBLE_EQ(o->GetX(2), 32767 / 65535.0 + 0.5);
+    EXPECT_DOUBLE_EQ(o->GetY(2), 0.0); // y points up in these files
+    EXPECT_DOUBLE_EQ(o->GetX(2), 1.0);
+    EXPECT_DOUBLE_EQ(o->GetZ(2), 1.0 / 65535);
 
     // Layout D: point 1 starts blanked with colour 0; repeats, part and the
     // selection come from each point's own record.
@@ -198,14 +201,26 @@ TEST(PicCodec, HsvToRgb)
 {
     struct Case {
         double h, s, v, r, g, b;
-    } cases[] = {{0, 1, 1, 1, 0, 0},   {120, 1, 1, 0, 1, 0}, {240, 1, 1, 0, 0, 1},
-                 {360, 1, 1, 1, 0, 0}, {300, 1, 1, 1, 0, 1}, {77, 0, 0.4, 0.4, 0.4, 0.4}};
+    } cases[] = {{0, 1, 1, 1, 0, 0},
+                 {120, 1, 1, 0, 1, 0},
+                 {240, 1, 1, 0, 0, 1},
+                 {360, 1, 1, 1, 0, 0},
+                 {300, 1, 1, 1, 0, 1},
+                 {77, 0, 0.4, 0.4, 0.4, 0.4},
+                 // A quarter into every sector (s 0.5, v 0.8): the rising and
+                 // falling channels (0.5 and 0.7) tell the sectors apart.
+                 {15, 0.5, 0.8, 0.8, 0.5, 0.4},
+                 {75, 0.5, 0.8, 0.7, 0.8, 0.4},
+                 {135, 0.5, 0.8, 0.4, 0.8, 0.5},
+                 {195, 0.5, 0.8, 0.4, 0.7, 0.8},
+                 {255, 0.5, 0.8, 0.5, 0.4, 0.8},
+                 {315, 0.5, 0.8, 0.8, 0.4, 0.7}};
     for (const Case& c : cases) {
         double r, g, b;
         piccodec::HsvToRgb(c.h, c.s, c.v, r, g, b);
-        EXPECT_DOUBLE_EQ(r, c.r) << c.h;
-        EXPECT_DOUBLE_EQ(g, c.g) << c.h;
-        EXPECT_DOUBLE_EQ(b, c.b) << c.h;
+        EXPECT_NEAR(r, c.r, 1e-12) << c.h;
+        EXPECT_NEAR(g, c.g, 1e-12) << c.h;
+        EXPECT_NEAR(b, c.b, 1e-12) << c.h;
     }
 }
 
@@ -242,6 +257,38 @@ TEST_F(PicFile, BadFilesLeaveThePictureAsItWas)
         EXPECT_EQ(0, memcmp(before.m_points, o->m_points, sizeof before.m_points)) << c.name;
     }
     EXPECT_THROW(o->LoadFile(data.file("missing.pic")), ArchiveError);
+}
+
+TEST_F(PicFile, TextAndImageFilesAreNotPictures)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const char* format : {"PNG", "JPG", "BMP", "GIF"})
+        if (QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower()))
+            image.save(data.file(QStringLiteral("image.") + format), format);
+    writeAll(data.file("notes.txt"), "Show list for Friday\nOpening: logo, tunnel\n");
+    const QStringList files = {"notes.txt", "image.PNG", "image.JPG", "image.BMP", "image.GIF"};
+    auto o = blankedAt(3, {});
+    for (const QString& name : files) {
+        if (!QFile::exists(data.file(name)))
+            continue;
+        try {
+            o->LoadFile(data.file(name));
+            ADD_FAILURE() << name.toStdString() << ": read as a picture";
+        } catch (const ArchiveError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("not a picture file"))
+                << name.toStdString();
+        }
+        EXPECT_EQ(o->GetPointCount(), 3);
+    }
+    // A header of our own with a later version is what a newer version wrote.
+    writeAll(data.file("newer.pic"), header(1025, 0, 2) + QByteArray(22, '\0'));
+    try {
+        o->LoadFile(data.file("newer.pic"));
+        ADD_FAILURE() << "newer.pic: read as a picture";
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("newer version"));
+    }
 }
 
 TEST_F(PicFile, CountsOutsideTheRangeAreLimited)

@@ -4,17 +4,25 @@
 #include "model/Animation.h"
 #include "model/Globals.h"
 
+#include "engine/PicCodec.h"
 #include "engine/halvern.h"
 #include "engine/halvern_trace.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
 using ::testing::ElementsAre;
 
 namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class Transfer : public DataFolderTest {
 protected:
@@ -89,6 +97,51 @@ TEST_F(Transfer, WordsSurviveEngineRoundTrips)
         ASSERT_EQ(a.m_points[std::size_t(k)].x, b.m_points[std::size_t(k)].x) << k;
 }
 
+TEST_F(Transfer, WordsSurviveCyclesThroughTheEnginesPictureFiles)
+{
+    // Every word on x and z (y runs the other way), in pictures of 10000
+    // points, sent round both ways three times.
+    const QByteArray pic = QFile::encodeName(data.file("cycle.pic"));
+    for (int base = -32768; base <= 32767; base += 10000) {
+        SCOPED_TRACE(base);
+        auto layer = newPicture();
+        for (int w = base; w < base + 10000 && w <= 32767; ++w)
+            layer->AppendPoint(C3DPoint(piccodec::coordFromEngineWord(std::int16_t(w)),
+                                        piccodec::coordFromEngineWord(std::int16_t(-1 - w)),
+                                        piccodec::coordFromEngineWord(std::int16_t(w))));
+
+        // Layer -> frame -> engine's picture file -> editor -> frame.
+        layer->ToEngine(1, 2);
+        CPicture first;
+        first.FromEngine(1, 2);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            ASSERT_TRUE(displaysavepic(1, pic.constData(), 2));
+            auto loaded = newPicture();
+            loaded->LoadFile(data.file("cycle.pic"));
+            loaded->ToEngine(1, 2);
+        }
+        CPicture last;
+        last.FromEngine(1, 2);
+        ASSERT_EQ(last.m_nCount, first.m_nCount);
+        for (int k = 0; k < first.m_nCount; ++k) {
+            const PicPoint &a = first.m_points[std::size_t(k)], &b = last.m_points[std::size_t(k)];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "point " << k;
+        }
+
+        // Editor's file -> engine -> layer -> editor's file.
+        layer->SaveFile(data.file("editor.pic"));
+        const QByteArray saved = readFile(data.file("editor.pic"));
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            ASSERT_TRUE(
+                displayloadpic(1, QFile::encodeName(data.file("editor.pic")).constData(), 3));
+            auto fromFrame = newPicture();
+            fromFrame->FromEngine(1, 3);
+            fromFrame->SaveFile(data.file("editor.pic"));
+        }
+        ASSERT_EQ(readFile(data.file("editor.pic")), saved);
+    }
+}
+
 TEST_F(Transfer, EmptyPicturesAndLargeValuesFromTheEngine)
 {
     auto o = blankedAt(4, {});
@@ -139,6 +192,40 @@ TEST_F(Transfer, AnimationsMoveFramesUnchanged)
     halvern_trace_enable(true);
     none.ToEngine(1, 200);
     EXPECT_TRUE(halvernTraceLines().empty());
+}
+
+TEST_F(Transfer, AnimationsStopAtTheLastFrameNumber)
+{
+    for (int f = 0; f < 5; ++f)
+        blankedAt(f + 1, {})->ToEngine(1, std::uint16_t(f));
+    FileDialog::setResponder(
+        [this](const FileDialogRequest&) { return QStringList{data.file("five.ANI")}; });
+    CAnimation out;
+    out.Export(1, 0, 4, false);
+    for (int f = 0; f < 3; ++f)
+        blankedAt(9, {})->ToEngine(1, std::uint16_t(f));
+
+    QStringList messages;
+    MessageBox::setResponder([&](const MessageRequest& r) {
+        messages << r.text;
+        return MessageAnswer::Ok;
+    });
+    CAnimation in;
+    in.ToEngine(1, 65533);
+    EXPECT_EQ(displaygetpic(1, 65533), 1);
+    EXPECT_EQ(displaygetpic(1, 65535), 3);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(displaygetpic(1, std::uint16_t(f)), 9) << "frame " << f << " was overwritten";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("2 of its 5 pictures were not stored"))
+        << messages[0].toStdString();
+
+    // A picture never writes more points than a frame's 16-bit count holds.
+    CPicture big;
+    big.m_points.resize(65537);
+    big.m_nCount = 65537;
+    big.ToEngine(1, 20);
+    EXPECT_EQ(displaygetpic(1, 20), 65535);
 }
 
 TEST_F(Transfer, ThumbnailDrawsLinesInThePointColours)

@@ -163,6 +163,22 @@ TEST_F(PointServerTest, TheClientHelperSendsOneLine)
     EXPECT_EQ(received, (QList<QByteArray>{"0000000000010002", "00000000FFFF"}));
 }
 
+TEST_F(PointServerTest, ASetDefaultNameReplacesTheUsersSocket)
+{
+    const QString testsOwn = PointMessageServer::defaultSocketName();
+    PointMessageServer::setDefaultSocketName({});
+    const QString users = PointMessageServer::defaultSocketName();
+    PointMessageServer::setDefaultSocketName(name);
+    EXPECT_NE(testsOwn, users); // the test harness gives every test its own
+    EXPECT_TRUE(users.contains("vextor-points"));
+
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(server.fullServerName(), name);
+    ASSERT_TRUE(sendPointMessage("00000000AAAA"));
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    PointMessageServer::setDefaultSocketName(testsOwn);
+}
+
 TEST_F(PointServerTest, AStaleSocketIsReplacedButALiveServerIsNot)
 {
     // A socket file without a server behind it, as a crashed run leaves it.

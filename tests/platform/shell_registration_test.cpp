@@ -54,9 +54,16 @@ TEST(ShellRegistration, WritesTheDesktopEntryAndMimeTypeAndRemovesThem)
     EXPECT_TRUE(readText(base + "/applications/vextor.desktop")
                     .contains("\nExec=/opt/vextor/bin/vextor %F\n"));
 
+    // With the program's icon, the desktop finds it under the entry's name.
+    const QByteArray icon = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    ASSERT_TRUE(ShellRegistration::registerFileType("/usr/bin/vextor", base, icon));
+    EXPECT_TRUE(readText(base + "/applications/vextor.desktop").contains("\nIcon=vextor\n"));
+    EXPECT_EQ(readText(base + "/icons/hicolor/scalable/apps/vextor.svg"), icon);
+
     ASSERT_TRUE(ShellRegistration::unregisterFileType(base));
     EXPECT_FALSE(QFile::exists(base + "/applications/vextor.desktop"));
     EXPECT_FALSE(QFile::exists(base + "/mime/packages/vextor-picture.xml"));
+    EXPECT_FALSE(QFile::exists(base + "/icons/hicolor/scalable/apps/vextor.svg"));
     if (mimeTool) {
         EXPECT_FALSE(readText(base + "/mime/globs2").contains("application/x-vextor-picture"));
     }

@@ -1,11 +1,12 @@
 #include "editor/dialogs/CActivePointDlg.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/dialogs/ArrowUpDown.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -168,20 +169,14 @@ void CActivePointDlg::watchKeys(QObject* object)
 
 void CActivePointDlg::OnInitDialog()
 {
-    int x = Profile::getInt(kSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kSection, QStringLiteral("y"), 0);
-    const QSize area = screenSize();
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kSection));
     m_nMemoryR = m_nMemoryG = m_nMemoryB = 255;
     RefreshFromCurrentPoint();
 }
 
 void CActivePointDlg::closeEvent(QCloseEvent* event)
 {
-    Profile::writeInt(kSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kSection, *this);
     // The window is gone for the document from now on, although the object
     // is deleted a moment later: a new window may open at once.
     leaveDocument();
@@ -258,8 +253,7 @@ void CActivePointDlg::RefreshFromCurrentPoint()
     setBar(bar(IDC_BAR_REPEATS), m_nRepeats);
     setBar(bar(IDC_BAR_PART), m_nPart);
     setColorBars();
-    m_pDoc->m_nTool = 0;
-    m_pDoc->m_pTool = &m_pDoc->m_selectTool;
+    m_pDoc->SetCurrentTool(0);
     UpdateData(false);
 }
 
@@ -329,6 +323,10 @@ void CActivePointDlg::OnDeletePoint()
     m_pDoc->SaveUndo();
     UpdateData(true);
     picture().DeletePoint(m_nPointNumber);
+    // The window goes on with a point of the picture: the one that took the
+    // deleted point's place, or the new last point when the last one went.
+    // The views then draw the current-point marker where the window is.
+    RefreshFromCurrentPoint();
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
 }

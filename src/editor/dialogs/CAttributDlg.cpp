@@ -1,11 +1,12 @@
 #include "editor/dialogs/CAttributDlg.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/dialogs/ArrowUpDown.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -167,29 +168,25 @@ void CAttributDlg::OnInitDialog()
 
 void CAttributDlg::restorePlacement()
 {
-    int x = Profile::getInt(kSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kSection, QStringLiteral("y"), 0);
     int cx = Profile::getInt(kSection, QStringLiteral("cx"), 0);
     int cy = Profile::getInt(kSection, QStringLiteral("cy"), 0);
-    if (cx <= 0)
-        return; // never closed before: where the window system puts it
-    // A stored place off the screen (another monitor, a damaged profile)
-    // would leave the window out of reach.
+    if (cx <= 0) {
+        // Never closed before: the default place.
+        WindowPosition::place(*this, std::nullopt);
+        return;
+    }
     const QSize area = screenSize();
     if (!area.isEmpty()) {
-        if (x > area.width() - 10 || y > area.height() - 10)
-            x = y = 0;
         cx = std::min(cx, area.width());
         cy = std::min(cy, area.height());
     }
-    move(x, y);
     resize(cx, std::max(cy, 1));
+    WindowPosition::place(*this, WindowPosition::stored(kSection));
 }
 
 void CAttributDlg::closeEvent(QCloseEvent* event)
 {
-    Profile::writeInt(kSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kSection, *this);
     Profile::writeInt(kSection, QStringLiteral("cx"), width());
     Profile::writeInt(kSection, QStringLiteral("cy"), height());
     event->accept();

@@ -1,16 +1,16 @@
 #include "editor/dialogs/CColorPaletteDlg.h"
 
 #include "editor/CColorPalette.h"
-#include "editor/dialogs/COperationParamDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "engine/halvern.h"
+#include "model/EngineFileReport.h"
 #include "model/Globals.h"
-#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -312,7 +312,7 @@ void CColorPaletteDlg::OnPaletteNew()
 
 QString CColorPaletteDlg::paletteFolder() const
 {
-    return dataPathFromProfile() + QStringLiteral("PAL/");
+    return ::paletteFolder();
 }
 
 void CColorPaletteDlg::OnPaletteOpen()
@@ -328,10 +328,10 @@ void CColorPaletteDlg::OnPaletteOpen()
         return;
     // A file the engine cannot read leaves the buffer as it was; the next
     // start must not be pointed at it either.
-    if (!displayloadpal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData())) {
-        MessageBox::error(ArchiveError(ArchiveError::BadFormat, path).message(), this);
+    if (!ReportEngineFileResult(
+            displayloadpal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData()),
+            path, this))
         return;
-    }
     Profile::writeString(kSettings, kPalette, path);
     paletteChanged();
 }
@@ -348,9 +348,9 @@ void CColorPaletteDlg::OnPaletteSave()
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;
-    if (!displaysavepal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData())) {
-        MessageBox::error(ArchiveError(ArchiveError::WriteFailed, path).message(), this);
+    if (!ReportEngineFileResult(
+            displaysavepal(g_nTrack, std::uint8_t(m_nBuffer), QFile::encodeName(path).constData()),
+            path, this))
         return;
-    }
     Profile::writeString(kSettings, kPalette, path);
 }

@@ -2,7 +2,7 @@
 // Options of the line and freehand tools: the snap distance of the line and
 // spline tools, which is also the least step of the freehand tool.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 class CLineToolDlg : public COperationParamDlg {
 public:

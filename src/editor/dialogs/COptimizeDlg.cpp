@@ -1,7 +1,7 @@
 #include "editor/dialogs/COptimizeDlg.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,19 +14,28 @@ namespace {
 
 constexpr int kPictureSize = 32;
 
-// A corner of the given angle: two legs meeting at the picture's right side.
-QPixmap cornerPicture(double degrees)
+// A corner of the given angle between its two legs (180 degrees is a
+// straight line, small angles a sharp spike), its tip at the picture's right
+// side; drawn like the toolbar pictures: in the theme's text colour on the
+// dialog's own background, the corner point marked in blue, sharp on dense
+// screens.
+QPixmap cornerPicture(double degrees, const QColor& ink, qreal dpr)
 {
-    QPixmap pixmap(kPictureSize, kPictureSize);
-    pixmap.fill(Qt::white);
+    QPixmap pixmap(QSize(kPictureSize, kPictureSize) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    const QPointF tip(kPictureSize - 6.0, kPictureSize / 2.0);
-    const double leg = kPictureSize - 10.0;
+    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    const QPointF tip(kPictureSize - 8.0, kPictureSize / 2.0);
+    const double leg = kPictureSize / 2.0 - 3.0;
     const double half = degrees / 2 * 3.14159265358979 / 180;
-    painter.drawLine(tip, tip - QPointF(std::sin(half) * leg, std::cos(half) * leg));
-    painter.drawLine(tip, tip - QPointF(std::sin(half) * leg, -std::cos(half) * leg));
+    const QPointF legs[3] = {tip + QPointF(-std::cos(half), -std::sin(half)) * leg, tip,
+                             tip + QPointF(-std::cos(half), std::sin(half)) * leg};
+    painter.drawPolyline(legs, 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x35, 0x84, 0xe4));
+    painter.drawEllipse(tip, 3.0, 3.0);
     return pixmap;
 }
 
@@ -39,7 +48,8 @@ COptimizeDlg::COptimizeDlg(QWidget* parent)
         const int high = 180 - 20 * band;
         auto* picture = new QLabel(this);
         picture->setObjectName(QStringLiteral("bitmap%1").arg(kBitmapIds[band]));
-        picture->setPixmap(cornerPicture(high - 10));
+        picture->setPixmap(
+            cornerPicture(high - 10, palette().color(QPalette::WindowText), devicePixelRatioF()));
         addGroup(QStringLiteral("%1°-%2°").arg(high).arg(high - 20),
                  {picture, makeEdit(kEditIds[band], true), makeUpDown(kUpDownIds[band])}, band / 3,
                  band % 3);

@@ -4,7 +4,7 @@
 // of such a corner. The up-downs step within 0..15; a typed number is taken
 // as it is.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 class COptimizeDlg : public COperationParamDlg {
 public:

@@ -1,10 +1,10 @@
 #include "editor/dialogs/CSelectMaskDlg.h"
 
 #include "editor/EditorDocument.h"
-#include "editor/dialogs/ArrowUpDown.h"
-#include "editor/dialogs/ParamDialogRun.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamDialogRun.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

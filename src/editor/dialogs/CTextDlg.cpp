@@ -249,8 +249,11 @@ void CTextDlg::accept()
     } else {
         m_nTTF = 0;
     }
+    // Nothing of the dialog is stored while one of its values is refused.
+    if (!UpdateData(true))
+        return;
     if (const QListWidgetItem* family = m_family->currentItem())
         Profile::writeString(kSection, kFamilyKey, family->text());
     Profile::writeInt(kSection, kSizeKey, m_size->value());
-    COperationParamDlg::accept();
+    QDialog::accept();
 }

@@ -5,8 +5,8 @@
 // tool together with the fields. The family, the size and the laser-font
 // folder are remembered in the profile.
 
-#include "editor/dialogs/COperationParamDlg.h"
 #include "editor/dialogs/TextOutline.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "editor/dialogs/EditingWindow.h"
 
-#include "editor/dialogs/ArrowUpDown.h"
-#include "editor/dialogs/ParamUpDown.h"
 #include "platform/Ddx.h"
+#include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

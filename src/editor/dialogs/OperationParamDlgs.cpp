@@ -1,9 +1,9 @@
 #include "editor/dialogs/OperationParamDlgs.h"
 
-#include "editor/dialogs/ParamUpDown.h"
 #include "model/Bspline.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamUpDown.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -87,8 +87,10 @@ CBsplineDlg::CBsplineDlg(QWidget* parent)
 
 void CBsplineDlg::DoDataExchange(Ddx& dx)
 {
+    // The order is refused outside what the curve operations can build, so
+    // the user sees the limit instead of having the value changed silently.
     dx.number(edit(IDC_DT), m_dDt)
-        .integer(edit(IDC_K), m_nK)
+        .integer(edit(IDC_K), m_nK, 1, CBsplineParams::kMaxOrder)
         .integer(edit(IDC_POINTS), m_nPoints, 0, 1500);
 }
 

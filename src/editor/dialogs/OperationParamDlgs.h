@@ -4,7 +4,7 @@
 // last two on their parameters. Every opening starts from the values the
 // constructor or the opener sets; nothing is remembered between uses.
 
-#include "editor/dialogs/COperationParamDlg.h"
+#include "platform/widgets/COperationParamDlg.h"
 
 class CBsplineParams;
 
@@ -51,7 +51,7 @@ public:
     enum { IDD = 135, IDC_K = 1007, IDC_POINTS = 1008, IDC_DT = 1009 };
     explicit CBsplineDlg(QWidget* parent = nullptr);
 
-    int m_nK = 3;
+    int m_nK = 3;       // 1..32
     int m_nPoints = 20; // 0..1500; 0: the step decides
     double m_dDt = 0.05;
 

@@ -9,7 +9,6 @@ CBrushPointTool::CBrushPointTool()
 
 void CBrushPointTool::Brush(EditorDocument* pDoc, const C3DPoint& point)
 {
-    pDoc->SaveUndo();
     C3DObject& layer = pDoc->CurrentLayer();
     const int count = layer.GetPointCount();
     m_nPoint = layer.FindNearestPoint(point);
@@ -28,6 +27,9 @@ void CBrushPointTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned,
                                    QPoint)
 {
     m_bDown = true;
+    // A whole stroke is one undo step: a long one would otherwise push the
+    // rest of the history out of the ring.
+    pDoc->SaveUndo();
     Brush(pDoc, point);
 }
 

@@ -2,11 +2,11 @@
 
 #include "editor/EditorDocument.h"
 #include "editor/dialogs/CLineToolDlg.h"
-#include "editor/dialogs/ParamDialogRun.h"
 #include "model/Bspline.h"
 #include "model/Globals.h"
 #include "model/ProfileKeys.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QDialog>
 

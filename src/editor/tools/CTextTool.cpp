@@ -114,10 +114,13 @@ void CTextTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned, C
     if (!RunTextDialog())
         return;
     QString error;
+    // The text is set into a copy of the layer, which replaces the layer only
+    // when every glyph was found: a failed text leaves the user's picture and
+    // its selection as they were, without an undo step.
+    auto placed = std::make_unique<C3DObject>(pDoc->CurrentLayer());
     {
         WaitCursor wait;
-        pDoc->SaveUndo();
-        C3DObject& layer = pDoc->CurrentLayer();
+        C3DObject& layer = *placed;
         layer.SetAllActive(false);
         C3DPoint click;
         pView->ScreenToPoint(pixel.x(), pixel.y(), click);
@@ -134,13 +137,13 @@ void CTextTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned, C
             layer.Optimize();
         }
     }
-    pDoc->RedrawAllViews();
     if (!error.isEmpty()) {
-        // What was placed before the failing glyph stays (the undo copy has
-        // the layer as it was); it is shown but not sent to the laser.
         MessageBox::error(error);
         return;
     }
+    pDoc->SaveUndo();
+    pDoc->CurrentLayer() = *placed;
+    pDoc->RedrawAllViews();
     pDoc->UpdateLaser();
 }
 

@@ -1,0 +1,135 @@
+#include "editor/ViewPrinting.h"
+
+#include "editor/CTOLVANView.h"
+#include "editor/dialogs/PrintSetupDlg.h"
+#include "platform/MessageBox.h"
+#include "platform/widgets/ParamDialogRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QPrinter>& printerSlot()
+{
+    static std::unique_ptr<QPrinter> slot;
+    return slot;
+}
+
+// A PDF printer writes to a file; propose one in the user's documents, or
+// in the home folder where there is no documents folder (a fresh account
+// often has none, and a file there could not be written).
+void proposeOutputFile(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    printer.setOutputFileName(folder + QStringLiteral("/Vextor.pdf"));
+}
+
+// The print job takes the window's caption as its name.
+void nameJob(QPrinter& printer, const CTOLVANView& view)
+{
+    const QString title = view.window()->windowTitle();
+    printer.setDocName(title.isEmpty() ? QStringLiteral("Vextor") : title);
+}
+
+} // namespace
+
+namespace ViewPrinting {
+
+QPrinter& printer()
+{
+    std::unique_ptr<QPrinter>& slot = printerSlot();
+    if (!slot) {
+        slot = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Without a printer installed, printing makes a PDF file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            slot->setOutputFormat(QPrinter::PdfFormat);
+        proposeOutputFile(*slot);
+        // The printer goes with the application, before the platform does.
+        qAddPostRoutine([] { printerSlot().reset(); });
+    }
+    return *slot;
+}
+
+void PrintView(CTOLVANView& view, QPainter& painter, const QRect& page)
+{
+    view.OnDraw();
+    const QImage& image = view.Image();
+    if (image.isNull() || page.isEmpty())
+        return;
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    const QRect target(page.left() + (page.width() - size.width()) / 2,
+                       page.top() + (page.height() - size.height()) / 2, size.width(),
+                       size.height());
+    // Without smoothing the one-pixel lines stay sharp at any scale, and a
+    // lossless image keeps their colours (a PDF would otherwise take JPEG).
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.drawImage(target, image);
+}
+
+bool PrintPage(CTOLVANView& view, QPrinter& printer)
+{
+    nameJob(printer, view);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MessageBox::error(QStringLiteral("Could not start print job."), view.window());
+        return false;
+    }
+    PrintView(view, painter, QRect(0, 0, printer.width(), printer.height()));
+    return painter.end();
+}
+
+bool OnFilePrint(CTOLVANView& view, bool direct)
+{
+    QPrinter& p = printer();
+    if (!direct) {
+        proposeOutputFile(p);
+        QPrintDialog dialog(&p, view.window());
+        // One page: there is no range to choose.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        if (ParamDialog::run(dialog) != QDialog::Accepted)
+            return false;
+    }
+    return PrintPage(view, p);
+}
+
+void OnFilePrintPreview(CTOLVANView& view)
+{
+    QPrinter& p = printer();
+    proposeOutputFile(p);
+    nameJob(p, view);
+    QPrintPreviewDialog dialog(&p, view.window());
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&view](QPrinter* target) {
+                         QPainter painter(target);
+                         PrintView(view, painter, QRect(0, 0, target->width(), target->height()));
+                     });
+    ParamDialog::run(dialog);
+}
+
+bool OnFilePrintSetup(QWidget* parent)
+{
+    PrintSetupDlg dialog(printer(), parent);
+    if (ParamDialog::run(dialog) != QDialog::Accepted)
+        return false;
+    proposeOutputFile(printer());
+    return true;
+}
+
+} // namespace ViewPrinting

@@ -1,0 +1,170 @@
+#include "res/InkIconEngine.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+namespace {
+
+const QByteArray kInk = QByteArrayLiteral("#2e3436");
+const QByteArray kPaper = QByteArrayLiteral("#ffffff");
+
+// The SVG text of a file, read once.
+const QByteArray& source(const QString& path)
+{
+    static QHash<QString, QByteArray> sources;
+    auto it = sources.find(path);
+    if (it == sources.end()) {
+        QFile file(path);
+        it = sources.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return *it;
+}
+
+QByteArray colored(const QString& path, const QColor& ink, const QColor& paper)
+{
+    QByteArray svg = source(path);
+    svg.replace(kInk, ink.name().toLatin1());
+    svg.replace(kPaper, paper.name().toLatin1());
+    return svg;
+}
+
+// The largest rectangle of the drawing's proportions centred in size.
+QRect fitted(const QSize& drawing, const QSize& size)
+{
+    if (drawing.isEmpty() || size.isEmpty())
+        return {};
+    const QSize fit = drawing.scaled(size, Qt::KeepAspectRatio);
+    return QRect(QPoint((size.width() - fit.width()) / 2, (size.height() - fit.height()) / 2), fit);
+}
+
+int mix(int from, int to, double amount)
+{
+    return int(from + (to - from) * amount + 0.5);
+}
+
+} // namespace
+
+InkIconEngine::InkIconEngine(const QString& path) : m_path(path) {}
+
+QSize InkIconEngine::drawingSize(const QString& path)
+{
+    static QHash<QString, QSize> sizes;
+    auto it = sizes.find(path);
+    if (it == sizes.end()) {
+        QSvgRenderer renderer(source(path));
+        it = sizes.insert(path, renderer.isValid() ? renderer.viewBox().size() : QSize());
+    }
+    return *it;
+}
+
+QImage InkIconEngine::render(const QString& path, const QSize& size, const QColor& ink,
+                             const QColor& paper)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(colored(path, ink, paper));
+    if (!renderer.isValid() || size.isEmpty())
+        return image;
+    QPainter painter(&image);
+    renderer.render(&painter, fitted(renderer.viewBox().size(), size));
+    return image;
+}
+
+QImage InkIconEngine::greyed(const QImage& image, const QColor& background)
+{
+    // Grey levels keep the drawing's detail; pulling them two thirds of the
+    // way to the background makes the button read as unavailable.
+    constexpr double kStrength = 0.38;
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            const int grey = qGray(p);
+            line[x] = qRgba(mix(background.red(), grey, kStrength),
+                            mix(background.green(), grey, kStrength),
+                            mix(background.blue(), grey, kStrength), qAlpha(p));
+        }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QPixmap InkIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
+{
+    Q_UNUSED(state);
+    const QSize actual = actualSize(size, mode, state);
+    if (actual.isEmpty())
+        return {};
+    const QPalette palette = QGuiApplication::palette();
+    const QColor ink = palette.color(QPalette::Active, QPalette::WindowText);
+    const QColor paper = palette.color(QPalette::Active, QPalette::Base);
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QString cacheKey = QStringLiteral("vextor-ink:%1:%2x%3:%4:%5:%6:%7")
+                                 .arg(m_path)
+                                 .arg(actual.width())
+                                 .arg(actual.height())
+                                 .arg(int(mode == QIcon::Disabled))
+                                 .arg(ink.rgba())
+                                 .arg(paper.rgba())
+                                 .arg(window.rgba());
+    QPixmap pm;
+    if (QPixmapCache::find(cacheKey, &pm))
+        return pm;
+    QImage image = render(m_path, actual, ink, paper);
+    if (mode == QIcon::Disabled)
+        image = greyed(image, window);
+    pm = QPixmap::fromImage(image);
+    QPixmapCache::insert(cacheKey, pm);
+    return pm;
+}
+
+void InkIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+                          QIcon::State state)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+    pm.setDevicePixelRatio(dpr);
+    const QSize logical = pm.size() / dpr;
+    painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - logical.width()) / 2,
+                                                      (rect.height() - logical.height()) / 2),
+                              logical),
+                        pm);
+}
+
+QSize InkIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State)
+{
+    return fitted(drawingSize(m_path), size).size();
+}
+
+QIconEngine* InkIconEngine::clone() const
+{
+    return new InkIconEngine(m_path);
+}
+
+QString InkIconEngine::key() const
+{
+    return QStringLiteral("VextorInk");
+}
+
+QString InkIconEngine::iconName()
+{
+    return m_path;
+}
+
+bool InkIconEngine::isNull()
+{
+    return drawingSize(m_path).isEmpty();
+}
+
+QList<QSize> InkIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
+    const QSize s = drawingSize(m_path);
+    if (s.isEmpty())
+        return {};
+    return {s, s * 2};
+}

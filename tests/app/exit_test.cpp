@@ -1,0 +1,128 @@
+// The end of a run as the user brings it about with File > Exit: the whole
+// program in its own event loop, with its other windows open. The preview
+// window draws with OpenGL, so these tests run on a display.
+
+#include "AppTestSupport.h"
+
+#include "app/CAnimatorDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CScriptEditorDlg.h"
+#include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
+#include "platform/CommandRouter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+class Exit : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        start();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppTest::TearDown();
+    }
+    void start()
+    {
+        app = std::make_unique<CTOLVANApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+    }
+    void run(int id) { app->MainFrame()->Router()->findAction(id)->trigger(); }
+    // Chooses File > Exit in the running program; true when its event loop
+    // ended (in time).
+    bool exitProgram()
+    {
+        QTimer::singleShot(0, app->MainFrame(), [this] { run(cmd::AppExit); });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stuck.start(5000);
+        return QApplication::exec() == 0;
+    }
+    static std::vector<CScriptEditorDlg*> scriptEditors()
+    {
+        std::vector<CScriptEditorDlg*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = dynamic_cast<CScriptEditorDlg*>(w); editor && editor->isVisible())
+                out.push_back(editor);
+        return out;
+    }
+
+    std::unique_ptr<CTOLVANApp> app;
+};
+
+TEST_F(Exit, ThePreviewKeepsItsStartModeAndOpensAgainAtTheNextStart)
+{
+    run(cmd::ViewPreviewWindow);
+    ASSERT_NE(g_pLaserDlg, nullptr);
+    ASSERT_EQ(Profile::getInt("LaserPreview", "Mode", -1), 1);
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), 1);
+
+    app.reset();
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_pLaserDlg != nullptr; }, 5000));
+    // Only the user's own closing of the window keeps it closed.
+    g_pLaserDlg->close();
+    EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), 0);
+}
+
+TEST_F(Exit, TheScanningParameterWindowStoresWhatTheUserTyped)
+{
+    run(cmd::EditScanningParameter);
+    CScanningParameterDlg* dlg = g_pScanningParameterDlg;
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    QLineEdit* rate = dlg->findChild<QLineEdit*>("Scanspeed");
+    ASSERT_NE(rate, nullptr);
+    dlg->activateWindow();
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, "40"); // typed, the field not left
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(g_pScanningParameterDlg, nullptr);
+    EXPECT_EQ(Profile::getInt("ScanningParameter", "PointRate", -1), 40);
+}
+
+TEST_F(Exit, OpenScriptEditorsAndOtherWindowsDoNotKeepTheProgramRunning)
+{
+    app->Document()->CurrentLayer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    app->Document()->SetModifiedFlag();
+    run(cmd::EditScript);
+    run(cmd::EditScript);
+    run(cmd::ViewAnimator);
+    ASSERT_EQ(scriptEditors().size(), 2u);
+
+    // Cancel in the save prompt keeps everything open.
+    answer = MessageAnswer::Cancel;
+    run(cmd::AppExit);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    EXPECT_EQ(scriptEditors().size(), 2u);
+
+    answer = MessageAnswer::No;
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(scriptEditors().empty());
+    // What the run leaves in the profile is written as the program ends.
+    app.reset();
+    EXPECT_NE(Profile::getString("TextTool", "bTTF", "none"), "none");
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// Printing the active view: Print (Ctrl+P, the toolbar button, the menu)
+// into a PDF file, read back as pixels; Print Setup; Print Preview.
+
+#include "MainWindowTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
+#include "editor/ViewPrinting.h"
+#include "editor/dialogs/PrintSetupDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace {
+
+class Printing : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        ParamDialog::setResponder({});
+        MainWindowTest::TearDown();
+    }
+
+    // A red line across and a green one down, in the current layer, sent
+    // on as an edit is (the views then draw the points' own colours).
+    CTOLVANView* startWithPicture()
+    {
+        start();
+        frame()->showNormal();
+        frame()->resize(1200, 900);
+        QTest::qWait(50);
+        C3DObject& layer = doc()->CurrentLayer();
+        auto line = [&](double x0, double y0, double x1, double y1, int r, int g, int b) {
+            C3DPoint a(x0, y0, 0.5), e(x1, y1, 0.5);
+            a.Blank = true;
+            a.SetRGB(r, g, b);
+            e.SetRGB(r, g, b);
+            layer.AppendPoint(a);
+            layer.AppendPoint(e);
+        };
+        line(0.2, 0.3, 0.8, 0.3, 255, 0, 0);
+        line(0.7, 0.1, 0.7, 0.9, 0, 255, 0);
+        doc()->UpdateLaser();
+        doc()->RedrawAllViews();
+        CTOLVANView* view = frame()->Panes()[1];
+        frame()->SetActiveView(view);
+        return view;
+    }
+
+    void printInto(const QString& pdf)
+    {
+        QPrinter& printer = ViewPrinting::printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int pageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    int pages = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++pages;
+    return pages;
+}
+
+// The first page of a PDF file as pixels, rendered by Ghostscript.
+QImage renderPage(const QString& pdf, const QString& png)
+{
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty())
+        return {};
+    QProcess::execute(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r150",
+                           "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + png, pdf});
+    return QImage(png);
+}
+
+// Where the pixels of a colour lie, as fractions of the area: the mean
+// position and the spread along each axis.
+struct Spot {
+    int count = 0;
+    double x = 0, y = 0, left = 1, right = 0, top = 1, bottom = 0;
+};
+
+template <typename Match> Spot spotOf(const QImage& image, const QRect& area, Match match)
+{
+    Spot s;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(image.pixelColor(x, y))) {
+                const double u = (x - area.left() + 0.5) / area.width();
+                const double v = (y - area.top() + 0.5) / area.height();
+                ++s.count;
+                s.x += u, s.y += v;
+                s.left = std::min(s.left, u), s.right = std::max(s.right, u);
+                s.top = std::min(s.top, v), s.bottom = std::max(s.bottom, v);
+            }
+    if (s.count) {
+        s.x /= s.count;
+        s.y /= s.count;
+    }
+    return s;
+}
+
+bool reddish(const QColor& c)
+{
+    return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+}
+bool greenish(const QColor& c)
+{
+    return c.green() > 150 && c.red() < 100 && c.blue() < 100;
+}
+
+// The part of a page that is not white: the printed view.
+QRect printedArea(const QImage& page)
+{
+    QRect area;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() < 240 || c.green() < 240 || c.blue() < 240)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+void expectSameLines(const QImage& view, const QImage& page)
+{
+    const QRect area = printedArea(page);
+    ASSERT_FALSE(area.isEmpty());
+    // The whole view, proportions kept.
+    EXPECT_NEAR(double(area.width()) / area.height(), double(view.width()) / view.height(), 0.02);
+    for (auto match : {reddish, greenish}) {
+        const Spot onScreen = spotOf(view, view.rect(), match);
+        const Spot onPage = spotOf(page, area, match);
+        ASSERT_GT(onScreen.count, 0);
+        ASSERT_GT(onPage.count, 0);
+        EXPECT_NEAR(onPage.x, onScreen.x, 0.01);
+        EXPECT_NEAR(onPage.y, onScreen.y, 0.01);
+        EXPECT_NEAR(onPage.left, onScreen.left, 0.01);
+        EXPECT_NEAR(onPage.right, onScreen.right, 0.01);
+        EXPECT_NEAR(onPage.top, onScreen.top, 0.01);
+        EXPECT_NEAR(onPage.bottom, onScreen.bottom, 0.01);
+    }
+}
+
+} // namespace
+
+TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
+{
+    CTOLVANView* view = startWithPicture();
+    const QString pdf = data.file("view.pdf");
+    printInto(pdf);
+    int dialogsShown = 0;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        ++dialogsShown;
+        EXPECT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
+        dialog.accept();
+    });
+    QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogsShown, 1);
+
+    const QByteArray bytes = fileBytes(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(pageCount(bytes), 1);
+    const QImage page = renderPage(pdf, data.file("page.png"));
+    ASSERT_FALSE(page.isNull()) << "Ghostscript renders the page";
+    expectSameLines(view->Image(), page);
+
+    // A file that cannot be written: the job does not start, and says so.
+    printInto(data.file("missing/folder/view.pdf"));
+    QTest::mouseClick(
+        frame()->MainToolBar()->widgetForAction(frame()->Router()->findAction(cmd::FilePrint)),
+        Qt::LeftButton);
+    EXPECT_EQ(dialogsShown, 2);
+    EXPECT_TRUE(messages.contains("Could not start print job."));
+
+    // Cancelling the print dialog prints nothing.
+    printInto(data.file("cancelled.pdf"));
+    ParamDialog::setResponder([](QDialog& dialog) { dialog.reject(); });
+    choose("&File", cmd::FilePrint);
+    EXPECT_FALSE(QFile::exists(data.file("cancelled.pdf")));
+}
+
+TEST_F(Printing, PrintSetupChoosesPaperAndOrientationForTheRestOfTheRun)
+{
+    startWithPicture();
+    printInto(data.file("unused.pdf"));
+    ParamDialog::setResponder([](QDialog& dialog) {
+        auto* setup = qobject_cast<PrintSetupDlg*>(&dialog);
+        ASSERT_TRUE(setup);
+        EXPECT_EQ(dialog.windowTitle(), "Print Setup");
+        // Printing to a file is offered even without any printer.
+        setup->PrinterBox()->setCurrentText(PrintSetupDlg::PdfEntry());
+        EXPECT_EQ(setup->PrinterBox()->currentText(), PrintSetupDlg::PdfEntry());
+        setup->PaperBox()->setCurrentIndex(setup->PaperBox()->findData(int(QPageSize::A5)));
+        setup->LandscapeButton()->click();
+        dialog.accept();
+    });
+    choose("&File", cmd::FilePrintSetup);
+    QPrinter& printer = ViewPrinting::printer();
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    // Cancel keeps the setup.
+    ParamDialog::setResponder([](QDialog& dialog) {
+        qobject_cast<PrintSetupDlg*>(&dialog)->PortraitButton()->click();
+        dialog.reject();
+    });
+    choose("&File", cmd::FilePrintSetup);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    // The next print comes out on a landscape A5 page.
+    const QString pdf = data.file("landscape.pdf");
+    printer.setOutputFileName(pdf);
+    ParamDialog::setResponder([](QDialog& dialog) { dialog.accept(); });
+    choose("&File", cmd::FilePrint);
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(fileBytes(pdf)));
+    ASSERT_TRUE(m.hasMatch());
+    // A5 is 420 x 595 points; lying on its side.
+    EXPECT_NEAR(m.captured(1).toDouble(), 595, 2);
+    EXPECT_NEAR(m.captured(2).toDouble(), 420, 2);
+}
+
+TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
+{
+    startWithPicture();
+    printInto(data.file("unused.pdf"));
+    int pages = -1;
+    bool printButton = false;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(preview);
+        pages = preview->pageCount();
+        for (QAction* a : dialog.findChildren<QAction*>())
+            printButton |= a->text() == "Print";
+        dialog.reject();
+    });
+    choose("&File", cmd::FilePrintPreview);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(printButton);
+    EXPECT_FALSE(QFile::exists(data.file("unused.pdf"))); // a preview prints nothing
+}
+
+TEST_F(Printing, AFirstPrintToPdfWorksForAUserWithoutADocumentsFolder)
+{
+    // A fresh account: a home folder and nothing in it.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    struct Restore {
+        QByteArray home, config;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            config.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore{oldHome, oldConfig};
+
+    startWithPicture();
+    QPrinter& printer = ViewPrinting::printer();
+    printer.setOutputFileName({}); // as at the first print of a run
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QString proposed;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        proposed = printer.outputFileName();
+        dialog.accept();
+    });
+    QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
+
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_FALSE(messages.contains("Could not start print job.")) << proposed.toStdString();
+    const QByteArray bytes = fileBytes(proposed);
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << proposed.toStdString();
+    EXPECT_EQ(pageCount(bytes), 1);
+}
