@@ -228,6 +228,7 @@ Container::~Container()
 
 ClassInstance::ClassInstance(Runtime& rt, ClassDef& c) : Container(&rt), cls(&c)
 {
+    memory::take(budget());
     fields.reserve(cls->fields.size());
     for (const ClassField& f : cls->fields) {
         if (!f.fixedBounds.empty() || f.isDynamicArray)
@@ -235,6 +236,11 @@ ClassInstance::ClassInstance(Runtime& rt, ClassDef& c) : Container(&rt), cls(&c)
         else
             fields.emplace_back();
     }
+}
+
+ClassInstance::~ClassInstance()
+{
+    memory::give(budget());
 }
 
 void ClassInstance::clearContents()

@@ -38,6 +38,7 @@ struct KeyHash {
 class Dictionary : public Container {
 public:
     explicit Dictionary(Runtime& rt) : Container(&rt) {}
+    ~Dictionary() override { memory::give(m_counted); }
 
     Value get(std::string_view name, Args a) override
     {
@@ -185,6 +186,10 @@ private:
     {
         if (m_entries.size() >= kMaxArrayItems)
             err::raise(err::OutOfMemory);
+        if (m_entries.size() * kEntryBytes >= m_counted) {
+            memory::take(kEntryBytes * 64);
+            m_counted += kEntryBytes * 64;
+        }
         m_index[k] = m_entries.size();
         m_entries.push_back(Entry{keyValue, item, true});
     }
@@ -205,6 +210,9 @@ private:
             m_index[key(m_entries[i].key)] = i;
     }
 
+    // An entry's share of memory: the entry, its index node, its key's text.
+    static constexpr std::size_t kEntryBytes = 96;
+    std::size_t m_counted = 0; // bytes taken from the budget
     std::vector<Entry> m_entries;
     std::unordered_map<Key, std::size_t, KeyHash> m_index;
     std::int32_t m_compareMode = 0;

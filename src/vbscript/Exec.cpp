@@ -157,7 +157,10 @@ void Runtime::execAppend(const Stmt& s)
     String& text = current.uniqueString();
     if (total > text.capacity()) {
         try {
-            text.reserve(std::max(total, text.capacity() * 2));
+            const std::size_t capacity = std::min(std::max(total, text.capacity() * 2),
+                                                  kMaxStringLength);
+            current.textData().reserveBudget(capacity);
+            text.reserve(capacity);
         } catch (...) {
             *var = std::move(current);
             throw;
@@ -351,6 +354,7 @@ void Runtime::execReDim(const Stmt& s)
                 const std::size_t count = sized->items.size();
                 delete sized;
                 ArrayData& a = var->uniqueArray();
+                a.reserveBudget(count);
                 a.items.resize(count);
                 a.upper = upper;
                 continue;

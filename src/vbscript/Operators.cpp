@@ -210,12 +210,10 @@ Value concat(Value a, const Value& b)
     if (a.isString() && right.isString()) {
         if (a.str().size() + right.str().size() > kMaxStringLength)
             err::raise(err::OutOfMemory);
-        if (&a.str() == &right.str()) {
-            String& s = a.uniqueString();
-            s.append(String(s));
-        } else {
-            a.uniqueString().append(right.str());
-        }
+        const std::size_t total = a.str().size() + right.str().size();
+        String& s = a.uniqueString();
+        a.textData().reserveBudget(total);
+        s.append(right.str());
         return a;
     }
     String left = a.isNull() ? String() : a.toString();

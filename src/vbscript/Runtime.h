@@ -220,6 +220,7 @@ public:
 class ClassInstance : public Container {
 public:
     ClassInstance(Runtime& rt, ClassDef& cls);
+    ~ClassInstance() override;
     Value get(std::string_view name, Args args) override;
     void call(std::string_view name, Args args) override;
     void put(std::string_view name, Args args, const Value& value, bool isSet) override;
@@ -232,6 +233,9 @@ public:
 
 protected:
     void lastReleased() noexcept override;
+
+private:
+    std::size_t budget() const { return sizeof(ClassInstance) + cls->fields.size() * sizeof(Value); }
 };
 
 } // namespace vbs

@@ -4,10 +4,54 @@
 #include "vbscript/DateTime.h"
 #include "vbscript/Text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace vbs {
+
+namespace memory {
+
+namespace {
+thread_local std::size_t t_used = 0;
+}
+
+void take(std::size_t bytes)
+{
+    if (bytes > kMemoryBudget || t_used > kMemoryBudget - bytes)
+        err::raise(err::OutOfMemory);
+    t_used += bytes;
+}
+
+void give(std::size_t bytes) noexcept
+{
+    t_used -= std::min(bytes, t_used);
+}
+
+std::size_t used()
+{
+    return t_used;
+}
+
+} // namespace memory
+
+void StringData::reserveBudget(std::size_t units)
+{
+    const std::size_t bytes = units * sizeof(char16_t);
+    if (bytes > counted) {
+        memory::take(bytes - counted);
+        counted = bytes;
+    }
+}
+
+void ArrayData::reserveBudget(std::size_t count)
+{
+    const std::size_t bytes = count * sizeof(Value);
+    if (bytes > counted) {
+        memory::take(bytes - counted);
+        counted = bytes;
+    }
+}
 
 Value Value::number(double d)
 {
@@ -44,6 +88,12 @@ Value Value::string(String s)
     if (s.size() > kMaxStringLength)
         err::raise(err::OutOfMemory);
     auto* data = new StringData;
+    try {
+        data->reserveBudget(s.size());
+    } catch (...) {
+        delete data;
+        throw;
+    }
     data->text = std::move(s);
     data->refs = 1;
     Value v;
@@ -261,6 +311,12 @@ String& Value::uniqueString()
 {
     if (m_str->refs > 1) {
         auto* copy = new StringData;
+        try {
+            copy->reserveBudget(m_str->text.size());
+        } catch (...) {
+            delete copy;
+            throw;
+        }
         copy->text = m_str->text;
         copy->refs = 1;
         --m_str->refs;
@@ -273,6 +329,12 @@ ArrayData& Value::uniqueArray()
 {
     if (m_arr->refs > 1) {
         auto* copy = new ArrayData;
+        try {
+            copy->reserveBudget(m_arr->items.size());
+        } catch (...) {
+            delete copy;
+            throw;
+        }
         copy->fixed = m_arr->fixed;
         copy->upper = m_arr->upper;
         copy->items = m_arr->items;
@@ -296,6 +358,12 @@ ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
     if (count > static_cast<double>(kMaxArrayItems))
         err::raise(err::OutOfMemory);
     auto* a = new ArrayData;
+    try {
+        a->reserveBudget(static_cast<std::size_t>(count));
+    } catch (...) {
+        delete a;
+        throw;
+    }
     a->upper = upper;
     a->fixed = fixed;
     a->items.resize(static_cast<std::size_t>(count));
@@ -312,6 +380,12 @@ Value ArrayData::fromItems(std::vector<Value> items)
     if (items.size() > kMaxArrayItems)
         err::raise(err::OutOfMemory);
     auto* a = new ArrayData;
+    try {
+        a->reserveBudget(items.size());
+    } catch (...) {
+        delete a;
+        throw;
+    }
     a->upper = {static_cast<std::int32_t>(items.size()) - 1};
     a->items = std::move(items);
     return Value::array(a);

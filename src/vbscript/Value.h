@@ -35,16 +35,29 @@ enum class VT : std::uint16_t {
     Array = 8204, // an array of variants
 };
 
-struct StringData {
-    int refs = 0;
-    String text;
-};
-
 // Texts and arrays a script builds stay within what a picture script can
 // need, so that a runaway script ends with "Out of memory" instead of
-// exhausting the machine.
+// exhausting the machine: each text and array has a cap, and all of them
+// together (per thread) a budget.
 constexpr std::size_t kMaxStringLength = 32u * 1024 * 1024;
 constexpr std::size_t kMaxArrayItems = 4u * 1024 * 1024;
+constexpr std::size_t kMemoryBudget = 1024u * 1024 * 1024;
+
+namespace memory {
+// Takes bytes from the budget; Out of memory when it has not that many.
+void take(std::size_t bytes);
+void give(std::size_t bytes) noexcept;
+std::size_t used();
+} // namespace memory
+
+struct StringData {
+    int refs = 0;
+    std::size_t counted = 0; // bytes taken from the budget
+    String text;
+    ~StringData() { memory::give(counted); }
+    // Takes what the text grows by before it grows to `units`.
+    void reserveBudget(std::size_t units);
+};
 
 class Value {
 public:
@@ -145,8 +158,10 @@ public:
     // values unchanged.
     Value resolved() const;
 
-    // The string for appending in place: copied first when shared.
+    // The string for appending in place: copied first when shared. Call
+    // StringData::reserveBudget through textData() before it grows.
     String& uniqueString();
+    StringData& textData() { return *m_str; }
     // The array for changing in place: copied first when shared.
     ArrayData& uniqueArray();
 
@@ -171,6 +186,14 @@ private:
 // first index varying fastest, so that a kept ReDim (which may change only
 // the last dimension) keeps the items in place.
 struct ArrayData {
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    ~ArrayData() { memory::give(counted); }
+    // Takes from the budget for the items before they become `count`.
+    void reserveBudget(std::size_t count);
+
+    std::size_t counted = 0; // bytes taken from the budget
     int refs = 0;
     // A pinned array stays alive while an element is passed by reference,
     // and cannot be redimensioned or erased.

@@ -49,6 +49,20 @@ TEST(Limits, DoublingATextReachesTheCapAndStops)
     EXPECT_EQ(run("x = Space(100000000)"), "error 7 line 1: Out of memory");
 }
 
+TEST(Limits, AllTextsTogetherStayWithinTheBudget)
+{
+    const std::size_t before = vbs::memory::used();
+    // Each text is below its cap; together they pass the budget.
+    EXPECT_EQ(run("Dim a(100)\nFor i = 0 To 100\n a(i) = Space(30000000)\nNext"),
+              "error 7 line 3: Out of memory");
+    EXPECT_EQ(run("Set d = CreateObject(\"Scripting.Dictionary\")\nClass C\n Public v\nEnd "
+                  "Class\nFor i = 1 To 1000\n Set o = New C: o.v = String(1000, \"x\")\n d.Add i, "
+                  "o\nNext\nMsgBox d.Count"),
+              "1000");
+    // What a script took is given back when it ends.
+    EXPECT_EQ(vbs::memory::used(), before);
+}
+
 TEST(Limits, StepLimitAndStopEndAnEndlessLoop)
 {
     TestHost host;
