@@ -158,14 +158,18 @@ void CAnimatorDlg::OnFileOpen()
     if (!ReportEngineFileResult(ok, path, this))
         return;
     g_strCatFileName = path;
+    g_strCatFileInMemory = path;
     Profile::writeString(kSection, "catdir", g_strCatFileName);
 }
 
 void CAnimatorDlg::OnFileSave()
 {
     // Without a catalogue of its own yet, Save would write to a made-up name
-    // in whatever folder the program runs in: ask for one instead.
-    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative()) {
+    // in whatever folder the program runs in; and a name kept from an earlier
+    // run would be overwritten with frames that never came from it: ask for
+    // a file instead (the dialog proposes the name and asks before replacing).
+    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative() ||
+        g_strCatFileName != g_strCatFileInMemory) {
         OnFileSaveAs();
         return;
     }
@@ -179,7 +183,8 @@ void CAnimatorDlg::saveCatalogue()
         WaitCursor wait;
         ok = savecat(g_nTrack, enginePath(g_strCatFileName).constData());
     }
-    ReportEngineFileResult(ok, g_strCatFileName, this);
+    if (ReportEngineFileResult(ok, g_strCatFileName, this))
+        g_strCatFileInMemory = g_strCatFileName;
 }
 
 void CAnimatorDlg::OnFileSaveAs()

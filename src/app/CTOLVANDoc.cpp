@@ -267,7 +267,8 @@ void CTOLVANDoc::BeginEngineSessions()
     WaitCursor wait;
     if (g_bAutomationMode)
         return;
-    const QString palette = Profile::getString("Settings", "Palette", "ILDA.pal");
+    // A bare name is the data folder's palette, wherever the program runs from.
+    const QString palette = paletteFilePath(Profile::getString("Settings", "Palette", "ILDA.pal"));
     const bool havePalette = QFileInfo(palette).isFile();
     const QByteArray palettePath = QFile::encodeName(palette);
     for (int t = 1; t <= 19; ++t) {
@@ -414,8 +415,7 @@ void CTOLVANDoc::SelectTool(int toolId)
         if (toolId == 2)
             RedrawAllViews();
     }
-    m_nTool = toolId;
-    m_pTool = tool;
+    SetCurrentTool(toolId);
     if (toolId >= 20) // spiral, wave, X-corners and star restart on every selection
         m_pTool->OnActivate();
     if (toolId == 14 && m_openActivePointWindow)

@@ -2,15 +2,16 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QColor>
 #include <QFile>
@@ -69,7 +70,10 @@ void CTOLVANDoc::OnEditMerge()
 void CTOLVANDoc::OnCatFrameStep(int step)
 {
     SaveUndo();
-    const int frame = std::clamp(Profile::getInt("Animator", "Frame", 0) + step, 0, 32768);
+    // The stored frame is held to the range first: a hand-edited value near
+    // the integer limit must not overflow when the step is added.
+    const int stored = std::clamp(Profile::getInt("Animator", "Frame", 0), 0, 32768);
+    const int frame = std::clamp(stored + step, 0, 32768);
     CurrentLayer().FromEngine(g_nTrack, std::uint16_t(frame));
     RedrawAllViews();
     UpdateLaser();
@@ -205,7 +209,8 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
+        if (ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path))
+            g_strCatFileInMemory = path;
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

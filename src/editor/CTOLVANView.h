@@ -42,6 +42,10 @@ public:
     void ScreenToPoint(double x, double y, C3DPoint& out);
     void ScreenToCursorPoint(int x, int y, C3DPoint& out);
     QSize GetViewSize() const { return m_geo.m_sizeView; }
+    // "VIEWSIZEX" or "VIEWSIZEY" as the profile stores it (the size shown
+    // plus kStoredSizeMargin), held to what the size dialog allows.
+    static int StoredViewSize(const char* key);
+    static constexpr int kStoredSizeMargin = 50;
     void SetViewSize(int cx, int cy);
     void ScrollTo(int x, int y);
     QPoint GetScrollPosition();
@@ -52,6 +56,8 @@ public:
     void Invalidate();
     void OnDraw();
     void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
+    // Gives the picture area that stayed black the view colour.
+    void PaintGround(QImage& image, const QRect& area) const;
     void DrawXorPicture(const C3DObject& picture);
     void DrawXorCrosshair(QPoint p);
     // Inverts a one-pixel frame on the edges of the rectangle spanned by two
@@ -82,7 +88,9 @@ public:
     bool m_bStretch = true;
     bool m_bShowBitmap = true;
     bool m_bShowCrosshair = true;
-    bool m_bRGBDisplay = false;
+    // The points' own colours until the scanning parameters say otherwise: a
+    // document whose laser update is off never sends them.
+    bool m_bRGBDisplay = true;
     bool m_bShowPoints = true;
     QPoint m_ptMouse;
     QPoint m_ptCrosshair;
@@ -104,6 +112,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     bool viewportEvent(QEvent* event) override;

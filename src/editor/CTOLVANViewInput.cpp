@@ -254,6 +254,14 @@ void CTOLVANView::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
+void CTOLVANView::focusOutEvent(QFocusEvent* event)
+{
+    // Key releases go to the window with the focus: a key let go elsewhere
+    // must not stay held here.
+    m_heldKeys.clear();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
 void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bool shift,
                             bool control)
 {
@@ -327,9 +335,9 @@ void CTOLVANView::OnKeyDown(unsigned key, unsigned repeat, unsigned keyFlags, bo
     if (key == 'O')
         m_pDoc->TogglePreviewWindow();
     if (key == VK_ESCAPE) {
-        // Escape makes the select tool current in full.
-        m_pDoc->m_nTool = 0;
-        m_pDoc->m_pTool = &m_pDoc->m_selectTool;
+        // Escape ends what the tool was doing and makes the select tool
+        // current in full.
+        m_pDoc->SetCurrentTool(0);
         m_pDoc->SaveUndo();
         m_pDoc->RedrawAllViews();
         m_pDoc->UpdateLaser();

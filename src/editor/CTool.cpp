@@ -13,6 +13,13 @@ void CTool::OnKeyDown(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigne
 void CTool::OnKeyUp(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigned) {}
 void CTool::OnActivate() {}
 
+bool CTool::CancelDrag()
+{
+    const bool wasDown = m_bDown;
+    m_bDown = false;
+    return wasDown;
+}
+
 void CTool::ShowInViews(EditorDocument* pDoc, const C3DObject& picture)
 {
     if (pDoc)

@@ -40,6 +40,10 @@ public:
     virtual void OnKeyUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
                          unsigned keyFlags);
     virtual void OnActivate();
+    // Ends a drag, or a figure of several clicks, in progress: the next
+    // press starts afresh. True when a preview of it may still be on screen
+    // (the caller redraws the views to remove it).
+    virtual bool CancelDrag();
 
     // XOR-draws the picture in every view and keeps it as the preview on screen.
     void ShowInViews(EditorDocument* pDoc, const C3DObject& picture);

@@ -82,6 +82,17 @@ void EditorDocument::RemoveView(CTOLVANView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
+void EditorDocument::SetCurrentTool(int id)
+{
+    CTool* tool = ToolById(id);
+    if (!tool)
+        return;
+    if (m_pTool && m_pTool->CancelDrag())
+        RedrawAllViews();
+    m_nTool = id;
+    m_pTool = tool;
+}
+
 CTool* EditorDocument::ToolById(int id)
 {
     CTool* const tools[kTools] = {

@@ -121,6 +121,10 @@ public:
 
     // The tool of a tool id 0..23, null for other ids.
     CTool* ToolById(int id);
+    // Makes the tool of the id current (nothing for an unknown id). The tool
+    // that was current ends any drag or figure in progress, and the views
+    // are redrawn when its preview may still show.
+    void SetCurrentTool(int id);
 
     int m_nCurLayer = 0;
     unsigned char m_bShowBlanked[kLayers];

@@ -11,6 +11,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -180,13 +181,7 @@ void CScanningParameterDlg::OnInitDialog()
     LoadSettings(false);
     ApplyFlags();
 
-    int x = Profile::getInt(kPlacementSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kPlacementSection, QStringLiteral("y"), 0);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize(0, 0);
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kPlacementSection));
 
     if (m_values.showTestPic)
         ReloadTestPicture();
@@ -405,7 +400,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     } else if (ext.compare(QStringLiteral(".ild"), Qt::CaseInsensitive) == 0) {
         displayimportilda(track, file.constData(), scanning::kTestPictureFrame);
         displaydynamicint(track, 0, 0, 0, 0, 0, 65535, 65535);
-        const QString palette = dataPathFromProfile() + QStringLiteral("PAL/ILDA.pal");
+        const QString palette = paletteFolder() + QStringLiteral("ILDA.pal");
         displayloadpal(track, 0, engineText(palette).constData());
         scanning::sendFlags(track, 0, scanning::kTestIldaFlags);
         repaintPaletteStrip();
@@ -486,8 +481,8 @@ void CScanningParameterDlg::OnClose()
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 
-    const QString palette = Profile::getString(
-        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal"));
+    const QString palette = paletteFilePath(Profile::getString(
+        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal")));
     displayloadpal(track, std::uint8_t(sub), engineText(palette).constData());
     repaintPaletteStrip();
     displayinittrack(0);
@@ -498,8 +493,7 @@ void CScanningParameterDlg::OnClose()
     m_pDoc->UpdateScanningLaser();
     ApplyFlags();
 
-    Profile::writeInt(kPlacementSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kPlacementSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kPlacementSection, *this);
 
     hide();
     if (g_pScanningParameterDlg == this)

@@ -97,6 +97,16 @@ void writeString(const QString& section, const QString& key, const QString& valu
     put(section, key, value);
 }
 
+bool contains(const QString& section, const QString& key)
+{
+    return store()->contains(fullKey(section, key));
+}
+
+void remove(const QString& section, const QString& key)
+{
+    store()->remove(fullKey(section, key));
+}
+
 int getSiblingInt(const QString& application, const QString& section, const QString& key,
                   int defaultValue)
 {

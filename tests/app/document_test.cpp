@@ -2,12 +2,16 @@
 
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include "platform/Profile.h"
 #include <QDialog>
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -247,4 +251,37 @@ TEST_F(Document, SelectingAToolAgainRunsItsOptions)
     doc->SelectTool(14);
     EXPECT_THAT(options, ElementsAre(2, 19));
     EXPECT_EQ(activePointWindows, 1);
+}
+
+TEST_F(Document, SwitchingToolsErasesTheStarAndWavePreviews)
+{
+    CTOLVANView view(doc.get());
+    view.resize(400, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget* vp = view.viewport();
+    const auto move = [&](QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pos), vp->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    for (int tool : {cmd::ToolStar, cmd::ToolWave}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(doc->OnCmdMsg(tool));
+        view.repaint();
+        const QImage clean = view.Image();
+        // The first drag, then a free move: the figure shows while the
+        // pointer sets its last value.
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, {200, 200});
+        move({260, 200}, Qt::LeftButton);
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, {260, 200});
+        move({150, 230}, Qt::NoButton);
+        view.repaint();
+        ASSERT_NE(view.Image(), clean);
+
+        ASSERT_TRUE(doc->OnCmdMsg(cmd::ToolLine));
+        view.repaint();
+        EXPECT_EQ(view.Image(), clean);
+        EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 0);
+    }
 }

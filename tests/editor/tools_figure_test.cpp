@@ -128,6 +128,33 @@ TEST_F(FigureTest, AReleaseWithoutAPressAppendsNothing)
     }
 }
 
+TEST_F(FigureTest, EscapeEndsTheFigureInProgressAndItsPreview)
+{
+    for (int id : {4, 5, 20, 21, 22, 23}) {
+        SCOPED_TRACE(id);
+        select(id);
+        const QImage clean = rendered();
+        pressAt({200, 200});
+        moveMouse(vp(), {260, 240}, Qt::LeftButton);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        EXPECT_EQ(doc->m_pTool, &doc->m_selectTool);
+        view->repaint();
+        EXPECT_EQ(view->Image(), clean);
+        releaseAt({260, 240});
+
+        // Made current again without a restart, the tool has nothing left
+        // of that drag: neither a pan's release nor a free move draws.
+        useTool(id);
+        pressAt({300, 300}, Qt::MiddleButton);
+        releaseAt({300, 300}, Qt::MiddleButton);
+        moveMouse(vp(), {320, 320});
+        view->repaint();
+        EXPECT_EQ(view->Image(), clean);
+        EXPECT_EQ(layer().GetPointCount(), 0);
+        useTool(0);
+    }
+}
+
 TEST_F(FigureTest, AFigureNearTheLimitIsCutShort)
 {
     select(4);

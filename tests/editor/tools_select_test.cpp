@@ -148,6 +148,21 @@ TEST_F(SelectionToolTest, TheFrameIsInvertedWhileDraggingAndGoneAtTheRelease)
     EXPECT_FALSE(layer().IsActive(1));
 }
 
+TEST_F(SelectionToolTest, EscapeDuringAFrameSelectsNothing)
+{
+    useTool(0);
+    add(0.2, 0.2);
+    add(0.5, 0.5);
+    const QImage clean = rendered();
+    QTest::mousePress(vp(), Qt::LeftButton, Qt::NoModifier, at(0.1, 0.1));
+    drag(at(0.6, 0.6));
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    QTest::mouseRelease(vp(), Qt::LeftButton, Qt::NoModifier, at(0.6, 0.6));
+    EXPECT_EQ(activeFlags(), (std::vector<bool>{false, false}));
+    view->repaint();
+    EXPECT_EQ(view->Image(), clean);
+}
+
 TEST_F(SelectionToolTest, ControlAtTheReleaseKeepsToTheCursorsDepthPlane)
 {
     useTool(0);
@@ -162,15 +177,15 @@ TEST_F(SelectionToolTest, ControlAtTheReleaseKeepsToTheCursorsDepthPlane)
     EXPECT_EQ(activeFlags(), (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(SelectionToolTest, AfterTheControlKeyAClickTogglesTheNearestPointOnly)
+TEST_F(SelectionToolTest, AControlClickTogglesTheNearestPointOnly)
 {
     useTool(0);
     add(0.2, 0.2);
     add(0.5, 0.5);
     add(0.8, 0.8);
     const QImage before = rendered();
-    QTest::keyPress(view.get(), Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_EQ(doc->m_selectTool.m_bCtrl, 1);
+    // The focus may lie elsewhere: the press's own modifiers count, not
+    // the key messages the view saw.
     QTest::mousePress(vp(), Qt::LeftButton, Qt::ControlModifier, at(0.45, 0.45));
     EXPECT_FALSE(doc->m_selectTool.m_bDown); // no frame
     EXPECT_EQ(view->Image(), before);
@@ -179,9 +194,9 @@ TEST_F(SelectionToolTest, AfterTheControlKeyAClickTogglesTheNearestPointOnly)
     QTest::mouseClick(vp(), Qt::RightButton, Qt::ControlModifier, at(0.55, 0.5));
     EXPECT_EQ(activeFlags(), (std::vector<bool>{false, false, false}));
 
-    // Any key coming up ends the toggling: the next press starts a frame.
-    QTest::keyRelease(view.get(), Qt::Key_Control);
-    EXPECT_EQ(doc->m_selectTool.m_bCtrl, 0);
+    // A Control key that went down in the view and came up in another
+    // window leaves a plain press starting a frame.
+    QTest::keyPress(view.get(), Qt::Key_Control, Qt::ControlModifier);
     frame(at(0.1, 0.1), at(0.6, 0.6));
     EXPECT_EQ(activeFlags(), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(doc->updates, 0);
@@ -189,7 +204,6 @@ TEST_F(SelectionToolTest, AfterTheControlKeyAClickTogglesTheNearestPointOnly)
     // On an empty layer the toggle finds nothing to change.
     layer().SetPointCount(0);
     const bool leftOver = layer().m_points[1].Active; // a record, no longer a point
-    QTest::keyPress(view.get(), Qt::Key_Control, Qt::ControlModifier);
     QTest::mouseClick(vp(), Qt::LeftButton, Qt::ControlModifier, at(0.2, 0.2));
     EXPECT_EQ(layer().GetPointCount(), 0);
     EXPECT_EQ(layer().m_points[1].Active, leftOver);

@@ -4,6 +4,7 @@
 #include "engine/halvern.h"
 #include "platform/Profile.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -398,4 +399,47 @@ TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
                     "displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)", "displaytostartpoint(1, 10)",
                     "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
                     "displaypointrate(1, 25)", "displayworld(1, 0, 0)", "displayupdate(1)"));
+}
+
+TEST_F(ViewTest, AFreshViewShowsThePointsOwnColours)
+{
+    // No laser update has run: the point's colour index must not decide.
+    makeView({400, 400});
+    view->m_bShowPoints = false;
+    view->m_bShowCrosshair = false;
+    doc->m_clrGrid = 0;
+    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(10, 200, 30));
+    doc->m_pictures[0].SetColor(2, 5);
+    EXPECT_EQ(rendered().pixel(200, 200) & 0xFFFFFF, qRgb(10, 200, 30) & 0xFFFFFF);
+}
+
+TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
+{
+    makeView({400, 400});
+    for (int i = 1; i <= 6; ++i)
+        doc->m_pictures[0].AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
+    doc->m_pictures[0].SetBlank(1, true);
+    doc->m_pictures[0].SetBlank(4, true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+
+    // Keypad plus goes down in the view; the user then works in another
+    // window, where the key comes up.
+    QTest::keyPress(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    const C3DObject selected = doc->m_pictures[0];
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyRelease(&other, Qt::Key_Plus, Qt::KeypadModifier);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+
+    // Back in the view, H only shows or hides the blanked moves.
+    QTest::keyClick(view.get(), Qt::Key_H);
+    EXPECT_EQ(doc->m_bShowBlanked[0], 0);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(doc->m_pictures[0].IsActive(i), selected.IsActive(i)) << i;
 }

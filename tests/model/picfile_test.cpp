@@ -201,14 +201,26 @@ TEST(PicCodec, HsvToRgb)
 {
     struct Case {
         double h, s, v, r, g, b;
-    } cases[] = {{0, 1, 1, 1, 0, 0},   {120, 1, 1, 0, 1, 0}, {240, 1, 1, 0, 0, 1},
-                 {360, 1, 1, 1, 0, 0}, {300, 1, 1, 1, 0, 1}, {77, 0, 0.4, 0.4, 0.4, 0.4}};
+    } cases[] = {{0, 1, 1, 1, 0, 0},
+                 {120, 1, 1, 0, 1, 0},
+                 {240, 1, 1, 0, 0, 1},
+                 {360, 1, 1, 1, 0, 0},
+                 {300, 1, 1, 1, 0, 1},
+                 {77, 0, 0.4, 0.4, 0.4, 0.4},
+                 // A quarter into every sector (s 0.5, v 0.8): the rising and
+                 // falling channels (0.5 and 0.7) tell the sectors apart.
+                 {15, 0.5, 0.8, 0.8, 0.5, 0.4},
+                 {75, 0.5, 0.8, 0.7, 0.8, 0.4},
+                 {135, 0.5, 0.8, 0.4, 0.8, 0.5},
+                 {195, 0.5, 0.8, 0.4, 0.7, 0.8},
+                 {255, 0.5, 0.8, 0.5, 0.4, 0.8},
+                 {315, 0.5, 0.8, 0.8, 0.4, 0.7}};
     for (const Case& c : cases) {
         double r, g, b;
         piccodec::HsvToRgb(c.h, c.s, c.v, r, g, b);
-        EXPECT_DOUBLE_EQ(r, c.r) << c.h;
-        EXPECT_DOUBLE_EQ(g, c.g) << c.h;
-        EXPECT_DOUBLE_EQ(b, c.b) << c.h;
+        EXPECT_NEAR(r, c.r, 1e-12) << c.h;
+        EXPECT_NEAR(g, c.g, 1e-12) << c.h;
+        EXPECT_NEAR(b, c.b, 1e-12) << c.h;
     }
 }
 

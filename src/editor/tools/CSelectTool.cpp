@@ -5,10 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr unsigned kVkControl = 0x11;
-}
-
 CSelectTool::CSelectTool()
 {
     m_nCursor = 154;
@@ -20,10 +16,12 @@ void CSelectTool::DrawDragRect(CTOLVANView* pView, int x, int y)
     m_ptLast = QPoint(x, y);
 }
 
-void CSelectTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned, C3DPoint point,
-                               QPoint pixel)
+void CSelectTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags,
+                               C3DPoint point, QPoint pixel)
 {
-    if (m_bCtrl == 1) {
+    // The press's own flags decide, so a Control key whose release reached
+    // another window never leaves the tool toggling.
+    if (flags & MK_CONTROL) {
         // A click toggles the nearest point; an empty layer has none.
         C3DObject& layer = pDoc->CurrentLayer();
         if (layer.GetPointCount() > 0) {
@@ -90,15 +88,4 @@ void CSelectTool::OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned 
             layer.SetActive(i, value);
     }
     pDoc->RedrawAllViews();
-}
-
-void CSelectTool::OnKeyDown(EditorDocument*, CTOLVANView*, unsigned key, unsigned, unsigned)
-{
-    if (key == kVkControl)
-        m_bCtrl = 1;
-}
-
-void CSelectTool::OnKeyUp(EditorDocument*, CTOLVANView*, unsigned, unsigned, unsigned)
-{
-    m_bCtrl = 0;
 }

@@ -2,8 +2,8 @@
 // Selects points by dragging a frame: a left frame activates the points of
 // the current layer inside it, a right frame deactivates them, and with
 // Control held at the release only points on the cursor's depth plane take
-// part. After the Control key went down a click toggles the one point
-// nearest to the pointer instead.
+// part. A press with Control held toggles the one point nearest to the
+// pointer instead.
 
 #include "editor/CTool.h"
 
@@ -17,15 +17,10 @@ public:
                      QPoint pixel) override;
     void OnButtonUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned flags, C3DPoint point,
                     QPoint pixel) override;
-    void OnKeyDown(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
-                   unsigned keyFlags) override;
-    void OnKeyUp(EditorDocument* pDoc, CTOLVANView* pView, unsigned key, unsigned repeat,
-                 unsigned keyFlags) override;
 
     // Inverts the frame from the press position to (x, y) and remembers the
     // corner, so that the same call at m_ptLast erases it.
     void DrawDragRect(CTOLVANView* pView, int x, int y);
 
     QPoint m_ptLast; // the frame's corner last drawn
-    int m_bCtrl = 0; // the Control key went down and no key came up since
 };

@@ -20,6 +20,9 @@ public:
                     QPoint pixel) override;
     // Selecting the tool starts a new star.
     void OnActivate() override;
+    // Back to waiting for the first press; a preview shows from the first
+    // press until the figure is appended.
+    bool CancelDrag() override;
     // Appends the star around the centre start with its tips at the outer
     // pixel's radius and its inner corners at the inner pixel's.
     void BuildFigure(CTOLVANView* pView, QPoint start, QPoint outer, QPoint inner,

@@ -20,6 +20,9 @@ public:
                     QPoint pixel) override;
     // Selecting the tool starts a new helix.
     void OnActivate() override;
+    // Back to waiting for the first press; a preview shows from the first
+    // press until the figure is appended.
+    bool CancelDrag() override;
     // Appends the helix from the start pixel to the second pixel's x, with
     // the distance between their heights as its radius.
     void BuildFigure(CTOLVANView* pView, QPoint start, QPoint second, C3DObject& target);
