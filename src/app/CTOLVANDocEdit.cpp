@@ -212,10 +212,8 @@ void CTOLVANDoc::registerEditCommands()
         if (ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path))
             g_strCatFileInMemory = path;
     });
-    OnCommand(cmd::EditScanningParameter, [this] {
-        if (!g_pScanningParameterDlg)
-            OpenScanningParameterWindow(this, m_pPreviewOwner);
-    });
+    OnCommand(cmd::EditScanningParameter,
+              [this] { OpenScanningParameterWindow(this, m_pPreviewOwner); });
     OnCommand(cmd::CatFrameNext, [this] { OnCatFrameStep(+1); });
     OnCommand(cmd::CatFramePrev, [this] { OnCatFrameStep(-1); });
 }

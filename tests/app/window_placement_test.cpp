@@ -84,6 +84,21 @@ protected:
         QTest::qWait(50);
         return WindowPosition::frameGeometry(*w);
     }
+    // Activates a window as the user would by turning to it. A request of the
+    // program can be lost when it races with the activation of a window that
+    // has just opened (the X server drops a focus change older than the last
+    // one), so it is repeated until the window is active.
+    static bool turnTo(QWidget* w)
+    {
+        return QTest::qWaitFor(
+            [w] {
+                if (QApplication::activeWindow() == w)
+                    return true;
+                w->activateWindow();
+                return false;
+            },
+            5000);
+    }
     int menuBarBottom() const
     {
         QMenuBar* bar = app->MainFrame()->menuBar();
@@ -258,8 +273,16 @@ TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
         }
     });
     answer.start(50);
-    app->MainFrame()->activateWindow(); // the user turns to the main window
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    // The user turns to the main window; leaving the field reports the value.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!shown.isEmpty())
+                return true;
+            if (QApplication::activeWindow() != app->MainFrame())
+                app->MainFrame()->activateWindow();
+            return false;
+        },
+        5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, 5000));
     QTest::qWait(200);
     answer.stop();
@@ -267,4 +290,51 @@ TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
     EXPECT_EQ(QApplication::activeWindow(), tool);
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(app->Document()->m_nCurLayer, 0);
+}
+
+// A tool window opened from the menu takes the keys at once: the user types a
+// value into it without clicking it first, and the digits must not reach the
+// main window, where they switch layers. Asking again for a window that is
+// already open gives it the keys again.
+TEST_F(Placement, AWindowOpenedByItsCommandTakesTheKeys)
+{
+    CMainFrame* frame = app->MainFrame();
+    const struct {
+        const char* what;
+        int command;
+    } cases[] = {
+        {"active point", cmd::EditActivePoint},
+        {"point attributes", cmd::EditPointAttributes},
+        {"scanning parameters", cmd::EditScanningParameter},
+        {"animator", cmd::ViewAnimator},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        ASSERT_TRUE(turnTo(frame));
+        doc().OnCmdMsg(c.command);
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && w != frame)
+                opened = w;
+        ASSERT_NE(opened, nullptr);
+        settledFrame(opened);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 3000));
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        QTest::keyClick(keys, Qt::Key_3);
+        EXPECT_EQ(doc().m_nCurLayer, 0);
+
+        if (c.command != cmd::EditPointAttributes && c.command != cmd::ViewAnimator) {
+            ASSERT_TRUE(turnTo(frame));
+            doc().OnCmdMsg(c.command);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 3000))
+                << "asked for again";
+        }
+        if (opened == g_pScanningParameterDlg)
+            CloseScanningParameterWindow();
+        else
+            opened->close();
+        QTest::qWait(50);
+    }
 }
