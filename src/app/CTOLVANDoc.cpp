@@ -324,14 +324,14 @@ void CTOLVANDoc::TogglePreviewWindow()
         ClosePreviewWindow();
         Profile::writeInt("LaserPreview", "Mode", 0);
     } else {
-        OpenPreviewWindow();
+        ::OpenPreviewWindow(m_pPreviewOwner);
         Profile::writeInt("LaserPreview", "Mode", 1);
     }
 }
 
-void CTOLVANDoc::OpenPreviewWindow()
+void CTOLVANDoc::OpenPreviewWindowAtStart()
 {
-    ::OpenPreviewWindow(m_pPreviewOwner);
+    ::OpenPreviewWindow(m_pPreviewOwner, false);
 }
 
 bool CTOLVANDoc::IsPreviewWindowOpen() const

@@ -37,7 +37,7 @@ constexpr int kPreviewIds[] = {32801, 32802, 32803, 32804, 32925, 32926, 33080, 
 
 } // namespace
 
-CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
+CLaserDlg::CLaserDlg(bool createGL, QWidget* owner, bool takeKeys)
     // A dialog-type window, so that it stays above its owner, the main window.
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
@@ -45,6 +45,7 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
 {
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose, false); // DestroyWindow decides
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeKeys);
     for (int i = 0; i < PreviewCamera::kCount; ++i)
         m_cameras[i].Load(i);
 
@@ -371,10 +372,10 @@ void CLaserDlg::PostNcDestroy()
         g_pLaserDlg = nullptr;
 }
 
-CLaserDlg* OpenPreviewWindow(QWidget* owner)
+CLaserDlg* OpenPreviewWindow(QWidget* owner, bool takeKeys)
 {
     if (!g_pLaserDlg)
-        g_pLaserDlg = new CLaserDlg(true, owner);
+        g_pLaserDlg = new CLaserDlg(true, owner, takeKeys);
     return g_pLaserDlg;
 }
 

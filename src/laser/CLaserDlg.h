@@ -39,7 +39,7 @@ public:
 
     // Builds the window and, with createGL, its OpenGL view; places and shows
     // it. The owner (the main window) keeps it above itself.
-    explicit CLaserDlg(bool createGL, QWidget* owner = nullptr);
+    explicit CLaserDlg(bool createGL, QWidget* owner = nullptr, bool takeKeys = true);
     ~CLaserDlg() override;
 
     // Repaints the whole client area.
@@ -161,7 +161,8 @@ extern std::function<void()> g_togglePreviewWindow;
 extern std::function<void(OpenGLSetting& setting, QWidget* parent)> g_editOpenGLSetting;
 
 // Creates the preview window when none is open (with OpenGL, owned by the
-// owner), and returns the open one.
-CLaserDlg* OpenPreviewWindow(QWidget* owner = nullptr);
+// owner), and returns the open one. A window opened without the keys (by the
+// program at start-up) leaves the keyboard with the active window.
+CLaserDlg* OpenPreviewWindow(QWidget* owner = nullptr, bool takeKeys = true);
 // Closes the preview window when one is open; "Mode" is left to the caller.
 void ClosePreviewWindow();

@@ -46,6 +46,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(windowManagerRunning());
+        beforeStart();
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
@@ -62,6 +63,7 @@ protected:
         app.reset();
         AppTest::TearDown();
     }
+    virtual void beforeStart() {}
     CTOLVANDoc& doc() { return *app->Document(); }
 
     static bool framed(const QWidget* w)
@@ -337,4 +339,31 @@ TEST_F(Placement, AWindowOpenedByItsCommandTakesTheKeys)
             opened->close();
         QTest::qWait(50);
     }
+}
+
+// The preview that the program opens by itself at start-up leaves the keys
+// with the main window: the first tool key or layer digit the user types
+// reaches the editor. Opened by the user, it takes them.
+class PlacementWithPreview : public Placement {
+protected:
+    void beforeStart() override { Profile::writeInt("LaserPreview", "Mode", 1); }
+};
+
+TEST_F(PlacementWithPreview, ThePreviewOpenedAtStartUpLeavesTheKeysWithTheMainWindow)
+{
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_pLaserDlg != nullptr; }, 5000));
+    settledFrame(g_pLaserDlg);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+
+    doc().TogglePreviewWindow();
+    ASSERT_EQ(g_pLaserDlg, nullptr);
+    ASSERT_TRUE(turnTo(frame));
+    doc().TogglePreviewWindow();
+    ASSERT_NE(g_pLaserDlg, nullptr);
+    QWidget* preview = g_pLaserDlg;
+    settledFrame(preview);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 3000));
+    ClosePreviewWindow();
 }
