@@ -2,15 +2,16 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/C3DObjectWnd.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "engine/halvern.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/EngineFileReport.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QColor>
 #include <QFile>
@@ -205,7 +206,9 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path);
+        const bool loaded = loadcat(g_nTrack, QFile::encodeName(path).constData());
+        C3DObjectWnd::RepaintAll();
+        ReportEngineFileResult(loaded, path);
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

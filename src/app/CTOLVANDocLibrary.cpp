@@ -99,6 +99,7 @@ void onExportIlda()
                            c2, c3, c4);
     }
     displaysetpic(g_nTrack, kCaptureFrame, count);
+    C3DObjectWnd::RepaintAll();
     for (int i = 0; i < kVisualiserChannels; ++i)
         SetVistrel(i, 0);
 

@@ -118,6 +118,7 @@ private:
     void startTimer(int id, int ms);
     void stopTimer(int id);
     void syncScrollBars();
+    QString countText() const;
     QSize clientSizeFor(int side) const;
     void updateCursor();
     void registerCommands();
