@@ -1,6 +1,6 @@
 // The script interpreter: any text either runs to its end or stops with a
 // script error, within a bounded number of steps. Objects and boxes are
-// answered by a host of plain stand-ins; files are out of reach.
+// answered by a host of plain stand-ins that lets no script reach files.
 
 #include "FuzzSupport.h"
 
@@ -23,8 +23,7 @@ public:
     }
     void put(std::string_view name, vbs::Args, const vbs::Value& value, bool) override
     {
-        // Objects are not kept: an object holding itself would never go.
-        if (m_values.size() < 64 && !value.isObject())
+        if (m_values.size() < 64)
             m_values[std::string(name)] = value;
     }
 
@@ -41,7 +40,12 @@ public:
         return vbs::Ref<vbs::ScriptObject>(new EchoObject);
     }
     int msgBox(const vbs::String&, int, const vbs::String&) override { return 1; }
-    bool allowsFiles() const override { return false; } // fuzzed text must not touch files
+    std::optional<vbs::String> inputBox(const vbs::String&, const vbs::String&,
+                                        const vbs::String& defaultText) override
+    {
+        return defaultText;
+    }
+    bool allowsFiles() const override { return false; }
 };
 
 } // namespace
@@ -49,12 +53,9 @@ public:
 VEXTOR_FUZZ_TARGET(vbscript)
 {
     QuietHost host;
-    vbs::Interpreter interpreter(host);
-    interpreter.setStepLimit(20000);
-    try {
-        interpreter.run(std::string(reinterpret_cast<const char*>(data), size));
-    } catch (const vbs::ScriptError& e) {
-        FUZZ_CHECK(e.line >= 0 && e.column >= 0);
-    }
+    const std::optional<vbs::ScriptError> error =
+        vbs::runLimited(std::string(reinterpret_cast<const char*>(data), size), host, 20000);
+    if (error)
+        FUZZ_CHECK(error->line >= 0 && error->column >= 0);
     return 0;
 }
