@@ -1,6 +1,6 @@
 // The script interpreter: any text either runs to its end or stops with a
 // script error, within a bounded number of steps. Objects and boxes are
-// answered by a host of plain stand-ins that lets no script reach files.
+// answered by a host of plain stand-ins; files are out of reach.
 
 #include "FuzzSupport.h"
 
@@ -23,7 +23,8 @@ public:
     }
     void put(std::string_view name, vbs::Args, const vbs::Value& value, bool) override
     {
-        if (m_values.size() < 64)
+        // Objects are not kept: an object holding itself would never go.
+        if (m_values.size() < 64 && !value.isObject())
             m_values[std::string(name)] = value;
     }
 
@@ -40,12 +41,7 @@ public:
         return vbs::Ref<vbs::ScriptObject>(new EchoObject);
     }
     int msgBox(const vbs::String&, int, const vbs::String&) override { return 1; }
-    std::optional<vbs::String> inputBox(const vbs::String&, const vbs::String&,
-                                        const vbs::String& defaultText) override
-    {
-        return defaultText;
-    }
-    bool allowsFiles() const override { return false; }
+    bool allowsFiles() const override { return false; } // fuzzed text must not touch files
 };
 
 } // namespace
@@ -53,9 +49,12 @@ public:
 VEXTOR_FUZZ_TARGET(vbscript)
 {
     QuietHost host;
-    const std::optional<vbs::ScriptError> error =
-        vbs::runLimited(std::string(reinterpret_cast<const char*>(data), size), host, 20000);
-    if (error)
-        FUZZ_CHECK(error->line >= 0 && error->column >= 0);
+    vbs::Interpreter interpreter(host);
+    interpreter.setStepLimit(20000);
+    try {
+        interpreter.run(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const vbs::ScriptError& e) {
+        FUZZ_CHECK(e.line >= 0 && e.column >= 0);
+    }
     return 0;
 }
