@@ -261,6 +261,15 @@ void CTOLVANView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_bStale = true;
+    const QSize outer = contentsRect().size();
+    if (outer == m_outerSize) {
+        // Only a scroll bar came or went after a new square size, whose
+        // ranges already allowed for it: the scroll position chosen with
+        // the size (the wheel's, the zoom tool's) stays.
+        syncScrollBars();
+        return;
+    }
+    m_outerSize = outer;
     SetViewSize(m_geo.m_sizeView.width(), m_geo.m_sizeView.height());
 }
 
