@@ -205,15 +205,20 @@ void C3DObjectWnd::drawCell(QPainter& dc, int frame, int x0, int y0, int w, int 
     } else {
         m_picture->SetPointCount(0);
     }
-    // Thumbnails are square, sized by the cell width.
-    m_picture->DrawThumbnail(dc, x0 + 5, y0 + 5, w - 10, w - 10);
-    drawLabel(dc, x0 + 5, y0 + w - 4, QString::number(frame), Qt::black);
-    drawLabel(dc, x0 + 55, y0 + w - 4, QString::number(count), QColor(0, 0, 255));
+    // Thumbnails are square, sized by the cell width; in a cell too low for
+    // that square and the labels below it (a cell wider than high) the
+    // height sizes it, so that nothing spills into the row below.
+    const int side = std::max(0, std::min(w, h + 2 - dc.fontMetrics().height()));
+    if (side > 10)
+        m_picture->DrawThumbnail(dc, x0 + 5, y0 + 5, side - 10, side - 10);
+    drawLabel(dc, x0 + 5, y0 + side - 4, QString::number(frame), Qt::black);
+    drawLabel(dc, x0 + 55, y0 + side - 4, QString::number(count), QColor(0, 0, 255));
     const QRect border(x0, y0, w, h);
     if (frame == m_nSelFrame) {
         dc.save();
         dc.setCompositionMode(QPainter::RasterOp_NotDestination);
-        dc.fillRect(QRect(x0 + 3, y0 + 3, w - 6, w - 6), Qt::black);
+        if (side > 6)
+            dc.fillRect(QRect(x0 + 3, y0 + 3, side - 6, side - 6), Qt::black);
         dc.restore();
         drawEtchedEdge(dc, border);
     } else {

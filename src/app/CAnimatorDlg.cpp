@@ -10,6 +10,7 @@
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
 #include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/FieldEdit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <algorithm>
 
 QString g_strCatFileName = QStringLiteral("UNKNOWN.CAT");
+QString g_strCatFileInMemory;
 
 namespace {
 
@@ -193,8 +195,13 @@ void CAnimatorDlg::buildControls()
             break;
         }
     });
-    connect(m_editFrame, &QLineEdit::textEdited, this, [this] { OnChangeFrame(); });
-    connect(m_spinFrame, &BuddySpin::integerChanged, this, [this] { OnChangeFrame(); });
+    // The typed frame is read when its editing ends (Enter, leaving the
+    // field); a spin step ends it too.
+    FieldEdit::onEditEnded(m_editFrame, this, [this] { OnChangeFrame(); });
+    connect(m_spinFrame, &BuddySpin::integerChanged, this, [this] {
+        m_editFrame->setModified(false);
+        OnChangeFrame();
+    });
     connect(m_btnPrev, &QPushButton::clicked, this, [this] { OnPrevPage(); });
     connect(m_btnNext, &QPushButton::clicked, this, [this] { OnNextPage(); });
     connect(m_btnFrom, &QPushButton::clicked, this, [this] { OnFromButton(); });
@@ -330,7 +337,9 @@ void CAnimatorDlg::OnHScroll(int code, int thumbPos)
 
 void CAnimatorDlg::OnChangeFrame()
 {
-    UpdateData(true);
+    // A refused number (reported, the focus back in the field) moves nothing.
+    if (!UpdateData(true))
+        return;
     m_wndFrames.m_nFirstFrame = m_nFrame;
     repaintFrames();
     m_scrollFrames->setValue(m_nFrame);

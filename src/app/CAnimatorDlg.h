@@ -30,6 +30,11 @@ class QScrollBar;
 // The current catalogue file name ("UNKNOWN.CAT" at start); an animator
 // window replaces it with the profile's "FileName" when it opens.
 extern QString g_strCatFileName;
+// The catalogue file the frame memory was last read from or written to in
+// this run (empty before any). The profile brings back the name of the last
+// catalogue, but not its frames: Save writes over that file only once this
+// run has read or written it, and asks for a file otherwise.
+extern QString g_strCatFileInMemory;
 
 class CAnimatorDlg : public QDialog, public CmdTarget {
     Q_OBJECT

@@ -158,14 +158,18 @@ void CAnimatorDlg::OnFileOpen()
     if (!ReportEngineFileResult(ok, path, this))
         return;
     g_strCatFileName = path;
+    g_strCatFileInMemory = path;
     Profile::writeString(kSection, "catdir", g_strCatFileName);
 }
 
 void CAnimatorDlg::OnFileSave()
 {
     // Without a catalogue of its own yet, Save would write to a made-up name
-    // in whatever folder the program runs in: ask for one instead.
-    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative()) {
+    // in whatever folder the program runs in; and a name kept from an earlier
+    // run would be overwritten with frames that never came from it: ask for
+    // a file instead (the dialog proposes the name and asks before replacing).
+    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative() ||
+        g_strCatFileName != g_strCatFileInMemory) {
         OnFileSaveAs();
         return;
     }
@@ -179,14 +183,16 @@ void CAnimatorDlg::saveCatalogue()
         WaitCursor wait;
         ok = savecat(g_nTrack, enginePath(g_strCatFileName).constData());
     }
-    ReportEngineFileResult(ok, g_strCatFileName, this);
+    if (ReportEngineFileResult(ok, g_strCatFileName, this))
+        g_strCatFileInMemory = g_strCatFileName;
 }
 
 void CAnimatorDlg::OnFileSaveAs()
 {
     FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
     const QString catdir = Profile::getString(kSection, "catdir", QString());
-    r.folder = catdir.isEmpty() || QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir);
+    r.folder = startFolderOr(QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir),
+                             dataFolder() + "CAT/");
     r.fileName = g_strCatFileName;
     r.parent = this;
     const QString path = FileDialog::runSingle(r);
@@ -200,8 +206,8 @@ void CAnimatorDlg::OnFileSaveAs()
 void CAnimatorDlg::OnImportIlda()
 {
     const QString folder = Profile::getString(kSection, "ILDA import", QString());
-    FileDialogRequest r =
-        request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"), kIldaFilter, folder);
+    FileDialogRequest r = request(FileDialogRequest::OpenMultiple, QStringLiteral("ild"),
+                                  kIldaFilter, startFolderOr(folder, dataFolder() + "ILDA/"));
     r.parent = this;
     const QStringList files = FileDialog::run(r);
     if (files.isEmpty())
@@ -241,9 +247,11 @@ template <typename Import>
 void importOne(CAnimatorDlg& dlg, int frame, const char* key, const char* extension,
                const QString& filter, Import import)
 {
+    // These files have no folder of their own in the data folder.
     FileDialogRequest r =
         request(FileDialogRequest::Open, QString::fromLatin1(extension), filter,
-                Profile::getString(kSection, QString::fromLatin1(key), QString()));
+                startFolderOr(Profile::getString(kSection, QString::fromLatin1(key), QString()),
+                              dataFolder()));
     r.parent = &dlg;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())
@@ -278,8 +286,10 @@ void CAnimatorDlg::OnImportKvt()
 void CAnimatorDlg::OnExportIlda()
 {
     UpdateData(true);
-    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
-                                  Profile::getString(kSection, "ILDA export", QString()));
+    FileDialogRequest r =
+        request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
+                startFolderOr(Profile::getString(kSection, "ILDA export", QString()),
+                              dataFolder() + "ILDA/"));
     r.parent = this;
     const QString file = FileDialog::runSingle(r);
     if (file.isEmpty())

@@ -234,9 +234,12 @@ void CAnimatorDlg::OnSavePendrixAni()
 
 void CAnimatorDlg::OnSaveDravikAni()
 {
-    // This export is switched off: the edits are read, nothing is written.
-    UpdateData(true);
-    WaitCursor wait;
+    // Like the other exports of that format, it says so instead of doing
+    // nothing without a word.
+    MessageRequest r;
+    r.text = QStringLiteral("Not supported by this Version");
+    r.parent = this;
+    MessageBox::show(r);
 }
 
 void CAnimatorDlg::OnRecolorAll()

@@ -106,7 +106,7 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     // Points sent by the user's other programs.
     auto* points = new PointMessageServer(this);
     connect(points, &PointMessageServer::pointMessage, this,
-            [this](const QByteArray& text) { OnCopyData(text); });
+            [](const QByteArray& text) { OnCopyData(text); });
     points->listen();
 
     const int animation = Profile::getInt("MenuAnimation", "Switch", 0);
@@ -137,8 +137,8 @@ void CMainFrame::OnCreateClient()
     sync(m_rows[0], m_rows[1]);
     sync(m_rows[1], m_rows[0]);
 
-    const int cx = Profile::getInt("TOLVANView", "VIEWSIZEX", 500);
-    const int cy = Profile::getInt("TOLVANView", "VIEWSIZEY", 500);
+    const int cx = CTOLVANView::StoredViewSize("VIEWSIZEX");
+    const int cy = CTOLVANView::StoredViewSize("VIEWSIZEY");
     auto* top = new CTopView(m_pDoc);
     auto* side = new CSideView(m_pDoc);
     auto* main = new CTOLVANView(m_pDoc);

@@ -60,7 +60,8 @@ public:
     CMyRGB* ColorSwatch() const { return m_wndRGB; }
 
     // A point message from another process: one engine point of track 1.
-    void OnCopyData(const QByteArray& text);
+    // It needs nothing of the window, so it can also run without one.
+    static void OnCopyData(const QByteArray& text);
     // Updates the caption after the document's file changed.
     void UpdateTitle();
 

@@ -16,6 +16,7 @@
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -173,15 +174,15 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     scanningParameterHooks().repaintPaletteStrip = [frame = m_pMainWnd.get()] {
         frame->PaletteStrip()->update();
     };
-    // The shell command: a new document, or the file named on the command line.
-    if (file.isEmpty()) {
-        m_pDoc->OnNewDocument();
-    } else {
-        if (!m_pDoc->OnOpenDocument(file))
-            return false;
+    // The shell command: the file named on the command line, or a new
+    // document. A file that cannot be read has been reported; the editor
+    // then starts as without it rather than ending on the user.
+    if (!file.isEmpty() && m_pDoc->OnOpenDocument(file)) {
         m_pDoc->SetPathName(file);
         addToRecentFiles(file);
         m_pMainWnd->UpdateTitle();
+    } else {
+        m_pDoc->OnNewDocument();
     }
 
     WindowPlacement placement;
@@ -273,11 +274,12 @@ void CTOLVANApp::OnFileOpen()
     request.mode = FileDialogRequest::Open;
     request.defaultExtension = QStringLiteral("PIC");
     request.filter = QStringLiteral("Picture (*.PIC)|*.PIC|");
+    // The pictures of the data folder, also before a last folder is stored.
+    const QString pictures = dataPathFromProfile() + QStringLiteral("PIC/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        request.folder =
-            withTrailingSlash(Profile::getString("Path_to_Data", "Path", "/")) + "PIC/";
+        request.folder = pictures;
     else
-        request.folder = Profile::getString("FilePath", "Pic", "/");
+        request.folder = startFolderOr(Profile::getString("FilePath", "Pic", {}), pictures);
     request.parent = m_pMainWnd.get();
     // Ask to save on opening only when there is something to lose.
     m_pDoc->SetModifiedFlag(m_pDoc->CurrentLayer().GetPointCount() > 0);
@@ -292,7 +294,9 @@ void CTOLVANApp::OnBrowsePic()
 {
     const QString library = QStringLiteral("Pemvricks.dll");
     if (!PluginLoader::load(library)) {
-        MessageBox::error(QStringLiteral("Can not load Pemvrick.dll"));
+        MessageBox::error(
+            PluginLoader::missingPluginMessage(QStringLiteral("Can not load Pemvrick.dll"), library,
+                                               QStringLiteral("The picture browser")));
         return;
     }
     using GetPicStr = const char* (*)();

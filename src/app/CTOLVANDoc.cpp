@@ -269,7 +269,8 @@ void CTOLVANDoc::BeginEngineSessions()
     WaitCursor wait;
     if (g_bAutomationMode)
         return;
-    const QString palette = Profile::getString("Settings", "Palette", "ILDA.pal");
+    // A bare name is the data folder's palette, wherever the program runs from.
+    const QString palette = paletteFilePath(Profile::getString("Settings", "Palette", "ILDA.pal"));
     const bool havePalette = QFileInfo(palette).isFile();
     const QByteArray palettePath = QFile::encodeName(palette);
     for (int t = 1; t <= 19; ++t) {

@@ -3,6 +3,7 @@
 #include "app/CTOLVANDoc.h"
 
 #include "app/C3DObjectWnd.h"
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
@@ -70,7 +71,10 @@ void CTOLVANDoc::OnEditMerge()
 void CTOLVANDoc::OnCatFrameStep(int step)
 {
     SaveUndo();
-    const int frame = std::clamp(Profile::getInt("Animator", "Frame", 0) + step, 0, 32768);
+    // The stored frame is held to the range first: a hand-edited value near
+    // the integer limit must not overflow when the step is added.
+    const int stored = std::clamp(Profile::getInt("Animator", "Frame", 0), 0, 32768);
+    const int frame = std::clamp(stored + step, 0, 32768);
     CurrentLayer().FromEngine(g_nTrack, std::uint16_t(frame));
     RedrawAllViews();
     UpdateLaser();
@@ -208,7 +212,8 @@ void CTOLVANDoc::registerEditCommands()
         }
         const bool loaded = loadcat(g_nTrack, QFile::encodeName(path).constData());
         C3DObjectWnd::RepaintAll();
-        ReportEngineFileResult(loaded, path);
+        if (ReportEngineFileResult(loaded, path))
+            g_strCatFileInMemory = path;
     });
     OnCommand(cmd::EditScanningParameter, [this] {
         if (!g_pScanningParameterDlg)

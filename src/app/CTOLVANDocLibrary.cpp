@@ -30,6 +30,9 @@ namespace {
 // The frame of the current track that the ILDA export of the output fills.
 constexpr std::uint16_t kCaptureFrame = 5;
 constexpr int kVisualiserChannels = 4;
+// Bit 6 of the first attribute byte of an engine point, and of the status of
+// a visualiser vector: the point is reached with the beam off.
+constexpr std::uint8_t kBlankBit = 0x40;
 
 void showStop(const QString& text)
 {
@@ -46,7 +49,9 @@ void onFileOpenPlt(CTOLVANDoc& doc)
 {
     const QString plugin = QStringLiteral("Brelmo.dll");
     if (!PluginLoader::load(plugin)) {
-        showStop(QStringLiteral("Can not load Brelmo.dll"));
+        showStop(PluginLoader::missingPluginMessage(QStringLiteral("Can not load Brelmo.dll"),
+                                                    plugin,
+                                                    QStringLiteral("The plot-file reader")));
         return;
     }
     using GetPlt = int (*)();
@@ -95,8 +100,11 @@ void onExportIlda()
         // Engine words are signed 16-bit: keep the vector inside them.
         x = std::clamp(x, -32768, 32767);
         y = std::clamp(y, -32768, 32767);
-        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, 0, 0,
-                           c2, c3, c4);
+        // The vector's status carries the blank bit: a blanked move must stay
+        // dark in the file, or other programs draw it as a line.
+        const std::uint8_t blank = c1 & kBlankBit;
+        DisplaySetPicPoint(g_nTrack, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0, blank,
+                           0, c2, c3, c4);
     }
     displaysetpic(g_nTrack, kCaptureFrame, count);
     C3DObjectWnd::RepaintAll();
@@ -108,10 +116,11 @@ void onExportIlda()
     r.defaultExtension = QStringLiteral("ild");
     r.filter = QStringLiteral("ILDA files (*.ild)|*.ild|");
     r.overwritePrompt = true;
+    const QString ildaFolder = dataPathFromProfile() + QStringLiteral("ILDA/");
     if (Profile::getInt("KeeplastPath", "KeepIt", 0) == 0)
-        r.folder = dataPathFromProfile() + QStringLiteral("ILDA/");
+        r.folder = ildaFolder;
     else
-        r.folder = Profile::getString("FilePath", "ILDA", QStringLiteral("/"));
+        r.folder = startFolderOr(Profile::getString("FilePath", "ILDA", {}), ildaFolder);
     const QString path = FileDialog::runSingle(r);
     if (path.isEmpty())
         return;

@@ -74,21 +74,22 @@ void onTransformInterpolate(CTOLVANDoc& doc)
 
 void onTransformRotaryBody(CTOLVANDoc& doc)
 {
-    // The undo copy comes first, so a cancelled dialog still leaves one.
-    doc.SaveUndo();
+    // The undo copy is taken only once the dialog is confirmed: a cancelled
+    // dialog leaves no empty undo step and no modified document.
     CRotarybodyDlg dlg;
     if (dlg.DoModal() != QDialog::Accepted)
         return;
+    doc.SaveUndo();
     doc.CurrentLayer().RotaryBody(dlg.m_nSteps, dlg.m_nAxis, dlg.m_dAngle, true);
     finishEdit(doc);
 }
 
 void onTransformScrew(CTOLVANDoc& doc)
 {
-    doc.SaveUndo();
     CScrewDlg dlg;
     if (dlg.DoModal() != QDialog::Accepted)
         return;
+    doc.SaveUndo();
     doc.CurrentLayer().Screw(dlg.m_dAngle);
     finishEdit(doc);
 }

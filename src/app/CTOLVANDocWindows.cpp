@@ -25,5 +25,5 @@ void CTOLVANDoc::registerWindowCommands()
                [this](CCmdUI& ui) { ui.Enable(CurrentLayer().GetPointCount() > 0); });
 
     // Every use opens another script editor; it deletes itself when closed.
-    OnCommand(cmd::EditScript, [] { new CScriptEditorDlg(); });
+    OnCommand(cmd::EditScript, [this] { new CScriptEditorDlg(m_pPreviewOwner); });
 }

@@ -124,7 +124,11 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
             pos = 0; // a new tips file starts at its first tip
             Profile::writeString(kSection, "TimeStamp", stamp);
         }
-        if (pos < 0 || !m_file.seek(pos)) {
+        // A position edited by hand below the start begins again at the
+        // first tip, like a new file.
+        if (pos < 0)
+            pos = 0;
+        if (!m_file.seek(pos)) {
             MessageBox::error(u(kReadError));
         } else if (!ReadNextTip(m_strTip)) {
             m_strTip = u(kReadError);

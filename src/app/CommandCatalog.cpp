@@ -488,6 +488,8 @@ std::vector<Accelerator> mainAccelerators()
         acc(none, Qt::Key_P, EditPaint),
         acc(ctrl, Qt::Key_V, EditPaste),
         acc(ctrl, Qt::Key_Y, EditRedo),
+        // The redo key of Linux programs, besides the table's own.
+        acc(shift | ctrl, Qt::Key_Z, EditRedo),
         acc(ctrl, Qt::Key_Z, EditUndo),
         acc(ctrl, Qt::Key_N, FileNew),
         acc(ctrl, Qt::Key_O, FileOpen),

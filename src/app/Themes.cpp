@@ -38,7 +38,10 @@ QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QCo
     // themes alike, and casts no etched highlight.
     const QColor greyed = mixed(window, text, 0.42);
     p.setColor(QPalette::Disabled, QPalette::Text, greyed);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+    // A button's label sits on the button's face, which on the dark themes is
+    // much lighter than the window: measured against the window the greyed
+    // label would melt into the face.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, mixed(button, text, 0.6));
     p.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
     p.setColor(QPalette::Disabled, QPalette::Light, window);
     p.setColor(QPalette::Disabled, QPalette::Highlight, mixed(window, highlight, 0.5));

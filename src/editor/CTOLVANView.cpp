@@ -1,6 +1,7 @@
 #include "editor/CTOLVANView.h"
 
 #include "editor/EditorDocument.h"
+#include "editor/dialogs/ViewDialogs.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "platform/Profile.h"
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,13 +87,15 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     }
 
     const QString v = QStringLiteral("TOLVANView");
-    m_nGridX = Profile::getInt(v, "GridX", 15);
-    m_nGridY = Profile::getInt(v, "GridY", 15);
+    // Counts edited by hand are held to what the grid dialog allows: the
+    // first paint draws GridX x GridY dots.
+    m_nGridX = std::clamp(Profile::getInt(v, "GridX", 15), 0, CGridDlg::kMaxCount);
+    m_nGridY = std::clamp(Profile::getInt(v, "GridY", 15), 0, CGridDlg::kMaxCount);
     m_bShowCrosshair = Profile::getInt(v, "ShowCrosshair", 1) != 0;
     m_bShowPoints = Profile::getInt(v, "ShowPoints", 1) != 0;
     // The stored size is the size shown, so a view keeps its size between runs.
-    m_geo.m_sizeView =
-        QSize(Profile::getInt(v, "VIEWSIZEX", 500) - 50, Profile::getInt(v, "VIEWSIZEY", 500) - 50);
+    m_geo.m_sizeView = QSize(StoredViewSize("VIEWSIZEX") - kStoredSizeMargin,
+                             StoredViewSize("VIEWSIZEY") - kStoredSizeMargin);
 
     SeedWorldRecords(m_worlds);
 
@@ -132,10 +137,16 @@ CTOLVANView::~CTOLVANView()
     Profile::writeInt(v, "GridY", m_nGridY);
     Profile::writeInt(v, "ShowCrosshair", m_bShowCrosshair);
     Profile::writeInt(v, "ShowPoints", m_bShowPoints);
-    Profile::writeInt(v, "VIEWSIZEX", m_geo.m_sizeView.width() + 50);
-    Profile::writeInt(v, "VIEWSIZEY", m_geo.m_sizeView.height() + 50);
+    Profile::writeInt(v, "VIEWSIZEX", m_geo.m_sizeView.width() + kStoredSizeMargin);
+    Profile::writeInt(v, "VIEWSIZEY", m_geo.m_sizeView.height() + kStoredSizeMargin);
     if (m_pDoc)
         m_pDoc->RemoveView(this);
+}
+
+int CTOLVANView::StoredViewSize(const char* key)
+{
+    return std::clamp(Profile::getInt(QStringLiteral("TOLVANView"), QString::fromLatin1(key), 500),
+                      kStoredSizeMargin, CViewSizeDlg::kMaxSize + kStoredSizeMargin);
 }
 
 CTool* CTOLVANView::tool() const
@@ -343,7 +354,25 @@ void CTOLVANView::OnDraw()
             DrawLayerPicture(buffer, m_pDoc->m_pictures[n], false, m_pDoc->m_bShowBlanked[n]);
     DrawLayerPicture(buffer, m_pDoc->CurrentLayer(), true,
                      m_pDoc->m_bShowBlanked[m_pDoc->m_nCurLayer]);
+    PaintGround(buffer, QRect(QPoint(1, 1), square - QSize(2, 2)));
     m_image = buffer;
+}
+
+void CTOLVANView::PaintGround(QImage& image, const QRect& area) const
+{
+    // Lines merge into what is under them, so the picture is drawn on black
+    // and the user's view colour fills what stayed black afterwards: the
+    // points keep their true colours on any ground.
+    const QRgb ground = fromColorRef(m_pDoc->m_clrView);
+    if (ground == qRgb(0, 0, 0))
+        return;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0)
+                line[x] = ground;
+    }
 }
 
 void CTOLVANView::DrawLayerPicture(QImage& image, const C3DObject& picture, bool current,

@@ -42,6 +42,10 @@ public:
     void ScreenToPoint(double x, double y, C3DPoint& out);
     void ScreenToCursorPoint(int x, int y, C3DPoint& out);
     QSize GetViewSize() const { return m_geo.m_sizeView; }
+    // "VIEWSIZEX" or "VIEWSIZEY" as the profile stores it (the size shown
+    // plus kStoredSizeMargin), held to what the size dialog allows.
+    static int StoredViewSize(const char* key);
+    static constexpr int kStoredSizeMargin = 50;
     void SetViewSize(int cx, int cy);
     void ScrollTo(int x, int y);
     QPoint GetScrollPosition();
@@ -52,6 +56,8 @@ public:
     void Invalidate();
     void OnDraw();
     void DrawLayerPicture(QImage& image, const C3DObject& picture, bool current, bool showBlanked);
+    // Gives the picture area that stayed black the view colour.
+    void PaintGround(QImage& image, const QRect& area) const;
     void DrawXorPicture(const C3DObject& picture);
     void DrawXorCrosshair(QPoint p);
     // Inverts a one-pixel frame on the edges of the rectangle spanned by two

@@ -21,6 +21,7 @@
 #include "platform/PluginLoader.h"
 #include "platform/Profile.h"
 #include "platform/WaitCursor.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -171,7 +172,10 @@ void OnBitmapOpen(CTOLVANView& view)
 void OnViewGradient(CTOLVANView& view)
 {
     if (!PluginLoader::load(kGradientPlugin)) {
-        MessageBox::error(QStringLiteral("Can not load Tarvoss.dll"), &view);
+        MessageBox::error(PluginLoader::missingPluginMessage(
+                              QStringLiteral("Can not load Tarvoss.dll"), kGradientPlugin,
+                              QStringLiteral("The gradient maker")),
+                          &view);
         return;
     }
     using GetBmp = unsigned char (*)();
@@ -289,10 +293,10 @@ void OnViewResetStoredWindowpos(CTOLVANView& view)
     if (doc)
         for (std::size_t k = 0; k < std::size(kWindows); ++k)
             wasOpen[k] = doc->CloseModelessWindow(kWindows[k]);
-    for (const char* section : {"ActivePointDlg", "LaserDlg", "ScanningParameterDlg"}) {
-        Profile::writeInt(QString::fromLatin1(section), QStringLiteral("x"), 0);
-        Profile::writeInt(QString::fromLatin1(section), QStringLiteral("y"), 0);
-    }
+    // Without a stored place each window opens at its default place, on
+    // screen below the main window's menu bar.
+    for (const char* section : {"ActivePointDlg", "LaserDlg", "ScanningParameterDlg"})
+        WindowPosition::forget(QString::fromLatin1(section));
     if (doc)
         for (std::size_t k = 0; k < std::size(kWindows); ++k)
             if (wasOpen[k])

@@ -1,9 +1,9 @@
 #include "editor/ViewPrinting.h"
 
 #include "editor/CTOLVANView.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "editor/dialogs/PrintSetupDlg.h"
 #include "platform/MessageBox.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,13 +24,15 @@ std::unique_ptr<QPrinter>& printerSlot()
     return slot;
 }
 
-// A PDF printer writes to a file; propose one in the user's documents.
+// A PDF printer writes to a file; propose one in the user's documents, or
+// in the home folder where there is no documents folder (a fresh account
+// often has none, and a file there could not be written).
 void proposeOutputFile(QPrinter& printer)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     printer.setOutputFileName(folder + QStringLiteral("/Vextor.pdf"));
 }

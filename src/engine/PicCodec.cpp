@@ -151,6 +151,13 @@ Result read(Source& source, std::vector<Point>& points)
     const std::uint32_t extraSize = (std::uint32_t(header[10]) << 24) |
                                     (std::uint32_t(header[11]) << 16) |
                                     (std::uint32_t(header[12]) << 8) | header[13];
+    // Only a header of our own can say that a newer version wrote it: a newer
+    // picture keeps the fixed words (reserved 0, the word 1 at offset 8). A
+    // text or an image file starts with other bytes, and no version of the
+    // format is negative.
+    const bool ownHeader = be16(header + 4) == 0 && be16(header + 8) == 1;
+    if (version < 0 || (version > kNativeVersion && !ownHeader))
+        return fail(Status::NotAPicture, "The file is not a picture file.");
     if (version > kNativeVersion)
         return fail(Status::UnsupportedVersion,
                     "The picture file was written by a newer version of the program.");

@@ -45,7 +45,7 @@ public:
     virtual bool write(const void* src, std::size_t n) = 0;
 };
 
-enum class Status { Ok, CannotOpen, Truncated, UnsupportedVersion, WriteFailed };
+enum class Status { Ok, CannotOpen, Truncated, UnsupportedVersion, NotAPicture, WriteFailed };
 
 struct Result {
     Status status = Status::Ok;

@@ -10,6 +10,7 @@
 #include "platform/Ddx.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
@@ -171,10 +173,18 @@ template <typename F> void CGlobalSettingDlg::guarded(F handler)
 
 void CGlobalSettingDlg::connectControls()
 {
+    // Typed values are read when their editing ends; Enter is OK's, which
+    // reads every field. A spin that writes its buddy's integer ends the
+    // buddy's editing at each step.
+    QMap<QLineEdit*, std::function<void()>> editActions;
+    auto onEdit = [&](int editId, std::function<void()> handler) {
+        QLineEdit* e = edit(editId);
+        editActions.insert(e, handler);
+        FieldEdit::onEditEnded(e, this, std::move(handler), FieldEdit::Enter::PressesOk);
+    };
     for (const DoubleControl& d : m_doubles) {
         const int editId = d.edit;
-        connect(edit(editId), &QLineEdit::textChanged, this,
-                [this, editId] { OnEditChanged(editId); });
+        onEdit(editId, [this, editId] { OnEditChanged(editId); });
         if (d.spin) {
             const int spinId = d.spin;
             connect(control<BuddySpin>(spinId), &BuddySpin::arrow, this,
@@ -187,7 +197,7 @@ void CGlobalSettingDlg::connectControls()
         }
     }
     for (int id : {int(IdSleepTime), int(IdColourShift)})
-        connect(edit(id), &QLineEdit::textChanged, this, [this, id] { OnEditChanged(id); });
+        onEdit(id, [this, id] { OnEditChanged(id); });
     for (int id : {int(IdSleepSlider), int(IdColourShiftSlider)})
         connect(slider(id), &QSlider::valueChanged, this,
                 [this, id](int pos) { OnSliderMoved(id, pos); });
@@ -198,7 +208,16 @@ void CGlobalSettingDlg::connectControls()
         connect(combo(id), &QComboBox::currentIndexChanged, this,
                 [this, id] { OnMappingSelected(id); });
     for (int id : {int(IdDmxOutValue), int(IdDmxInValue), int(IdRepeatValue)})
-        connect(edit(id), &QLineEdit::textChanged, this, [this, id] { OnMappingValueChanged(id); });
+        onEdit(id, [this, id] { OnMappingValueChanged(id); });
+    for (BuddySpin* spin : findChildren<BuddySpin*>()) {
+        QLineEdit* buddy = spin->buddy();
+        if (!spin->hasIntegerRange() || !editActions.contains(buddy))
+            continue;
+        connect(spin, &BuddySpin::integerChanged, this, [buddy, action = editActions[buddy]] {
+            buddy->setModified(false);
+            action();
+        });
+    }
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnListDoubleClicked(); });
     connect(button(IdReset), &QAbstractButton::clicked, this, [this] { OnReset(); });
     connect(button(IdOk), &QAbstractButton::clicked, this, [this] { OnOK(); });
@@ -387,8 +406,9 @@ void CGlobalSettingDlg::applyTaken()
 void CGlobalSettingDlg::Apply(bool fromControls)
 {
     if (fromControls) {
-        UpdateData(true);
-        applyTaken();
+        // A refused field (reported) sends nothing.
+        if (UpdateData(true))
+            applyTaken();
         return;
     }
     m_settings.ToEngine(m_nScanner);
@@ -415,7 +435,8 @@ void CGlobalSettingDlg::OnArrow(int spinId, int delta)
         const DoubleControl* d = doubleFor(spinId);
         if (!d)
             return;
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         // The upper arrow adds the step (a negative step then subtracts).
         if (delta < 0)
             *d->value += m_settings.delta;
@@ -432,7 +453,10 @@ void CGlobalSettingDlg::OnArrow(int spinId, int delta)
 void CGlobalSettingDlg::OnSliderMoved(int sliderId, int position)
 {
     guarded([&] {
-        UpdateData(true);
+        if (!UpdateData(true)) {
+            UpdateSliders(); // the slider goes back to its setting
+            return;
+        }
         if (sliderId == IdSleepSlider) {
             m_nSleepTime = position;
         } else if (sliderId == IdColourShiftSlider) {
@@ -449,8 +473,10 @@ void CGlobalSettingDlg::OnSliderMoved(int sliderId, int position)
 void CGlobalSettingDlg::OnEditChanged(int editId)
 {
     guarded([&] {
-        const bool ok = UpdateData(true);
-        if (ok && (editId == 1086 || editId == 1087) && m_settings.sizeLock) {
+        // A refused field (reported, the focus back in it) applies nothing.
+        if (!UpdateData(true))
+            return;
+        if ((editId == 1086 || editId == 1087) && m_settings.sizeLock) {
             keepSizeLock(editId);
             // Only the other size is rewritten: the edit being typed in keeps
             // its text.
@@ -482,7 +508,8 @@ void CGlobalSettingDlg::OnMappingValueChanged(int editId)
     guarded([&] {
         // A refused value (no integer, or outside its range) is reported and
         // never reaches the map.
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         if (editId == IdDmxOutValue)
             m_settings.dmxOut[std::size_t(m_nDmxOutIndex)] = std::uint16_t(m_nDmxOutValue);
         else if (editId == IdDmxInValue)
@@ -497,7 +524,8 @@ void CGlobalSettingDlg::OnMappingValueChanged(int editId)
 void CGlobalSettingDlg::OnListDoubleClicked()
 {
     guarded([&] {
-        UpdateData(true);
+        if (!UpdateData(true))
+            return;
         EditTrueColorEntry(m_nListSel);
     });
 }

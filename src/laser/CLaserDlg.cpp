@@ -4,6 +4,7 @@
 #include "laser/PreviewGLWidget.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 CLaserDlg* g_pLaserDlg = nullptr;
 int g_nMonitorCount = 0;
@@ -34,7 +38,8 @@ constexpr int kPreviewIds[] = {32801, 32802, 32803, 32804, 32925, 32926, 33080, 
 } // namespace
 
 CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A dialog-type window, so that it stays above its owner, the main window.
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_bCreateGL(createGL ? 1 : 0)
 {
@@ -123,8 +128,6 @@ void CLaserDlg::refreshMenuChecks()
 void CLaserDlg::OnInitDialog()
 {
     g_nMonitorCount = 0;
-    int x = Profile::getInt(kDlgSection, "x", 0);
-    int y = Profile::getInt(kDlgSection, "y", 0);
     int cx = Profile::getInt(kDlgSection, "cx", 300);
     int cy = Profile::getInt(kDlgSection, "cy", 300);
     const int monCount = Profile::getInt(kDlgSection, "MonCount", 0);
@@ -135,14 +138,16 @@ void CLaserDlg::OnInitDialog()
     setWindowTitle(QStringLiteral("Preview"));
     // A size that no screen could hold is as suspect as a position off it.
     const bool badSize = cx < 1 || cy < 1 || cx > 16 * qMax(sw, 300) || cy > 16 * qMax(sh, 300);
-    if (x > sw - 10 || y > sh - 10 || x < 0 || y < 0 || g_nMonitorCount != monCount || badSize) {
-        x = 0;
-        y = 0;
+    // A place from another set of monitors is not trusted; a place off the
+    // screens is mended by the placement.
+    std::optional<QPoint> at = WindowPosition::stored(kDlgSection);
+    if (g_nMonitorCount != monCount || badSize) {
+        at.reset();
         cx = 300;
         cy = 300;
     }
-    move(x, y);
-    resize(cx, cy);
+    resize(std::min(cx, std::max(sw, 300)), std::min(cy, std::max(sh, 300)));
+    WindowPosition::place(*this, at);
     show();
     raise();
     m_bShowInfos = Profile::getInt(kDlgSection, "Bool_Show_Infos", 1) != 0 ? 1 : 0;
@@ -351,9 +356,7 @@ void CLaserDlg::OnDestroy()
     m_overlayTimer.stop();
     // Where the window stands on the screen (frame included) and the size of
     // its contents, so that the same values place it again unchanged.
-    const QPoint at = pos();
-    Profile::writeInt(kDlgSection, "x", at.x());
-    Profile::writeInt(kDlgSection, "y", at.y());
+    WindowPosition::store(kDlgSection, *this);
     Profile::writeInt(kDlgSection, "cx", width());
     Profile::writeInt(kDlgSection, "cy", height());
     Profile::writeInt(kDlgSection, "MonCount", g_nMonitorCount);

@@ -6,6 +6,7 @@
 #include "platform/widgets/BuddySpin.h"
 
 #include "platform/Ddx.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QGridLayout>
@@ -76,9 +77,19 @@ CTrueColorDlg::CTrueColorDlg(TrueColorEntry* entry, CGlobalSettingDlg* owner, QW
     top->addWidget(levels);
     top->addLayout(buttons);
 
-    connect(nameEdit, &QLineEdit::textChanged, this, [this] { onFieldChanged(); });
-    for (int c = 0; c < 6; ++c)
-        connect(levelEdit(c), &QLineEdit::textChanged, this, [this] { onFieldChanged(); });
+    // Typed values are read when their editing ends; Enter is OK's. A spin
+    // step ends the editing of its level.
+    FieldEdit::onEditEnded(
+        nameEdit, this, [this] { onFieldChanged(); }, FieldEdit::Enter::PressesOk);
+    for (int c = 0; c < 6; ++c) {
+        FieldEdit::onEditEnded(
+            levelEdit(c), this, [this] { onFieldChanged(); }, FieldEdit::Enter::PressesOk);
+        connect(static_cast<BuddySpin*>(control(IdLevel0 + 2 * c + 1)), &BuddySpin::integerChanged,
+                this, [this, c] {
+                    levelEdit(c)->setModified(false);
+                    onFieldChanged();
+                });
+    }
     connect(select, &QPushButton::clicked, this, [this] { OnSelectMonitorColor(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -133,8 +144,14 @@ void CTrueColorDlg::onFieldChanged()
 
 void CTrueColorDlg::ApplyToEntry()
 {
-    // A refused level is reported and keeps its last valid value.
-    UpdateData(true);
+    // A refused level is reported (the focus back in it) and nothing is applied.
+    if (!UpdateData(true))
+        return;
+    writeEntry();
+}
+
+void CTrueColorDlg::writeEntry()
+{
     for (int c = 0; c < 6; ++c)
         m_pEntry->C[c] = std::uint8_t(std::clamp(m_nLevel[c], 0, 255));
     m_pEntry->name = m_strName;
@@ -144,6 +161,8 @@ void CTrueColorDlg::ApplyToEntry()
 
 void CTrueColorDlg::OnSelectMonitorColor()
 {
+    if (!UpdateData(true))
+        return;
     const auto chosen = ParamDialog::chooseColor(
         QStringLiteral("Color"), QColor(m_pEntry->R, m_pEntry->G, m_pEntry->B), this);
     if (!chosen)
@@ -151,11 +170,14 @@ void CTrueColorDlg::OnSelectMonitorColor()
     m_pEntry->R = std::uint8_t(chosen->red());
     m_pEntry->G = std::uint8_t(chosen->green());
     m_pEntry->B = std::uint8_t(chosen->blue());
-    ApplyToEntry();
+    writeEntry();
 }
 
 void CTrueColorDlg::accept()
 {
-    if (UpdateData(true))
-        QDialog::accept();
+    // OK reads the fields (also one that Enter ended) and applies them.
+    if (m_bBusy || !UpdateData(true))
+        return;
+    writeEntry();
+    QDialog::accept();
 }

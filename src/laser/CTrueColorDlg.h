@@ -51,6 +51,9 @@ private:
     void OnInitDialog();
     void DoDataExchange(Ddx& dx);
     void onFieldChanged();
+    // The levels and the name as taken into the entry, then sent with the
+    // other settings.
+    void writeEntry();
 
     TrueColorEntry* m_pEntry;
     CGlobalSettingDlg* m_pOwner;

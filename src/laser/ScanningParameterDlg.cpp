@@ -6,9 +6,12 @@
 
 #include "engine/halvern.h"
 #include "model/Globals.h"
+#include "platform/Archive.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -178,13 +181,7 @@ void CScanningParameterDlg::OnInitDialog()
     LoadSettings(false);
     ApplyFlags();
 
-    int x = Profile::getInt(kPlacementSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kPlacementSection, QStringLiteral("y"), 0);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize area = screen ? screen->geometry().size() : QSize(0, 0);
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kPlacementSection));
 
     if (m_values.showTestPic)
         ReloadTestPicture();
@@ -403,7 +400,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     } else if (ext.compare(QStringLiteral(".ild"), Qt::CaseInsensitive) == 0) {
         displayimportilda(track, file.constData(), scanning::kTestPictureFrame);
         displaydynamicint(track, 0, 0, 0, 0, 0, 65535, 65535);
-        const QString palette = dataPathFromProfile() + QStringLiteral("PAL/ILDA.pal");
+        const QString palette = paletteFolder() + QStringLiteral("ILDA.pal");
         displayloadpal(track, 0, engineText(palette).constData());
         scanning::sendFlags(track, 0, scanning::kTestIldaFlags);
         repaintPaletteStrip();
@@ -415,6 +412,16 @@ void CScanningParameterDlg::ReloadTestPicture()
     const QString path =
         Profile::getString(kSettingSection, kTestPictureKey,
                            g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
+    // Without its file the test picture would be an empty output that looks
+    // like a fault of the laser: say so, and keep the edited picture on.
+    if (!QFileInfo(path).isFile()) {
+        MessageRequest box;
+        box.text = ArchiveError(ArchiveError::FileNotFound, path).message();
+        box.icon = MessageRequest::Warning;
+        box.parent = this;
+        MessageBox::show(box);
+        return;
+    }
     loadTestPictureFile(path);
     displayframe(g_nTrack, 0, scanning::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
@@ -474,8 +481,8 @@ void CScanningParameterDlg::OnClose()
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 
-    const QString palette = Profile::getString(
-        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal"));
+    const QString palette = paletteFilePath(Profile::getString(
+        QStringLiteral("Settings"), QStringLiteral("Palette"), QStringLiteral("RGB_DPSS.pal")));
     displayloadpal(track, std::uint8_t(sub), engineText(palette).constData());
     repaintPaletteStrip();
     displayinittrack(0);
@@ -486,8 +493,7 @@ void CScanningParameterDlg::OnClose()
     m_pDoc->UpdateScanningLaser();
     ApplyFlags();
 
-    Profile::writeInt(kPlacementSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kPlacementSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kPlacementSection, *this);
 
     hide();
     if (g_pScanningParameterDlg == this)

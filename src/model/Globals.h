@@ -18,3 +18,10 @@ extern QString g_strDataPath;
 // "Path_to_Data"/"Path" from the profile (default: the desktop folder +
 // "/Zantrel/"), always with a trailing "/".
 QString dataPathFromProfile();
+
+// The data folder's palette folder, "PAL/" in the data folder of the profile.
+QString paletteFolder();
+// The palette file that a "Settings"/"Palette" value names: an absolute path
+// as it stands, a bare or relative name (the default "ILDA.pal") inside the
+// palette folder, never in the folder the program was started from.
+QString paletteFilePath(const QString& setting);

@@ -70,11 +70,19 @@ QString Ddx::formatNumber(double value)
 void Ddx::fail(QLineEdit* edit, const QString& message)
 {
     m_failedField = edit;
+    if (m_quiet)
+        return;
     MessageRequest request;
     request.text = message;
     request.icon = MessageRequest::Warning;
     request.parent = edit->window();
     MessageBox::show(request);
+    // Back to the field in its own window: keys typed next must not reach
+    // another window (the main window takes digits as layer switches).
+    if (QWidget* window = edit->window()) {
+        window->raise();
+        window->activateWindow();
+    }
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

@@ -14,7 +14,8 @@
 // Showing (Ddx::Show) writes the members into the fields and never fails.
 // Taking reads the fields into the members. The first field that does not
 // hold a valid value is refused: its message is shown through MessageBox, the
-// focus goes back to that field with its text selected, and the rest of the
+// field's window is activated and the focus goes back to that field with its
+// text selected, and the rest of the
 // pass does nothing, so the members after it keep their values. A refused
 // value never reaches its member unless the pass is told otherwise
 // (setOutOfRange(TakeAndReport), for dialogs that keep the typed value).
@@ -42,6 +43,9 @@ public:
     // The refused field, null while the pass is ok.
     QWidget* failedField() const { return m_failedField; }
     void setOutOfRange(OutOfRange policy) { m_outOfRange = policy; }
+    // A quiet pass refuses without a message and leaves the focus alone (a
+    // check of fields whose refusal the user has already been told of).
+    void setQuiet(bool quiet) { m_quiet = quiet; }
 
     // Integers (shown in decimal).
     Ddx& integer(QLineEdit* edit, int& value);
@@ -80,5 +84,6 @@ private:
 
     Direction m_direction;
     OutOfRange m_outOfRange = OutOfRange::Refuse;
+    bool m_quiet = false;
     QWidget* m_failedField = nullptr;
 };

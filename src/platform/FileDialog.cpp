@@ -1,5 +1,6 @@
 #include "platform/FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -50,6 +51,20 @@ QString toQtFilter(const QString& classic)
     return filters.join(QStringLiteral(";;"));
 }
 
+QString startFolder(const QString& requested)
+{
+    QString folder = QDir::cleanPath(requested.trimmed());
+    while (!requested.trimmed().isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    if (requested.trimmed().isEmpty() || !QFileInfo(folder).isDir() || QDir(folder).isRoot())
+        return QDir::homePath();
+    return folder;
+}
+
 void setResponder(FileDialogResponder r)
 {
     responder() = std::move(r);
@@ -61,7 +76,7 @@ QStringList run(const FileDialogRequest& request)
     if (responder()) {
         chosen = responder()(request);
     } else {
-        QFileDialog dialog(request.parent, request.title, request.folder,
+        QFileDialog dialog(request.parent, request.title, startFolder(request.folder),
                            toQtFilter(request.filter));
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
         if (!request.defaultExtension.isEmpty())

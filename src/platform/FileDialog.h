@@ -34,6 +34,12 @@ QString runSingle(const FileDialogRequest& request);
 // Replaces the real dialogs (tests); an empty function restores them.
 void setResponder(FileDialogResponder responder);
 
+// The folder a dialog really opens in: the requested one, or the nearest
+// existing folder above it (sub-folders of the data folder are made only when
+// first written to); the home folder instead of nothing or the file-system
+// root.
+QString startFolder(const QString& requested);
+
 // "Pic files (*.pic)|*.pic|" -> "Pic files (*.pic *.PIC)".
 QString toQtFilter(const QString& classic);
 

@@ -39,6 +39,14 @@ QString withTrailingSlash(const QString& folder)
     return folder + QLatin1Char('/');
 }
 
+QString startFolderOr(const QString& stored, const QString& fallback)
+{
+    const QString trimmed = stored.trimmed();
+    if (trimmed.isEmpty() || QDir(trimmed).isRoot())
+        return fallback;
+    return stored;
+}
+
 QString GetPathDirectory(const QString& path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -13,6 +13,11 @@ QString joinPath(const QString& a, const QString& b);
 // Ensures a trailing "/" (an empty folder stays empty).
 QString withTrailingSlash(const QString& folder);
 
+// A file dialog's starting folder: the stored one, or the fallback when
+// nothing is stored or only a bare file-system root, where no user keeps
+// pictures.
+QString startFolderOr(const QString& stored, const QString& fallback);
+
 // Folder part of a path including its trailing separator; "" for a bare name
 // or an empty path.
 QString GetPathDirectory(const QString& path);

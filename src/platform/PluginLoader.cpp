@@ -52,6 +52,13 @@ std::shared_ptr<QLibrary> library(const QString& dllName, QString* error)
 
 namespace PluginLoader {
 
+QString missingPluginMessage(const QString& text, const QString& dllName, const QString& purpose)
+{
+    return QStringLiteral("%1\n\n%2 is a separate plug-in that does not come with Vextor. To use "
+                          "this command, place %3 in %4.")
+        .arg(text, purpose, libraryFileName(dllName), pluginFolder());
+}
+
 QString pluginFolder()
 {
     QMutexLocker lock(&g_mutex);

@@ -24,6 +24,11 @@ QString libraryFileName(const QString& dllName);
 // The absolute path the library is loaded from; empty for an unusable name.
 QString libraryPath(const QString& dllName);
 
+// The message of a command whose plug-in cannot be loaded: the command's own
+// text, then what the plug-in does, that it does not come with the program,
+// and where to put it.
+QString missingPluginMessage(const QString& text, const QString& dllName, const QString& purpose);
+
 // Loads the library unless it is loaded already. On failure returns false
 // and, when error is given, says why (file missing, not loadable).
 bool load(const QString& dllName, QString* error = nullptr);

@@ -42,7 +42,10 @@ bool sameName(const QByteArray& a, const QString& b)
 struct IniText {
     QList<QByteArray> lines;
     QByteArray eol = "\n";
+    bool byteOrderMark = false; // written back once when the file had any
 };
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::optional<IniText> readIni(const QString& path)
 {
@@ -53,8 +56,13 @@ std::optional<IniText> readIni(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
         return std::nullopt;
     QByteArray text = file.readAll();
-    if (text.startsWith("\xEF\xBB\xBF"))
+    // Every mark at the start goes (editors have been seen to add a second
+    // one): a mark left on the first line would hide its section from the
+    // reader and the writer alike.
+    while (text.startsWith(kByteOrderMark)) {
         text.remove(0, 3);
+        ini.byteOrderMark = true;
+    }
     if (text.contains("\r\n"))
         ini.eol = "\r\n";
     if (text.endsWith('\n'))
@@ -204,6 +212,8 @@ bool writeStruct(const QString& section, const QString& key, const void* data, i
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    if (ini->byteOrderMark)
+        out.write(kByteOrderMark);
     for (const QByteArray& l : ini->lines) {
         out.write(l);
         out.write(ini->eol);

@@ -12,6 +12,9 @@ int getInt(const QString& section, const QString& key, int defaultValue);
 QString getString(const QString& section, const QString& key, const QString& defaultValue);
 void writeInt(const QString& section, const QString& key, int value);
 void writeString(const QString& section, const QString& key, const QString& value);
+// Whether the key holds a value, and its removal (readers then get their defaults).
+bool contains(const QString& section, const QString& key);
+void remove(const QString& section, const QString& key);
 
 // An integer of a sibling program of the suite (same organisation, other
 // application name), read only.

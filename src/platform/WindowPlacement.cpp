@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -22,7 +23,13 @@ std::array<qint32*, 11> fields(WindowPlacement& p)
 
 QRect WindowPlacement::normalRect() const
 {
-    return QRect(QPoint(normalLeft, normalTop), QPoint(normalRight - 1, normalBottom - 1));
+    // The exclusive edges come from a file and may be the lowest integer:
+    // step back from them in 64 bits and keep the result an int.
+    auto inclusive = [](qint32 edge) {
+        return int(std::max<qint64>(qint64(edge) - 1, std::numeric_limits<int>::min()));
+    };
+    return QRect(QPoint(normalLeft, normalTop),
+                 QPoint(inclusive(normalRight), inclusive(normalBottom)));
 }
 
 void WindowPlacement::setNormalRect(const QRect& rect)

@@ -6,10 +6,14 @@
 
 #include "vbscript/Bridge.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vbs {
+
+class Runtime;
 
 class Interpreter {
 public:
@@ -18,16 +22,27 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // text is UTF-8. Objects the script created are released when run
-    // returns, also after an error.
-    void run(const std::string& text, int firstLine = 0);
+    // An object the script finds under the name, declared (as the host's
+    // named items are): the document object `Pic` of the script editor.
+    void addNamedObject(const std::string& name, const Value& object);
+    // At most this many statements (0: no limit); past it the script stops
+    // as if stopped by the user.
+    void setStepLimit(std::uint64_t steps);
+    // Stops the running script at its next check (from any thread).
+    void requestStop();
 
-    // Deepest nesting of procedure calls before "Out of stack space".
-    static constexpr int kMaxCallDepth = 200;
+    // Objects the script created are released when run returns, also after
+    // an error. A stopped script ends with a ScriptError whose `stop` is set.
+    void run(const String& text, int firstLine = 0);
+    void run(const std::string& utf8, int firstLine = 0);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m;
+    std::unique_ptr<Runtime> m;
 };
+
+// Runs a script once with a step limit and reports its error, if any: for
+// tests that feed the interpreter arbitrary text.
+std::optional<ScriptError> runLimited(const std::string& utf8, ScriptHost& host,
+                                      std::uint64_t maxSteps);
 
 } // namespace vbs

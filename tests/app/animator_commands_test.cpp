@@ -96,6 +96,7 @@ TEST_F(Animator, IldaImportsFillFramesFromTheSelectionOn)
     run(dlg, ImportIlda);
     EXPECT_EQ(dialogs.back().mode, FileDialogRequest::OpenMultiple);
     EXPECT_EQ(dialogs.back().filter, "ILDA files (*.ild)|*.ild|");
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/"); // nothing stored yet
     EXPECT_EQ(frameCount(100), 1);
     EXPECT_EQ(frameCount(109), 10);
     EXPECT_EQ(frameCount(110), 1); // the second file follows the first
@@ -410,10 +411,12 @@ TEST_F(Animator, AnimationsSaveTheRangeAndLoadFromFrom)
     EXPECT_TRUE(sameFrame(11, 4));
     EXPECT_TRUE(sameFrame(12, 5));
 
-    // The other ANI format is switched off: no dialog, no file.
+    // The other ANI format is not supported, and says so: no dialog, no file.
     const size_t asked = dialogs.size();
+    messages.clear();
     EXPECT_TRUE(traced([&] { run(dlg, SaveDravikAni); }).empty());
     EXPECT_EQ(dialogs.size(), asked);
+    EXPECT_EQ(messages, QStringList{"Not supported by this Version"});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "engine/halvern_host.h"
 #include "model/Globals.h"
+#include "platform/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,48 @@ TEST_F(Animator, SaveWithoutACatalogueNameAsksForOne)
               std::vector<std::string>{"savecat(1, \"" + chosen.toStdString() + "\")"});
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Animator, SaveWritesOverOnlyACatalogueThisRunHasReadOrWritten)
+{
+    // The last run's catalogue: its name comes back from the profile, its
+    // frames do not (the frame memory starts empty).
+    const QString show = data.file("show.cat");
+    putFrame(5, {{0.2, 0.2}, {0.4, 0.4}});
+    ASSERT_TRUE(savecat(1, QFile::encodeName(show).constData()));
+    clearpicmem(1);
+    const QByteArray before = [&] {
+        QFile f(show);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Profile::writeString("Animator", "FileName", show);
+    g_strCatFileInMemory.clear();
+
+    CAnimatorDlg* dlg = open();
+    ASSERT_EQ(g_strCatFileName, show);
+    chosen.clear(); // the user cancels the dialog that Save shows
+    EXPECT_TRUE(traced([&] { run(dlg, FileSave); }).empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].mode, FileDialogRequest::Save);
+    EXPECT_EQ(dialogs[0].fileName, show); // proposed, with the replace question
+    EXPECT_TRUE(dialogs[0].overwritePrompt);
+    QFile file(show);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Once the catalogue is open, Save writes it at once; likewise after the
+    // toolbar's reload of the last catalogue.
+    chosen = show;
+    run(dlg, FileOpen);
+    EXPECT_EQ(frameCount(5), 2);
+    EXPECT_EQ(traced([&] { run(dlg, FileSave); }),
+              std::vector<std::string>{"savecat(1, \"" + show.toStdString() + "\")"});
+    g_strCatFileInMemory.clear();
+    doc->OnCmdMsg(cmd::CatReload);
+    EXPECT_EQ(traced([&] { run(dlg, FileSave); }),
+              std::vector<std::string>{"savecat(1, \"" + show.toStdString() + "\")"});
+    EXPECT_EQ(dialogs.size(), 2u);
 }
 
 TEST_F(Animator, LoadingALargeFrameIntoTheEditorSaysWhatWasLeftOut)

@@ -125,6 +125,36 @@ TEST_F(Animator, GridReadsAllItsFramesAndMarksTheSelectedOne)
     EXPECT_TRUE(blue);
 }
 
+// In cells wider than high the thumbnail is sized by the height: it and the
+// labels below it stay inside their own cell.
+TEST_F(Animator, WideCellsKeepThumbnailAndLabelsInside)
+{
+    putFrame(0, {{0.9, 0.1}, {0.9, 0.9}});
+    putFrame(16, {{0.9, 0.1}, {0.9, 0.9}});
+    C3DObjectWnd grid;
+    grid.resize(800, 180); // cells of 100 x 60
+    grid.m_nSelFrame = 5;
+    const QImage image = grid.RenderGrid();
+    const int w = 100, h = 60;
+    for (int cell = 0; cell < 24; ++cell) {
+        SCOPED_TRACE(cell);
+        const QRect inside((cell % 8) * w + 2, (cell / 8) * h + 2, w - 4, h - 4);
+        bool countShown = false;
+        for (int y = inside.top(); y <= inside.bottom() && !countShown; ++y)
+            for (int x = inside.left(); x <= inside.right() && !countShown; ++x) {
+                const QColor c(image.pixel(x, y));
+                countShown = c.blue() > 200 && c.red() < 100 && c.green() < 100;
+            }
+        EXPECT_TRUE(countShown);
+    }
+    // Frames 0 and 16 have points: black squares that end above the row below.
+    EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(10, 2 * h + 10)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(10, h + 3)), QColor(192, 192, 192));
+    // The selected cell's inverted square stays inside it too.
+    EXPECT_EQ(QColor(image.pixel(5 * w + 10, h + 3)), QColor(192, 192, 192));
+}
+
 // ---- The window ----------------------------------------------------------
 
 TEST_F(Animator, FirstStartShowsFramesFromZeroAndTakesTheStoredCatalogueName)
@@ -226,16 +256,24 @@ TEST_F(Animator, FrameEditAndSpinMoveTheGrid)
     CAnimatorDlg* dlg = open();
     QLineEdit* edit = dlg->FrameEdit();
     edit->clear();
+    // Typing moves nothing; Enter (or leaving the field) does.
     QTest::keyClicks(edit, "32768");
+    EXPECT_EQ(dlg->Frames().m_nFirstFrame, 0);
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(dlg->m_nFrame, 32768);
     EXPECT_EQ(dlg->Frames().m_nFirstFrame, 32768);
     EXPECT_EQ(dlg->FrameScrollBar()->value(), 32744);
     EXPECT_TRUE(messages.isEmpty());
 
-    // One digit more is out of range: refused with the framework's message.
+    // One digit more is out of range: refused once with the framework's
+    // message, and the grid stays.
     QTest::keyClick(edit, Qt::Key_0);
-    EXPECT_EQ(messages.value(0), Ddx::integerRangeMessage(0, 32768));
+    EXPECT_TRUE(messages.isEmpty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{Ddx::integerRangeMessage(0, 32768)});
     EXPECT_EQ(dlg->m_nFrame, 32768);
+    EXPECT_EQ(dlg->Frames().m_nFirstFrame, 32768);
 
     edit->setText("10");
     dlg->FrameSpin()->stepUp();

@@ -214,6 +214,7 @@ TEST(CommandCatalog, AcceleratorsKeepTableOrderAndTheSecondPIsNeverReached)
         {"P", 32795},
         {"Ctrl+V", 57637},
         {"Ctrl+Y", 32815},
+        {"Ctrl+Shift+Z", 32815},
         {"Ctrl+Z", 57643},
         {"Ctrl+N", 57600},
         {"Ctrl+O", 57601},

@@ -9,6 +9,7 @@
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "platform/CommandRouter.h"
+#include "platform/PluginLoader.h"
 #include "platform/PointMessageServer.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
@@ -128,6 +129,34 @@ TEST_F(Frame, AcceleratorsFollowTheTableNotTheLabels)
     doc()->CurrentLayer().AppendPoint(C3DPoint());
     QTest::keyClick(frame(), Qt::Key_S);
     EXPECT_EQ(doc()->m_nTool, 0);
+}
+
+TEST_F(Frame, BrowsePicSaysThatThePictureBrowserIsNotIncluded)
+{
+    start();
+    QTemporaryDir plugins;
+    PluginLoader::setPluginFolder(plugins.path());
+    frame()->Router()->execute(cmd::FileBrowsePic);
+    PluginLoader::setPluginFolder({});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Can not load Pemvrick.dll\n\nThe picture browser"));
+    EXPECT_TRUE(messages[0].contains("libPemvricks.so"));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Frame, RedoAnswersCtrlYAndCtrlShiftZ)
+{
+    start();
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        doc()->SaveUndo();
+        doc()->CurrentLayer().AppendPoint(C3DPoint(0.1, 0.2, 0.3));
+        QTest::keyClick(frame(), Qt::Key_Z, Qt::ControlModifier); // undo
+        ASSERT_EQ(doc()->CurrentLayer().GetPointCount(), 0);
+        QTest::keyClick(frame(), redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1)
+            << QKeySequence(redo).toString().toStdString();
+        doc()->CurrentLayer().SetPointCount(0);
+    }
 }
 
 TEST_F(Frame, FrameOptionsToggleTheirStoredSwitches)
@@ -255,7 +284,7 @@ TEST_F(Frame, EveryMenuReachesTheTips)
     EXPECT_EQ(helpMenus, 1);
 }
 
-TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
+TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileStartsANewDocument)
 {
     const auto calls = traced([&] { start({"-Automation"}); });
     EXPECT_TRUE(started);
@@ -269,8 +298,14 @@ TEST_F(Frame, AutomationModeShowsNoWindowAndABadFileEndsStartUp)
     bad.write("xx");
     bad.close();
     start({data.file("bad.pic")});
-    EXPECT_FALSE(started);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("bad.pic"));
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(app->Document()->CurrentLayer().GetPointCount(), 0);
+    EXPECT_TRUE(app->Document()->GetPathName().isEmpty());
+    EXPECT_TRUE(app->RecentFiles().isEmpty());
 }
 
 TEST_F(Frame, DroppedFilesAreOpenedOneAfterAnother)
@@ -343,6 +378,14 @@ TEST_F(Frame, OpeningARecentFileMovesItToTheTopOfAnIntactList)
 TEST_F(Frame, OpenPicStartsInTheRememberedFolder)
 {
     start();
+    // "Keep last Path" with nothing kept yet: the pictures of the data
+    // folder, not the file-system root.
+    Profile::writeInt("KeeplastPath", "KeepIt", 1);
+    frame()->Router()->execute(cmd::FileOpen);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, data.path() + "PIC/");
+    dialogs.clear();
+
     auto pic = std::make_unique<C3DObject>();
     pic->AppendPoint(C3DPoint(0.2, 0.2, 0.2));
     QDir().mkpath(data.file("shows"));

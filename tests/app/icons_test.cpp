@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -201,6 +202,28 @@ double contrastOnWindow(const QPixmap& pixmap, const QColor& window)
     return sum / (image.width() * image.height());
 }
 
+// How far a button's label stands out from its face: the face is the
+// commonest colour inside the frame, the label its farthest pixels.
+double labelContrast(const QImage& button)
+{
+    const QImage image = button.convertToFormat(QImage::Format_RGB32);
+    const QRect inner = image.rect().adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int j = inner.top(); j <= inner.bottom(); ++j)
+        for (int i = inner.left(); i <= inner.right(); ++i)
+            ++counts[image.pixel(i, j)];
+    QRgb face = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), face = it.key();
+    double far = 0;
+    for (int j = inner.top(); j <= inner.bottom(); ++j)
+        for (int i = inner.left(); i <= inner.right(); ++i)
+            far = std::max(far, std::abs(lightness(image.pixel(i, j)) - lightness(face)));
+    return far;
+}
+
 class ThemeLook : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override { applyTheme(2); }
@@ -259,6 +282,17 @@ TEST_P(ThemeLook, CheckedTogglesLookPressedAndDisabledItemsLookGreyed)
     EXPECT_GT(greyed, 0.25 * text);
     EXPECT_LT(greyed, 0.6 * text);
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_EtchDisabledText), 0);
+
+    // A disabled button's label stays readable on the button's own face.
+    QPushButton enabledButton(QStringLiteral("Next tip")),
+        disabledButton(QStringLiteral("Next tip"));
+    disabledButton.setEnabled(false);
+    for (QPushButton* b : {&enabledButton, &disabledButton})
+        b->resize(100, 24);
+    const double label = labelContrast(enabledButton.grab().toImage());
+    const double greyedLabel = labelContrast(disabledButton.grab().toImage());
+    EXPECT_GT(greyedLabel, 0.4 * label) << greyedLabel << " of " << label;
+    EXPECT_LT(greyedLabel, 0.8 * label) << greyedLabel << " of " << label;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThemes, ThemeLook, ::testing::Range(1, 7));

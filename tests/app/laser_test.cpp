@@ -6,6 +6,10 @@
 #include "engine/halvern.h"
 #include "platform/Profile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 
 using ::testing::Contains;
@@ -110,6 +114,57 @@ TEST_F(Laser, EngineSessionsOfTheNineteenTracks)
     EXPECT_THAT(std::vector<std::string>(end.begin(), end.begin() + 5),
                 ElementsAre("setnetworkdebug(1, 0)", "displaybeamparking(1, 1)",
                             "displayinittrack(1)", "displayreset(1, 0)", "displayendsession(1)"));
+}
+
+// The palette setting names a file of the data folder's palette folder unless
+// it is an absolute path; the folder the program was started from plays no
+// part, even when it holds a palette of the same name.
+TEST_F(Laser, SessionsLoadThePaletteFromTheDataFolder)
+{
+    QTemporaryDir startFolder;
+    const QString absolute = startFolder.filePath("elsewhere.pal");
+    QDir().mkpath(data.file("PAL"));
+    // Each file's entry 0 has its own red value.
+    const std::pair<QString, int> files[] = {{startFolder.filePath("ILDA.pal"), 10},
+                                             {data.file("PAL/ILDA.pal"), 20},
+                                             {data.file("PAL/mine.pal"), 30},
+                                             {absolute, 40}};
+    for (const auto& [path, red] : files) {
+        displaysetcolorbufferrgb(1, 0, 0, std::uint8_t(red), 0, 0);
+        ASSERT_TRUE(displaysavepal(1, 0, QFile::encodeName(path).constData()));
+    }
+    struct StartedIn {
+        QString previous = QDir::currentPath();
+        explicit StartedIn(const QString& folder) { QDir::setCurrent(folder); }
+        ~StartedIn() { QDir::setCurrent(previous); }
+    } startedIn(startFolder.path());
+
+    const QByteArray absoluteSetting = absolute.toUtf8();
+    const struct {
+        const char* setting; // null: not stored, the default "ILDA.pal"
+        QString loaded;      // empty: no palette is loaded
+        int red;
+    } cases[] = {{nullptr, data.file("PAL/ILDA.pal"), 20},
+                 {"mine.pal", data.file("PAL/mine.pal"), 30},
+                 {absoluteSetting.constData(), absolute, 40},
+                 {"", QString(), 0},
+                 {"missing.pal", QString(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(default)");
+        if (c.setting)
+            Profile::writeString("Settings", "Palette", c.setting);
+        // The program starts: the new document opens the tracks.
+        doc.reset();
+        const auto calls = traced([&] { doc = std::make_unique<CTOLVANDoc>(); });
+        if (c.loaded.isEmpty()) {
+            EXPECT_THAT(calls, Not(Contains(testing::StartsWith("displayloadpal("))));
+            continue;
+        }
+        EXPECT_THAT(calls, Contains("displayloadpal(19, 0, \"" + c.loaded.toStdString() + "\")"));
+        std::uint8_t r = 0, g = 0, b = 0;
+        displaygetcolorbufferrgb(19, 0, 0, &r, &g, &b);
+        EXPECT_EQ(r, c.red);
+    }
 }
 
 TEST_F(Laser, AutomationModeOpensNoTrack)

@@ -113,7 +113,13 @@ TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
     QTemporaryDir plugins;
     PluginLoader::setPluginFolder(plugins.path());
     run(cmd::FileOpenPlt);
-    EXPECT_THAT(messages, ElementsAre("Can not load Brelmo.dll"));
+    ASSERT_EQ(messages.size(), 1);
+    // The Part's text first, then what is missing and where it belongs.
+    EXPECT_THAT(messages[0].toStdString(),
+                ::testing::StartsWith("Can not load Brelmo.dll\n\nThe plot-file reader"));
+    EXPECT_THAT(messages[0].toStdString(), ::testing::HasSubstr("does not come with Vextor"));
+    EXPECT_THAT(messages[0].toStdString(),
+                ::testing::HasSubstr((plugins.path() + "/").toStdString()));
 
     // A loadable library without the export: the engine's own, under the plug-in's name.
     Dl_info info{};
@@ -121,8 +127,8 @@ TEST_F(LibraryCommands, OpenPltReportsAMissingPluginOrExport)
     ASSERT_TRUE(
         QFile::copy(QString::fromLocal8Bit(info.dli_fname), plugins.filePath("libBrelmo.so")));
     run(cmd::FileOpenPlt);
-    EXPECT_THAT(messages,
-                ElementsAre("Can not load Brelmo.dll", "Function Get_PLT not found in Brelmo.dll"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "Function Get_PLT not found in Brelmo.dll");
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
 }
 
@@ -187,12 +193,51 @@ TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoFrameFiveAndWritesIt)
     EXPECT_EQ(Profile::getString("FilePath", "ILDA", {}), data.file("ILDA/"));
 }
 
+TEST_F(LibraryCommands, IldaExportMarksBlankedPointsAsBlanked)
+{
+    // A jump with the beam off between two lit strokes.
+    for (auto [x, blank] : {std::pair{0.2, false}, {0.4, false}, {0.6, true}, {0.8, false}}) {
+        C3DPoint p(x, 0.5, 0.5);
+        p.Blank = blank;
+        doc->CurrentLayer().AppendPoint(p);
+    }
+    doc->UpdateLaser();
+    QDir().mkpath(data.file("ILDA"));
+    chosen = data.file("ILDA/blank.ild");
+    run(cmd::ExportIlda);
+
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 32);
+    ASSERT_EQ(bytes[7], 4); // true-colour 3D records of 10 bytes
+    const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
+    ASSERT_GT(count, 0);
+    ASSERT_GE(bytes.size(), 32 + 10 * count);
+    int blanked = 0, lit = 0;
+    for (int k = 0; k < count; ++k) {
+        const char* r = bytes.constData() + 32 + 10 * k;
+        const bool dark = r[7] == 0 && r[8] == 0 && r[9] == 0;
+        if (r[6] & 0x40) {
+            ++blanked;
+            EXPECT_TRUE(dark) << k;
+        } else {
+            ++lit;
+            EXPECT_FALSE(dark) << "a dark point drawn as a line: " << k;
+        }
+    }
+    EXPECT_GT(blanked, 0);
+    EXPECT_GT(lit, 0);
+}
+
 TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
 {
     outputThreePoints();
     Profile::writeInt("KeeplastPath", "KeepIt", 1);
-    Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
     chosen.clear();
+    run(cmd::ExportIlda); // nothing kept yet: the data folder's, not the root
+    EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/");
+    Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
     const auto calls = traced([&] { run(cmd::ExportIlda); });
     EXPECT_EQ(dialogs.back().folder, "/shows/ilda/");
     EXPECT_GT(frameCount(5), 0);

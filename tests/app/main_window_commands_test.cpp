@@ -7,9 +7,9 @@
 #include "app/CommandIds.h"
 #include "app/SplitTracker.h"
 #include "editor/CTOLVANView.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "model/C3DObject.h"
 #include "platform/X11Display.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,6 +40,15 @@ bool imageHas(const QImage& image, QRgb colour)
             if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
                 return true;
     return false;
+}
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
 }
 
 // The What's This popup, when one is up.
@@ -83,6 +92,13 @@ TEST_F(MainWindowCommands, OptionColoursOpenOnTheCurrentValueAndStoreOnlyOk)
     answer = QColor(1, 2, 3);
     choose("&Options", cmd::OptionsViewColor);
     EXPECT_EQ(doc()->m_clrView, 0x030201u);
+    C3DPoint green(0.9, 0.9, 0.5);
+    green.SetRGB(0, 255, 0);
+    doc()->CurrentLayer().AppendPoint(green);
+    view->OnDraw();
+    // The ground takes the colour, and a line on it keeps its own.
+    EXPECT_TRUE(imageHas(view->Image(), qRgb(1, 2, 3)));
+    EXPECT_GT(pixelsOf(view->Image(), qRgb(0, 255, 0)), 50);
     EXPECT_EQ(titles, QStringList({"Active point color", "Grid Color", "View color"}));
 
     app.reset(); // the document stores its settings when it goes

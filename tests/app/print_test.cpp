@@ -6,8 +6,8 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ViewPrinting.h"
-#include "platform/widgets/ParamDialogRun.h"
 #include "editor/dialogs/PrintSetupDlg.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <cmath>
@@ -264,4 +265,38 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(printButton);
     EXPECT_FALSE(QFile::exists(data.file("unused.pdf"))); // a preview prints nothing
+}
+
+TEST_F(Printing, AFirstPrintToPdfWorksForAUserWithoutADocumentsFolder)
+{
+    // A fresh account: a home folder and nothing in it.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    struct Restore {
+        QByteArray home, config;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            config.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore{oldHome, oldConfig};
+
+    startWithPicture();
+    QPrinter& printer = ViewPrinting::printer();
+    printer.setOutputFileName({}); // as at the first print of a run
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QString proposed;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        proposed = printer.outputFileName();
+        dialog.accept();
+    });
+    QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
+
+    EXPECT_FALSE(proposed.isEmpty());
+    EXPECT_FALSE(messages.contains("Could not start print job.")) << proposed.toStdString();
+    const QByteArray bytes = fileBytes(proposed);
+    EXPECT_TRUE(bytes.startsWith("%PDF")) << proposed.toStdString();
+    EXPECT_EQ(pageCount(bytes), 1);
 }

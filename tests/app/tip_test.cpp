@@ -54,6 +54,18 @@ TEST_F(Tips, StepsThroughTheTipsAndGoesOnWhereItStopped)
     }
 }
 
+TEST_F(Tips, APositionEditedBelowTheStartBeginsAtTheFirstTip)
+{
+    writeTips("First tip\nSecond tip\n");
+    {
+        CTipDlg stampsTheFile;
+    }
+    Profile::writeInt("Tip", "FilePos", -5);
+    CTipDlg dlg;
+    EXPECT_EQ(dlg.m_strTip, "First tip\n");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(Tips, StartUpChoiceIsStoredOnlyByClose)
 {
     writeTips("Tip\n");

@@ -174,7 +174,7 @@ TEST_F(TransformCommands, RotaryBodyAndScrewUseTheirDialogs)
     EXPECT_NEAR(layer().GetZ(1), 0.25, 1e-6);
 }
 
-TEST_F(TransformCommands, CancelledRotaryBodyAndScrewStillLeaveAnUndoStep)
+TEST_F(TransformCommands, CancelledRotaryBodyAndScrewLeaveNoUndoStep)
 {
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     for (int id : {int(cmd::TransformRotaryBody), int(cmd::TransformScrew)}) {
@@ -184,8 +184,8 @@ TEST_F(TransformCommands, CancelledRotaryBodyAndScrewStillLeaveAnUndoStep)
         doc->SetModifiedFlag(false);
         const auto calls = traced([&] { run(id); });
         EXPECT_TRUE(samePoints(layer(), *before));
-        EXPECT_EQ(doc->m_undo.m_nTop, top + 1);
-        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->m_undo.m_nTop, top);
+        EXPECT_FALSE(doc->IsModified());
         EXPECT_TRUE(calls.empty()); // no laser update
     }
 }

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -46,6 +47,14 @@ protected:
         AppTest::TearDown();
     }
     C3DObject& layer() { return doc->CurrentLayer(); }
+    // Types a value into a field and ends the editing with Enter.
+    static void enter(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
     bool enabled(int id)
     {
         CCmdUI ui(id);
@@ -78,8 +87,7 @@ TEST_F(WindowCommands, PointAttributesOpensAnotherWindowOnEveryUse)
     EXPECT_EQ(doc->m_undo.m_nTop, 0);
 
     // A change in a window goes to the laser at once.
-    const auto calls =
-        traced([&] { windows[1]->edit(CAttributDlg::IDC_COLORINDEX)->setText("6"); });
+    const auto calls = traced([&] { enter(windows[1]->edit(CAttributDlg::IDC_COLORINDEX), "6"); });
     EXPECT_EQ(layer().GetColor(2), 6);
     EXPECT_THAT(calls, Contains("displaysetpic(1, 1, 4)"));
     EXPECT_THAT(calls, Contains("displayframe(1, 0, 1)"));
@@ -101,7 +109,7 @@ TEST_F(WindowCommands, ActivePointOpensOneWindowAlsoFromTheActivePointTool)
     // Editing the point sends the layer; the selection does not.
     layer().m_nCurrent = 3;
     first->RefreshFromCurrentPoint();
-    EXPECT_THAT(traced([&] { first->edit(CActivePointDlg::IDC_X)->setText("0.9"); }),
+    EXPECT_THAT(traced([&] { enter(first->edit(CActivePointDlg::IDC_X), "0.9"); }),
                 Contains("displaysetpic(1, 1, 4)"));
     EXPECT_EQ(layer().GetX(3), 0.9);
     EXPECT_THAT(traced([&] { first->button(CActivePointDlg::IDC_ACTIVE)->click(); }), IsEmpty());

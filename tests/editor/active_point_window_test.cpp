@@ -75,7 +75,7 @@ TEST_F(ActivePointWindow, ClosingClearsTheCurrentPointAndReopeningEditsPointOne)
     open();
     EXPECT_EQ(shown(P::IDC_POINTNUMBER), "1");
     EXPECT_EQ(shown(P::IDC_X), "0.1");
-    edit(P::IDC_COLORINDEX)->setText("9");
+    enter(edit(P::IDC_COLORINDEX), "9");
     EXPECT_EQ(layer().GetColor(1), 9);
     EXPECT_EQ(layer().m_points[0].Color, 0);
 
@@ -91,21 +91,26 @@ TEST_F(ActivePointWindow, ThePointNumberPicksThePointAndWrapsAtBothEnds)
     struct Case {
         const char* typed;
         int current;
-    } cases[] = {{"5", 5}, {"0", 8}, {"12", 1}, {"8", 8}, {"20000", 1}};
+    } cases[] = {{"5", 5}, {"0", 8}, {"12", 1}, {"8", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        edit(P::IDC_POINTNUMBER)->setText(c.typed);
+        enter(edit(P::IDC_POINTNUMBER), c.typed);
         EXPECT_EQ(layer().m_nCurrent, c.current);
         EXPECT_EQ(shown(P::IDC_POINTNUMBER), QString::number(c.current));
         EXPECT_EQ(shown(P::IDC_X), QString::number(c.current / 10.0));
     }
+    EXPECT_THAT(messages, IsEmpty());
+    // A number outside the range is refused and picks nothing.
+    enter(edit(P::IDC_POINTNUMBER), "20000");
     EXPECT_THAT(messages, ElementsAre("Enter an integer between 0 and 10000."));
+    EXPECT_EQ(layer().m_nCurrent, 8);
+    dlg->RefreshFromCurrentPoint();
     EXPECT_EQ(undoSteps(), 0); // picking a point changes nothing
     EXPECT_EQ(doc->updates, 0);
 
     // The up-down counts from the shown number.
     dlg->upDown(P::IDC_SPIN_POINTNUMBER)->upButton()->click();
-    EXPECT_EQ(layer().m_nCurrent, 2);
+    EXPECT_EQ(layer().m_nCurrent, 1); // 8 + 1 wraps to the first point
 }
 
 // The arrow keys step through the points, wherever the key is pressed in
@@ -142,10 +147,11 @@ TEST_F(ActivePointWindow, EachControlWritesIntoTheCurrentPoint)
         const char* message = nullptr;
     } cases[] = {
         {P::IDC_COLORINDEX, "21", [](const C3DObject& l) { return l.GetColor(4) == 21; }, true},
-        {P::IDC_COLORINDEX, "64", [](const C3DObject& l) { return l.GetColor(4) == 63; }, true,
+        // Refused values change nothing.
+        {P::IDC_COLORINDEX, "64", [](const C3DObject& l) { return l.GetColor(4) == 21; }, true,
          "Enter an integer between 0 and 63."},
         {P::IDC_PART, "6", [](const C3DObject& l) { return l.GetPart(4) == 6; }, true},
-        {P::IDC_REPEATS, "16", [](const C3DObject& l) { return l.GetRepeats(4) == 15; }, true,
+        {P::IDC_REPEATS, "16", [](const C3DObject& l) { return l.GetRepeats(4) == 0; }, true,
          "Enter an integer between 0 and 15."},
         {P::IDC_X, "0.45", [](const C3DObject& l) { return l.GetX(4) == 0.45; }, true},
         {P::IDC_Y, "1.5", [](const C3DObject& l) { return l.GetY(4) == 1.5; }, true},
@@ -164,18 +170,19 @@ TEST_F(ActivePointWindow, EachControlWritesIntoTheCurrentPoint)
         const int steps = undoSteps();
         const int updates = doc->updates;
         if (c.text)
-            edit(c.id)->setText(c.text);
+            enter(edit(c.id), c.text);
         else
             press(dlg->button(c.id));
         EXPECT_TRUE(c.check(layer()));
-        EXPECT_EQ(undoSteps(), steps + 1);
-        EXPECT_EQ(doc->updates, updates + (c.laser ? 1 : 0));
+        const int changed = c.message ? 0 : 1;
+        EXPECT_EQ(undoSteps(), steps + changed);
+        EXPECT_EQ(doc->updates, updates + (c.laser ? changed : 0));
         EXPECT_EQ(messages, c.message ? QStringList{c.message} : QStringList{});
         if (c.message)
-            edit(c.id)->setText("1"); // a valid value again for the next case
+            dlg->RefreshFromCurrentPoint(); // valid values again for the next case
     }
     EXPECT_EQ(dlg->bar(P::IDC_BAR_R)->value(), 17);
-    EXPECT_EQ(dlg->bar(P::IDC_BAR_COLORINDEX)->value(), 1);
+    EXPECT_EQ(dlg->bar(P::IDC_BAR_COLORINDEX)->value(), 21);
     // Only the current point changed.
     EXPECT_EQ(layer().GetColor(3), 3);
     EXPECT_EQ(layer().GetColor(5), 5);
@@ -211,12 +218,12 @@ TEST_F(ActivePointWindow, KeysToggleActiveAndBlankAndCopyAndPasteTheColour)
 
     // V before any C paints white; C on point 2 then V on point 6 copies.
     layer().SetPointRGB(6, 1, 1, 1);
-    edit(P::IDC_POINTNUMBER)->setText("6");
+    enter(edit(P::IDC_POINTNUMBER), "6");
     key(dlg, Qt::Key_V);
     EXPECT_EQ(layer().GetRGB(6), layer().GetRGB(1));
-    edit(P::IDC_POINTNUMBER)->setText("2");
+    enter(edit(P::IDC_POINTNUMBER), "2");
     key(dlg, Qt::Key_C);
-    edit(P::IDC_POINTNUMBER)->setText("6");
+    enter(edit(P::IDC_POINTNUMBER), "6");
     key(dlg, Qt::Key_V);
     EXPECT_EQ(layer().GetR(6), 10);
     EXPECT_EQ(layer().GetG(6), 20);
@@ -237,7 +244,7 @@ TEST_F(ActivePointWindow, KeysToggleActiveAndBlankAndCopyAndPasteTheColour)
     EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(ActivePointWindow, DeleteAndCloneWorkOnThePointAndLeaveTheWindowAsItWas)
+TEST_F(ActivePointWindow, CloneKeepsTheWindowAndDeleteShowsThePointInItsPlace)
 {
     layer().m_nCurrent = 5;
     open();
@@ -245,22 +252,56 @@ TEST_F(ActivePointWindow, DeleteAndCloneWorkOnThePointAndLeaveTheWindowAsItWas)
     ASSERT_EQ(layer().GetPointCount(), 9);
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.6, 0.7, 0.8));
     EXPECT_EQ(layer().GetColor(6), 5);
+    EXPECT_EQ(shown(P::IDC_POINTNUMBER), "5");
 
-    edit(P::IDC_POINTNUMBER)->setText("3");
+    enter(edit(P::IDC_POINTNUMBER), "3");
     press(dlg->button(P::IDC_DELETE));
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.4, 0.5, 0.5, 0.6, 0.7, 0.8));
     EXPECT_EQ(shown(P::IDC_POINTNUMBER), "3");
-    EXPECT_EQ(shown(P::IDC_X), "0.3");
-    dlg->RefreshFromCurrentPoint();
     EXPECT_EQ(shown(P::IDC_X), "0.4");
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(doc->updates, 2);
+}
 
-    // Deleting the last point leaves the window on the new last point.
-    edit(P::IDC_POINTNUMBER)->setText("8");
+// Deleting the last point moves the window, and the views' current-point
+// marker, onto the new last point.
+TEST_F(ActivePointWindow, DeletingTheLastPointShowsTheNewLastPoint)
+{
+    CTOLVANView view(doc.get());
+    view.resize(400, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetViewSize(400, 400);
+    doc->m_clrActivePoint = 0x0000FF; // red dots: the marker alone is yellow
+    // Yellow pixels of the marker around a point, as the view shows it after
+    // a paint (which draws the picture again only when it was invalidated).
+    auto markerAt = [&](int point) {
+        view.repaint();
+        C3DPoint p;
+        layer().GetPoint(point, p);
+        const QPoint at = view.WorldToScreen(p);
+        int yellow = 0;
+        for (int y = at.y() - 15; y <= at.y() + 15; ++y)
+            for (int x = at.x() - 15; x <= at.x() + 15; ++x)
+                yellow +=
+                    view.Image().valid(x, y) && (view.Image().pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+        return yellow > 0;
+    };
+
+    layer().m_nCurrent = 8;
+    open();
+    ASSERT_TRUE(markerAt(8));
+    key(dlg, Qt::Key_D); // the key deletes as the button does
     press(dlg->button(P::IDC_DELETE));
-    edit(P::IDC_COLORINDEX)->setText("40");
-    EXPECT_EQ(layer().GetColor(7), 40);
+    EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.6));
+    EXPECT_EQ(layer().m_nCurrent, 6);
+    EXPECT_EQ(shown(P::IDC_POINTNUMBER), "6");
+    EXPECT_EQ(shown(P::IDC_X), "0.6");
+    EXPECT_EQ(shown(P::IDC_COLORINDEX), "6");
+    EXPECT_TRUE(markerAt(6));
+
+    enter(edit(P::IDC_COLORINDEX), "40");
+    EXPECT_EQ(layer().GetColor(6), 40);
 }
 
 TEST_F(ActivePointWindow, AnEmptyLayerChangesNoPoint)
@@ -269,12 +310,16 @@ TEST_F(ActivePointWindow, AnEmptyLayerChangesNoPoint)
     open();
     EXPECT_EQ(shown(P::IDC_POINTNUMBER), "0");
     press(dlg->button(P::IDC_CLONE));
-    edit(P::IDC_X)->setText("0.7");
+    enter(edit(P::IDC_X), "0.7");
+    // The arrow keys have no point to step to.
     key(dlg, Qt::Key_Right);
+    key(dlg, Qt::Key_Left);
+    EXPECT_EQ(shown(P::IDC_POINTNUMBER), "0");
     press(dlg->button(P::IDC_DELETE));
     EXPECT_EQ(layer().GetPointCount(), 0);
     EXPECT_EQ(layer().m_points[1].X, 0.5);
     EXPECT_EQ(undoSteps(), 3);
+    EXPECT_THAT(messages, IsEmpty());
 }
 
 TEST_F(ActivePointWindow, ColourDialogSetsTheCurrentPointsColour)
@@ -317,11 +362,22 @@ TEST_F(ActivePointWindow, OpensWhereItWasClosedUnlessThatIsOffTheScreen)
     EXPECT_EQ(g_pActivePointDlg, dlg);
     DestroyActivePointWindow();
 
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    for (QPoint stored : {QPoint(screen.width() - 9, 5), QPoint(5, screen.height() - 9)}) {
-        Profile::writeInt("ActivePointDlg", "x", stored.x());
-        Profile::writeInt("ActivePointDlg", "y", stored.y());
-        EXPECT_EQ(open()->pos(), QPoint(0, 0));
+    // A place sticking out of the screen is moved onto it; one off the
+    // screen gives way to the default place.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint stored;
+        QPoint placed;
+    } cases[] = {
+        {{area.right() - 9, 5}, {area.right() + 1 - dlg->width(), 5}},
+        {{5, area.bottom() - 9}, {5, area.bottom() + 1 - dlg->height()}},
+        {{area.right() + 50, 5}, area.topLeft() + QPoint(24, 24)},
+        {{-5000, -20}, area.topLeft() + QPoint(24, 24)},
+    };
+    for (const auto& c : cases) {
+        Profile::writeInt("ActivePointDlg", "x", c.stored.x());
+        Profile::writeInt("ActivePointDlg", "y", c.stored.y());
+        EXPECT_EQ(open()->pos(), c.placed) << c.stored.x() << "," << c.stored.y();
         DestroyActivePointWindow();
     }
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStringList>
+#include <QTest>
 #include <QToolButton>
 
 #include <optional>
@@ -74,6 +75,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void press(QAbstractButton* button) { button->click(); }
+    // Replaces a field's text by typing, as a user does; the editing is not
+    // ended yet.
+    static void typeInto(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+    // Types a value and ends the editing with Enter.
+    static void enter(QLineEdit* e, const QString& text)
+    {
+        typeInto(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
 
     std::unique_ptr<TestDocument> doc;
     QStringList messages;

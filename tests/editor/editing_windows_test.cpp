@@ -51,28 +51,39 @@ TEST_F(AttributWindow, OpensWithItsOwnZeroValuesAndChangesNoPoint)
     }
 }
 
-// Every keystroke is one change: one undo copy, the value into the selected
-// points, one laser update. An emptied number is refused and the last good
-// value is applied again.
-TEST_F(AttributWindow, EachKeystrokeInXAppliesTheTextSoFar)
+// Typing changes nothing until the editing ends: Enter or leaving the field
+// then applies the value once (one undo copy, one laser update). A refused
+// value is reported once and applies nothing.
+TEST_F(AttributWindow, TypedValuesApplyWhenTheEditingEnds)
 {
     open();
-    edit(A::IDC_X)->setText("0.4");
-    EXPECT_THAT(xs(), ElementsAre(0.1, 0.4, 0.4, 0.4, 0.4, 0.6, 0.7, 0.8));
-    edit(A::IDC_X)->selectAll();
-    QTest::keyClick(edit(A::IDC_X), Qt::Key_Backspace);
-    EXPECT_THAT(messages, ElementsAre("Enter a number."));
-    EXPECT_EQ(layer().GetX(2), 0.4);
-    QTest::keyClicks(edit(A::IDC_X), "0.25");
-    EXPECT_EQ(edit(A::IDC_X)->text(), "0.25");
+    typeInto(edit(A::IDC_X), "0.25");
+    EXPECT_THAT(xs(), ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8));
+    EXPECT_EQ(undoSteps(), 0);
+    QTest::keyClick(edit(A::IDC_X), Qt::Key_Return);
     EXPECT_THAT(xs(), ElementsAre(0.1, 0.25, 0.25, 0.4, 0.25, 0.6, 0.7, 0.8));
-    ASSERT_EQ(undoSteps(), 6);
-    // Before each keystroke of "0.25": X was 0.4, then 0 three times ("0", "0.", "0.2").
-    const double seen[] = {0.4, 0.0, 0.0, 0.2};
-    for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(undoCopy(n + 3).GetX(5), seen[n]) << n;
-    EXPECT_EQ(doc->updates, 6);
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_EQ(doc->updates, 1);
+    // Enter again, or leaving the unchanged field, reads nothing more.
+    QTest::keyClick(edit(A::IDC_X), Qt::Key_Return);
+    emit edit(A::IDC_X)->editingFinished();
+    EXPECT_EQ(undoSteps(), 1);
+
+    // Leaving the field ends the editing too.
+    typeInto(edit(A::IDC_Y), "0.75");
+    emit edit(A::IDC_Y)->editingFinished();
+    EXPECT_EQ(layer().GetY(3), 0.75);
+    EXPECT_EQ(undoSteps(), 2);
+
+    // An emptied number: one message, nothing applied, the text kept.
+    typeInto(edit(A::IDC_X), "");
+    EXPECT_THAT(messages, IsEmpty());
+    QTest::keyClick(edit(A::IDC_X), Qt::Key_Return);
+    EXPECT_THAT(messages, ElementsAre("Enter a number."));
+    EXPECT_EQ(layer().GetX(2), 0.25);
+    EXPECT_EQ(undoSteps(), 2);
+    EXPECT_EQ(doc->updates, 2);
+    EXPECT_EQ(edit(A::IDC_X)->text(), "");
 }
 
 TEST_F(AttributWindow, AttributeEditsSetTheSelectedPointsAndHoldTheRangeTop)
@@ -87,12 +98,13 @@ TEST_F(AttributWindow, AttributeEditsSetTheSelectedPointsAndHoldTheRangeTop)
         const char* message;
     } cases[] = {
         {A::IDC_COLORINDEX, A::IDC_BAR_COLORINDEX, "12", &C3DObject::GetColor, 12, nullptr},
-        {A::IDC_COLORINDEX, A::IDC_BAR_COLORINDEX, "70", &C3DObject::GetColor, 63,
+        // Out of range: reported, nothing applied (the points keep 12).
+        {A::IDC_COLORINDEX, A::IDC_BAR_COLORINDEX, "70", &C3DObject::GetColor, 12,
          "Enter an integer between 0 and 63."},
         {A::IDC_REPEATS, A::IDC_BAR_REPEATS, "4", &C3DObject::GetRepeats, 4, nullptr},
-        {A::IDC_REPEATS, A::IDC_BAR_REPEATS, "99", &C3DObject::GetRepeats, 15,
+        {A::IDC_REPEATS, A::IDC_BAR_REPEATS, "99", &C3DObject::GetRepeats, 4,
          "Enter an integer between 0 and 15."},
-        {A::IDC_PART, A::IDC_BAR_PART, "9", &C3DObject::GetPart, 7,
+        {A::IDC_PART, A::IDC_BAR_PART, "9", &C3DObject::GetPart, 0,
          "Enter an integer between 0 and 7."},
     };
     for (const Case& c : cases) {
@@ -100,39 +112,49 @@ TEST_F(AttributWindow, AttributeEditsSetTheSelectedPointsAndHoldTheRangeTop)
         messages.clear();
         const int steps = undoSteps();
         const int updates = doc->updates;
-        edit(c.editId)->setText(c.text);
-        EXPECT_EQ(undoSteps(), steps + 1);
-        EXPECT_EQ(doc->updates, updates + 1);
+        enter(edit(c.editId), c.text);
+        const int changed = c.message ? 0 : 1;
+        EXPECT_EQ(undoSteps(), steps + changed);
+        EXPECT_EQ(doc->updates, updates + changed);
         for (int i : {2, 3, 5})
             EXPECT_EQ((layer().*c.field)(i), c.stored) << i;
         EXPECT_EQ(dlg->bar(c.barId)->value(), c.stored);
         EXPECT_EQ(messages, c.message ? QStringList{c.message} : QStringList{});
-        edit(c.editId)->setText("0"); // a valid value again for the next case
+        if (c.message) // a valid value again for the next case
+            dlg->UpdateData(false);
     }
     // Points that are not selected were never touched.
     EXPECT_EQ(layer().GetColor(4), 4);
     EXPECT_EQ(layer().GetRepeats(4), 0);
 
-    // The up-down steps the edit's number, which is a change of the edit.
+    // A step of the up-down ends the editing of its edit: the stepped value
+    // applies at once.
     messages.clear();
     dlg->upDown(A::IDC_SPIN_COLORINDEX)->upButton()->click();
-    EXPECT_EQ(edit(A::IDC_COLORINDEX)->text(), "1");
-    EXPECT_EQ(layer().GetColor(3), 1);
+    EXPECT_EQ(edit(A::IDC_COLORINDEX)->text(), "13");
+    EXPECT_EQ(layer().GetColor(3), 13);
     EXPECT_THAT(messages, IsEmpty());
 }
 
-// A refused field ends the reading: the fields after it keep their values,
-// and the action goes on with what was read.
-TEST_F(AttributWindow, ARefusedFieldStopsTheReadingOfTheFieldsAfterIt)
+// A refused field stays refused: every later action that reads the fields
+// reports it again and applies nothing until it holds a valid value.
+TEST_F(AttributWindow, ARefusedFieldStopsEveryActionThatReadsTheFields)
 {
     open();
-    edit(A::IDC_Z)->setText("0.3");
-    edit(A::IDC_PART)->setText("");
+    enter(edit(A::IDC_Z), "0.3");
+    enter(edit(A::IDC_PART), "");
     EXPECT_THAT(messages, ElementsAre("Enter an integer."));
-    edit(A::IDC_Z)->setText("0.9"); // read stops at Part: Z is still 0.3
+    enter(edit(A::IDC_Z), "0.9");
     EXPECT_EQ(layer().GetZ(2), 0.3);
-    EXPECT_EQ(dlg->m_dZ, 0.3);
     EXPECT_EQ(messages.size(), 2);
+    press(dlg->button(A::IDC_BLANK));
+    EXPECT_FALSE(layer().IsBlank(2));
+    EXPECT_EQ(undoSteps(), 1);
+    enter(edit(A::IDC_PART), "2");
+    enter(edit(A::IDC_Z), "0.9");
+    EXPECT_EQ(layer().GetZ(2), 0.9);
+    EXPECT_EQ(layer().GetPart(2), 2);
+    EXPECT_EQ(messages.size(), 3);
 }
 
 TEST_F(AttributWindow, DirectionButtonsMoveTheSelectionByStep)
@@ -221,7 +243,7 @@ TEST_F(AttributWindow, WithoutSelectionAnActionStillTakesAnUndoCopyAndUpdates)
 {
     layer().SetAllActive(false);
     open();
-    edit(A::IDC_COLORINDEX)->setText("9");
+    enter(edit(A::IDC_COLORINDEX), "9");
     press(dlg->button(A::IDC_WEST));
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(doc->updates, 2);
@@ -236,7 +258,7 @@ TEST_F(AttributWindow, ActsOnTheCurrentLayerOfTheMoment)
     doc->m_nCurLayer = 3;
     layer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
     layer().SetActive(1, true);
-    edit(A::IDC_PART)->setText("3");
+    enter(edit(A::IDC_PART), "3");
     EXPECT_EQ(layer().GetPart(1), 3);
     EXPECT_EQ(doc->m_pictures[0].GetPart(2), 0);
 }
@@ -246,7 +268,7 @@ TEST_F(AttributWindow, TwoWindowsKeepTheirOwnValues)
     CAttributDlg* first = open();
     CAttributDlg* second = new CAttributDlg(doc.get());
     press(first->button(A::IDC_FINE));
-    first->edit(A::IDC_COLORINDEX)->setText("7");
+    enter(first->edit(A::IDC_COLORINDEX), "7");
     EXPECT_EQ(second->m_dStep, 0.01);
     EXPECT_EQ(second->edit(A::IDC_COLORINDEX)->text(), "0");
     press(second->button(A::IDC_EAST));
@@ -291,13 +313,15 @@ TEST_F(AttributWindow, AStoredPlaceIsUsedOnlyWithAWidthAndOnTheScreen)
     EXPECT_EQ(dlg->size(), fresh);
     delete dlg;
 
-    // A place beyond the screen would leave the window out of reach.
+    // A place beyond the screen would leave the window out of reach: it opens
+    // at the default place instead.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     Profile::writeInt("AttributDlg", "x", screen.width() + 500);
     Profile::writeInt("AttributDlg", "cx", fresh.width());
     Profile::writeInt("AttributDlg", "cy", 100000);
     open();
-    EXPECT_EQ(dlg->pos(), QPoint(0, 0));
+    EXPECT_EQ(dlg->pos().x(), freshPos.x());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dlg->pos()));
     EXPECT_LE(dlg->height(), std::max(screen.height(), dlg->minimumSizeHint().height()));
 }
 
@@ -436,8 +460,7 @@ TEST_F(SelectMask, ARefusedValueIsReportedAndKeepsTheDialogOpenOnClose)
     const int result = run([&](CSelectMaskDlg& d) {
         d.edit(M::IDC_COLOR_VALUE)->setText("64");
         press(d.button(M::IDC_ENABLE_COLOR));
-        // The apply reports the value and goes on with the colour as typed:
-        // no point has colour 64.
+        // The apply reports the value and applies nothing.
         press(d.button(M::IDC_ACTIVE));
         press(d.button(M::IDC_CLOSE));
         stayedOpen = d.isVisible();
@@ -449,6 +472,7 @@ TEST_F(SelectMask, ARefusedValueIsReportedAndKeepsTheDialogOpenOnClose)
     EXPECT_THAT(messages, ElementsAre("Enter an integer between 0 and 63.",
                                       "Enter an integer between 0 and 63."));
     EXPECT_THAT(selected(), ElementsAre(2, 3, 5));
+    EXPECT_EQ(undoSteps(), 0);
 }
 
 TEST_F(SelectMask, CoordinateArrowsStepTheValueOnlyWithTheUpperArrowRaisingIt)

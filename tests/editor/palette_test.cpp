@@ -298,23 +298,34 @@ TEST_F(Palette, ScrollBarsSpinsAndEditsChangeTheEntryLive)
     dlg->scrollBar(3)->setSliderPosition(200);
     EXPECT_EQ(engineEntry(17), (Entry{{10, 20, 30}, {0, 3, 12, 200, 5, 255}}));
 
-    // The spin wraps from 255 to 0, and typed numbers move the bars.
+    // The spin wraps from 255 to 0 and sends at once; a typed number is sent
+    // when the field is left.
     dlg->spin(5)->upButton()->click();
     EXPECT_EQ(dlg->edit(5)->text(), "0");
     EXPECT_EQ(dlg->scrollBar(5)->value(), 0);
+    EXPECT_EQ(engineEntry(17).channel[5], 0);
     dlg->edit(4)->selectAll();
     QTest::keyClicks(dlg->edit(4), "42");
+    EXPECT_EQ(engineEntry(17).channel[4], 5);
+    emit dlg->edit(4)->editingFinished();
     EXPECT_EQ(dlg->scrollBar(4)->value(), 42);
     EXPECT_EQ(dlg->progress(4)->value(), 42);
     EXPECT_EQ(engineEntry(17).channel, (std::array<std::uint8_t, 6>{0, 3, 12, 200, 42, 0}));
     EXPECT_THAT(messages, IsEmpty());
 
-    // 300 is refused: the channel keeps 30, the last value that was taken.
+    // 300 is refused once and sends nothing.
     dlg->edit(0)->selectAll();
     QTest::keyClicks(dlg->edit(0), "300");
+    EXPECT_THAT(messages, IsEmpty());
+    EXPECT_THAT(changes([&] { emit dlg->edit(0)->editingFinished(); }), IsEmpty());
+    emit dlg->edit(0)->editingFinished();
     EXPECT_THAT(messages, ElementsAre("Enter an integer between 0 and 255."));
+    EXPECT_EQ(engineEntry(17).channel[0], 0);
+    EXPECT_EQ(dlg->scrollBar(0)->value(), 0);
+    dlg->edit(0)->selectAll();
+    QTest::keyClicks(dlg->edit(0), "30");
+    emit dlg->edit(0)->editingFinished();
     EXPECT_EQ(engineEntry(17).channel[0], 30);
-    EXPECT_EQ(dlg->scrollBar(0)->value(), 30);
 
     // The canvas colour comes from the colour dialog, which starts on it.
     colourAnswer = QColor(1, 128, 255);
@@ -323,6 +334,34 @@ TEST_F(Palette, ScrollBarsSpinsAndEditsChangeTheEntryLive)
     EXPECT_EQ(engineEntry(17).rgb, (std::array<std::uint8_t, 3>{1, 128, 255}));
     colourAnswer.reset();
     EXPECT_THAT(changes([&] { dlg->rgbButton()->click(); }), IsEmpty());
+}
+
+// Enter in a channel is OK's: it takes the typed channel and closes the
+// editor, or reports a refused one once and keeps the editor open.
+TEST_F(Palette, EnterInAChannelTakesItWithOk)
+{
+    setEngineEntry(17, {{10, 20, 30}, {1, 2, 3, 4, 5, 6}});
+    QPointer<CColorPaletteDlg> dlg = openEditor(17);
+    ASSERT_NE(dlg, nullptr);
+    dlg->edit(2)->selectAll();
+    QTest::keyClicks(dlg->edit(2), "256");
+    QTest::keyClick(dlg->edit(2), Qt::Key_Return);
+    EXPECT_THAT(messages, ElementsAre("Enter an integer between 0 and 255."));
+    ASSERT_FALSE(dlg.isNull());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(engineEntry(17).channel[2], 3);
+    // OK again with the refused text: no second message, still open.
+    dlg->okButton()->click();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(dlg->isVisible());
+
+    dlg->edit(2)->selectAll();
+    QTest::keyClicks(dlg->edit(2), "77");
+    QTest::keyClick(dlg->edit(2), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dlg.isNull() || !dlg->isVisible());
+    EXPECT_EQ(engineEntry(17).channel[2], 77);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(Palette, AChangedEntryRedrawsTheViewsThatShowPaletteColours)

@@ -360,7 +360,8 @@ TEST_F(ViewCommandsTest, GradientTakesThePluginsImageOrReportsWhatIsMissing)
     PluginLoader::setPluginFolder(VEXTOR_TARVOSS_BARE_DIR);
     run(kViewGradient);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, "Can not load Tarvoss.dll");
+    EXPECT_TRUE(messages[0].text.startsWith("Can not load Tarvoss.dll\n\nThe gradient maker"));
+    EXPECT_TRUE(messages[0].text.contains("libTarvoss.so"));
     EXPECT_EQ(messages[1].text, "Function Get_BMP not found in Tarvoss.dll");
     EXPECT_EQ(messages[0].icon, MessageRequest::Error);
     EXPECT_EQ(messages[1].icon, MessageRequest::Error);
@@ -569,30 +570,32 @@ TEST_F(ViewCommandsTest, DisplayFlagsReachEveryViewAndThePreview)
     }
 }
 
-TEST_F(ViewCommandsTest, ResetClosesTheOpenWindowsZeroesTheirPositionsAndReopensThem)
+TEST_F(ViewCommandsTest, ResetClosesTheOpenWindowsForgetsTheirPositionsAndReopensThem)
 {
     makeView({400, 400});
     using W = EditorDocument::ModelessWindow;
-    // Nothing open: only the six zeros.
+    // Nothing open: the stored positions are forgotten.
     Profile::writeInt("ActivePointDlg", "x", 10);
+    Profile::writeInt("LaserDlg", "y", 10);
     ASSERT_TRUE(run(kResetWindowPositions));
     EXPECT_EQ(windows->log,
               (std::vector<std::string>{"close LaserDlg", "close ScanningParameterDlg",
                                         "close ActivePointDlg"}));
     for (const char* section : {"ActivePointDlg", "LaserDlg", "ScanningParameterDlg"})
         for (const char* key : {"x", "y"})
-            EXPECT_EQ(Profile::getInt(section, key, -1), 0) << section << key;
+            EXPECT_FALSE(Profile::contains(section, key)) << section << key;
 
-    // The preview and the active-point window open: both come back at 0,0,
-    // in the order preview, scanning parameters, active point.
+    // The preview and the active-point window open: both come back without a
+    // stored place (at their default places), in the order preview, scanning
+    // parameters, active point.
     windows->log.clear();
     windows->windowOpen[int(W::Preview)] = true;
     windows->windowOpen[int(W::ActivePoint)] = true;
     run(kResetWindowPositions);
     EXPECT_EQ(windows->log,
               (std::vector<std::string>{"close LaserDlg", "close ScanningParameterDlg",
-                                        "close ActivePointDlg", "open LaserDlg at 0,0",
-                                        "open ActivePointDlg at 0,0"}));
+                                        "close ActivePointDlg", "open LaserDlg at -1,-1",
+                                        "open ActivePointDlg at -1,-1"}));
     EXPECT_TRUE(windows->windowOpen[int(W::Preview)]);
     EXPECT_FALSE(windows->windowOpen[int(W::ScanningParameter)]);
     EXPECT_TRUE(windows->windowOpen[int(W::ActivePoint)]);

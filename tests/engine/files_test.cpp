@@ -71,8 +71,14 @@ TEST_F(FilesTest, DamagedCataloguesChangeNothing)
     ASSERT_TRUE(savecat(1, file("good.cat").c_str()));
     const std::vector<std::uint8_t> good = readBytes(file("good.cat"));
 
-    auto damaged = [&](auto change) {
-        std::vector<std::uint8_t> b = good;
+    // Two frames of one point each: the second frame's number is at byte 35.
+    putRaw(3, 4, {kExtremes[0]});
+    putRaw(3, 5, {kExtremes[1]});
+    ASSERT_TRUE(savecat(3, file("two.cat").c_str()));
+    const std::vector<std::uint8_t> two = readBytes(file("two.cat"));
+
+    auto damaged = [&](auto change, const std::vector<std::uint8_t>& from = {}) {
+        std::vector<std::uint8_t> b = from.empty() ? good : from;
         change(b);
         return b;
     };
@@ -83,6 +89,8 @@ TEST_F(FilesTest, DamagedCataloguesChangeNothing)
         {"wrong magic", damaged([](auto& b) { b[0] = 'X'; })},
         {"frame count too high", damaged([](auto& b) { b[12] = 2; })},
         {"point count zero", damaged([](auto& b) { b[20] = 0; })},
+        {"frame number repeated", damaged([](auto& b) { b[35] = 4; }, two)},
+        {"frame numbers falling", damaged([](auto& b) { b[35] = 3; }, two)},
         {"empty file", {}},
     };
     putRaw(2, 7, {kExtremes[2]});

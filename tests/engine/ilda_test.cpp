@@ -245,6 +245,11 @@ TEST_F(IldaTest, ExportWritesFormatFourAndReadsBackTheSamePoints)
     EXPECT_THAT(status, ::testing::ElementsAre(0x00, 0x40, 0x80));
     EXPECT_EQ(bytes[32 + 30 + 32 + 6], 0xC0); // the empty frame's point
     EXPECT_EQ((bytes[bytes.size() - 8] << 8) | bytes[bytes.size() - 7], 0); // end header
+    // The frame-number fields count the file's sections from 0, whatever the
+    // engine's frame numbers.
+    const std::size_t sectionStarts[] = {0, 32 + 3 * 10, 2 * 32 + 4 * 10};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ((bytes[sectionStarts[k] + 26] << 8) | bytes[sectionStarts[k] + 27], k) << k;
 
     EXPECT_EQ(countdisplayimportilda(2, file("out.ild").c_str(), 3), 3);
     EXPECT_THAT(frameOf(2, 3),

@@ -57,7 +57,15 @@ protected:
 
     static QLineEdit* edit(Dlg& d, int id) { return d.control<QLineEdit>(id); }
     static QString text(Dlg& d, int id) { return edit(d, id)->text(); }
-    static void type(Dlg& d, int id, const QString& t) { edit(d, id)->setText(t); }
+    // Types a value into a field as a user does and leaves the field.
+    static void type(QLineEdit* e, const QString& t)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, t);
+        emit e->editingFinished();
+    }
+    static void type(Dlg& d, int id, const QString& t) { type(edit(d, id), t); }
     static QSlider* slider(Dlg& d, int id) { return d.control<QSlider>(id); }
     // The arguments of the last displayglobal since the last look.
     static std::vector<std::string> global()
@@ -188,6 +196,34 @@ TEST_F(GlobalSettingDialog, ArrowsStepByTheDeltaAndClampTheClampedSettings)
         }
         d.control<QAbstractButton>(Dlg::IdCancel)->click();
     });
+}
+
+// A typed value goes out when its field is left, a refused one not at all;
+// Enter is OK's, which takes every field.
+TEST_F(GlobalSettingDialog, TypedValuesGoOutWhenTheFieldIsLeft)
+{
+    run(1, [&](Dlg& d) {
+        QLineEdit* moveX = edit(d, 1084);
+        moveX->selectAll();
+        halvern_trace_take();
+        QTest::keyClicks(moveX, "-0.5");
+        EXPECT_TRUE(halvernTraceLines().empty());
+        emit moveX->editingFinished();
+        EXPECT_EQ(global()[global_arg::MoveX], "-0.5");
+
+        type(d, Dlg::IdSleepTime, "99");
+        EXPECT_EQ(messages, QStringList{"Enter an integer between 0 and 20."});
+        EXPECT_TRUE(halvernTraceLines().empty());
+
+        type(d, Dlg::IdSleepTime, "4");
+        QLineEdit* moveY = edit(d, 1085);
+        moveY->selectAll();
+        QTest::keyClicks(moveY, "0.25");
+        QTest::keyClick(moveY, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(messages.size(), 1);
+    });
+    EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), 4);
 }
 
 TEST_F(GlobalSettingDialog, SizeLockKeepsBothSizesAtOneMagnitude)
@@ -405,9 +441,10 @@ TEST_F(GlobalSettingDialog, TrueColourEditorAppliesEveryChangeAtOnce)
                                 "255)"),
                       lines.end());
 
-            t.levelEdit(0)->setText("300");
+            type(t.levelEdit(0), "300");
             EXPECT_EQ(messages, QStringList{"Enter an integer between 0 and 255."});
-            t.levelEdit(0)->setText("12");
+            EXPECT_EQ(t.m_nLevel[0], 255);
+            type(t.levelEdit(0), "12");
             t.reject(); // what was applied stays
         });
     const QByteArray b = fileBytes(GlobalSettingPath(1));

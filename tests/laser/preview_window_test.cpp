@@ -77,21 +77,24 @@ protected:
 
 TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen)
 {
-    const int sw = screen().width(), sh = screen().height();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint home = area.topLeft() + QPoint(24, 24); // the default place
     const int monitors = int(QGuiApplication::screens().size());
     const struct {
         int x, y, cx, cy, monCount;
         QRect placed;
     } cases[] = {
         {40, 30, 420, 310, monitors, {40, 30, 420, 310}},
-        {sw - 10, sh - 10, 200, 150, monitors, {sw - 10, sh - 10, 200, 150}},
-        {sw - 9, 30, 420, 310, monitors, {0, 0, 300, 300}},
-        {40, sh - 9, 420, 310, monitors, {0, 0, 300, 300}},
-        {-1, 30, 420, 310, monitors, {0, 0, 300, 300}},
-        {40, -5, 420, 310, monitors, {0, 0, 300, 300}},
-        {40, 30, 420, 310, monitors + 1, {0, 0, 300, 300}},
-        {40, 30, 0, 310, monitors, {0, 0, 300, 300}},
-        {40, 30, 420, 2000000000, monitors, {0, 0, 300, 300}},
+        // Sticking out: moved onto the screen.
+        {area.right() - 10, 30, 200, 150, monitors, {area.right() + 1 - 200, 30, 200, 150}},
+        {40, -5, 420, 310, monitors, {40, area.top(), 420, 310}},
+        // Off the screen: the default place.
+        {area.right() + 9, 30, 420, 310, monitors, {home, QSize(420, 310)}},
+        {40, area.bottom() + 20, 420, 310, monitors, {home, QSize(420, 310)}},
+        // Another set of monitors or a size no screen holds: the defaults.
+        {40, 30, 420, 310, monitors + 1, {home, QSize(300, 300)}},
+        {40, 30, 0, 310, monitors, {home, QSize(300, 300)}},
+        {40, 30, 420, 2000000000, monitors, {home, QSize(300, 300)}},
     };
     for (const auto& c : cases) {
         Profile::writeInt("LaserDlg", "x", c.x);
@@ -113,11 +116,13 @@ TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen)
     }
 }
 
-TEST_F(PreviewWindowTest, FirstStartOpensAtTheCornerWithDefaults)
+TEST_F(PreviewWindowTest, FirstStartOpensAtTheDefaultPlaceWithDefaults)
 {
     Profile::writeString("Preview1", "X", "0.9"); // loaded, then reset before any frame
     CLaserDlg* dlg = open();
-    EXPECT_EQ(QRect(dlg->pos(), dlg->size()), QRect(0, 0, 300, 300));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(QRect(dlg->pos(), dlg->size()),
+              QRect(area.topLeft() + QPoint(24, 24), QSize(300, 300)));
     EXPECT_EQ(dlg->windowTitle(), "Preview");
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->isModal());

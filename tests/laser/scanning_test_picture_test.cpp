@@ -3,6 +3,10 @@
 
 #include "scanning_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -14,11 +18,21 @@ std::string quoted(const QString& path)
     return "\"" + path.toStdString() + "\"";
 }
 
+// A test-picture file; what it holds is the engine's matter.
+QString makeFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("test");
+    return path;
+}
+
 } // namespace
 
 TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfItsExtension)
 {
-    const QString path = data.file("Ring.PIC");
+    const QString path = makeFile(data.file("Ring.PIC"));
     Profile::writeString("Setting", "TestPicture", path);
     Profile::writeInt("ScanningParameter", "PreBlankingON", 9);
     open();
@@ -45,7 +59,7 @@ TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfIts
 
 TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking)
 {
-    const QString path = data.file("Beams.Ild");
+    const QString path = makeFile(data.file("Beams.Ild"));
     Profile::writeString("Setting", "TestPicture", path);
     open();
     const int strips = stripRepaints;
@@ -61,13 +75,14 @@ TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking)
 TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput)
 {
     // The stored path's default lies in the data folder.
+    makeFile(data.file("Pic/Testpictures/Testpic.pic"));
     open();
     EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
                 Contains("displayloadpic(1, " + quoted(data.file("Pic/Testpictures/Testpic.pic")) +
                          ", 32767)"));
     box("ShowTestpic")->click();
     for (const char* name : {"Ring.txt", "Ring", "pic", "dir.pic/Ring", "Ring.pic.bak"}) {
-        Profile::writeString("Setting", "TestPicture", data.file(name));
+        Profile::writeString("Setting", "TestPicture", makeFile(data.file(name)));
         EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
                     ElementsAre("displayframe(1, 0, 32767)", "displayvisualupdate(1)"))
             << name;
@@ -78,7 +93,7 @@ TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput)
 TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses)
 {
     Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
-    Profile::writeString("Setting", "TestPicture", data.file("Ring.pic"));
+    Profile::writeString("Setting", "TestPicture", makeFile(data.file("Ring.pic")));
     addViews(1);
     const auto calls = traced([&] { open(); });
     ASSERT_GE(calls.size(), 2u);
@@ -124,4 +139,19 @@ TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture)
     chosen.clear();
     button("Browse")->click();
     EXPECT_EQ(dialogs[2].fileName, data.file("Star.pic"));
+}
+
+TEST_F(ScanningTest, AMissingTestPictureIsReportedAndTheEditedPictureStaysOn)
+{
+    const QString path = data.file("Gone.pic");
+    Profile::writeString("Setting", "TestPicture", path);
+    open();
+    EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }), IsEmpty());
+    EXPECT_EQ(messages, QStringList{path + " was not found."});
+
+    // Stored as shown, the window says so again when it opens.
+    button("Close")->click();
+    messages.clear();
+    open();
+    EXPECT_EQ(messages, QStringList{path + " was not found."});
 }

@@ -352,6 +352,10 @@ TEST_F(ScanningTest, EscapeAndTheCloseBoxCloseLikeTheButton)
                 dlg->close();
         });
         EXPECT_THAT(calls, Contains("displayinittrack(0)"));
+        // No palette stored: the default name is a file of the data folder's
+        // palette folder.
+        EXPECT_THAT(calls, Contains("displayloadpal(1, 0, \"" +
+                                    data.file("PAL/RGB_DPSS.pal").toStdString() + "\")"));
         EXPECT_EQ(g_pScanningParameterDlg, nullptr);
         EXPECT_EQ(stored("PostBlankingON"), way == 0 ? 11 : 12);
         settle();
@@ -373,26 +377,30 @@ TEST_F(ScanningTest, ResettingWindowPositionsKeepsWhatTheUserTyped)
     ASSERT_NE(dlg, nullptr);
     EXPECT_NE(dlg, old.data());
     EXPECT_EQ(edit("Scanspeed")->text(), "40");
-    EXPECT_EQ(dlg->pos(), QPoint(0, 0));
+    // No stored place: the default place.
+    EXPECT_EQ(dlg->pos(),
+              QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(24, 24));
     settle();
     EXPECT_TRUE(old.isNull());
 }
 
-TEST_F(ScanningTest, AStoredPlacementOffTheScreenFallsBackToTheCorner)
+TEST_F(ScanningTest, AStoredPlacementOffTheScreenGivesWayToTheDefaultPlace)
 {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint home = area.topLeft() + QPoint(24, 24);
     const struct {
         int x, y;
         QPoint expected;
-    } cases[] = {{screen.width() - 10, 20, {screen.width() - 10, 20}},
-                 {screen.width() - 9, 20, {0, 0}},
-                 {30, screen.height(), {0, 0}},
-                 {-20, 15, {-20, 15}}};
+    } cases[] = {{area.left(), 20, {area.left(), 20}},
+                 {area.right() + 1, 20, home},
+                 {30, area.bottom() + 1, home},
+                 {-20, 15, {area.left(), 15}}};
     for (const auto& c : cases) {
         Profile::writeInt("ScanningParameterDlg", "x", c.x);
         Profile::writeInt("ScanningParameterDlg", "y", c.y);
         open();
         EXPECT_EQ(dlg->pos(), c.expected) << c.x << "," << c.y;
+        EXPECT_TRUE(area.contains(dlg->frameGeometry()));
         DestroyScanningParameterWindow();
     }
 }

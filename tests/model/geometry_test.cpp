@@ -114,10 +114,13 @@ TEST(Geometry, Wraps)
 
     // On the sphere the radius shrinks toward the poles; beyond them the point
     // lands on the axis instead of becoming "not a number".
-    auto sphere = picture({{0.0, 0.5, 0.0, false, true}, {0.0, 1.5, 0.0, false, true}});
+    auto sphere = picture({{0.0, 0.5, 0.0, false, true},
+                           {0.0, 1.5, 0.0, false, true},
+                           {0.25, 0.8, 0.0, false, true}});
     sphere->WrapSphere(0.5);
     expectAt(*sphere, 1, 1.0, 0.5, 0.5, 1e-4);
     expectAt(*sphere, 2, 0.5, 1.5, 0.5);
+    expectAt(*sphere, 3, 0.5, 0.8, 0.9, 1e-4); // radius sqrt(0.25 - 0.09) = 0.4
 }
 
 TEST(Geometry, FlipAndFlopMirrorTheSelection)

@@ -43,9 +43,19 @@ TEST(Optimize, RepeatsFromCornerAngleAndArrivingLength)
 
 TEST(Optimize, LastPointBlankedPointsAndRepeatedPositions)
 {
-    auto o = corner(0.5, 90, 0.6);
+    // The last point's repeats come from the segment that reaches it (0.8),
+    // not from the one before (0.5).
+    auto o = corner(0.5, 90, 0.8);
     o->Optimize();
-    EXPECT_EQ(o->GetRepeats(3), 2); // floor(4 * 0.6)
+    EXPECT_EQ(o->GetRepeats(3), 3); // floor(4 * 0.8)
+
+    // A blanked point begins a segment and gets no repeats, even at a sharp
+    // corner after a long jump.
+    auto start = corner(1.0, 30);
+    start->SetBlank(2, true);
+    start->SetRepeats(2, 9);
+    start->Optimize();
+    EXPECT_EQ(start->GetRepeats(2), 0);
 
     auto blanked = corner(0.5, 90);
     blanked->SetBlank(3, true);

@@ -5,6 +5,8 @@
 #include "platform/Archive.h"
 
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -199,14 +201,26 @@ TEST(PicCodec, HsvToRgb)
 {
     struct Case {
         double h, s, v, r, g, b;
-    } cases[] = {{0, 1, 1, 1, 0, 0},   {120, 1, 1, 0, 1, 0}, {240, 1, 1, 0, 0, 1},
-                 {360, 1, 1, 1, 0, 0}, {300, 1, 1, 1, 0, 1}, {77, 0, 0.4, 0.4, 0.4, 0.4}};
+    } cases[] = {{0, 1, 1, 1, 0, 0},
+                 {120, 1, 1, 0, 1, 0},
+                 {240, 1, 1, 0, 0, 1},
+                 {360, 1, 1, 1, 0, 0},
+                 {300, 1, 1, 1, 0, 1},
+                 {77, 0, 0.4, 0.4, 0.4, 0.4},
+                 // A quarter into every sector (s 0.5, v 0.8): the rising and
+                 // falling channels (0.5 and 0.7) tell the sectors apart.
+                 {15, 0.5, 0.8, 0.8, 0.5, 0.4},
+                 {75, 0.5, 0.8, 0.7, 0.8, 0.4},
+                 {135, 0.5, 0.8, 0.4, 0.8, 0.5},
+                 {195, 0.5, 0.8, 0.4, 0.7, 0.8},
+                 {255, 0.5, 0.8, 0.5, 0.4, 0.8},
+                 {315, 0.5, 0.8, 0.8, 0.4, 0.7}};
     for (const Case& c : cases) {
         double r, g, b;
         piccodec::HsvToRgb(c.h, c.s, c.v, r, g, b);
-        EXPECT_DOUBLE_EQ(r, c.r) << c.h;
-        EXPECT_DOUBLE_EQ(g, c.g) << c.h;
-        EXPECT_DOUBLE_EQ(b, c.b) << c.h;
+        EXPECT_NEAR(r, c.r, 1e-12) << c.h;
+        EXPECT_NEAR(g, c.g, 1e-12) << c.h;
+        EXPECT_NEAR(b, c.b, 1e-12) << c.h;
     }
 }
 
@@ -243,6 +257,38 @@ TEST_F(PicFile, BadFilesLeaveThePictureAsItWas)
         EXPECT_EQ(0, memcmp(before.m_points, o->m_points, sizeof before.m_points)) << c.name;
     }
     EXPECT_THROW(o->LoadFile(data.file("missing.pic")), ArchiveError);
+}
+
+TEST_F(PicFile, TextAndImageFilesAreNotPictures)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const char* format : {"PNG", "JPG", "BMP", "GIF"})
+        if (QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower()))
+            image.save(data.file(QStringLiteral("image.") + format), format);
+    writeAll(data.file("notes.txt"), "Show list for Friday\nOpening: logo, tunnel\n");
+    const QStringList files = {"notes.txt", "image.PNG", "image.JPG", "image.BMP", "image.GIF"};
+    auto o = blankedAt(3, {});
+    for (const QString& name : files) {
+        if (!QFile::exists(data.file(name)))
+            continue;
+        try {
+            o->LoadFile(data.file(name));
+            ADD_FAILURE() << name.toStdString() << ": read as a picture";
+        } catch (const ArchiveError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("not a picture file"))
+                << name.toStdString();
+        }
+        EXPECT_EQ(o->GetPointCount(), 3);
+    }
+    // A header of our own with a later version is what a newer version wrote.
+    writeAll(data.file("newer.pic"), header(1025, 0, 2) + QByteArray(22, '\0'));
+    try {
+        o->LoadFile(data.file("newer.pic"));
+        ADD_FAILURE() << "newer.pic: read as a picture";
+    } catch (const ArchiveError& e) {
+        EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("newer version"));
+    }
 }
 
 TEST_F(PicFile, CountsOutsideTheRangeAreLimited)

@@ -215,10 +215,26 @@ TEST(Picture, SegmentEdgeCases)
     o->SelectNextSegment();
     EXPECT_THAT(activeIndices(*o), IsEmpty());
 
+    // No blanked point before the cursor: the leading run, and the cursor
+    // goes to the end, so the next press wraps round to the last segment.
     auto lead = blankedAt(6, {4});
     lead->m_nSegment = 4;
     lead->SelectPreviousSegment();
     EXPECT_THAT(activeIndices(*lead), ElementsAre(1, 2, 3));
+    EXPECT_EQ(lead->m_nSegment, 6);
+    lead->SelectPreviousSegment();
+    EXPECT_THAT(activeIndices(*lead), ElementsAre(4, 5, 6));
+
+    // Two blanked points in a row: the run starts at the second, and the
+    // next press, starting there, selects the same run once more.
+    auto pair = blankedAt(8, {2, 3, 6});
+    pair->SelectNextSegment();
+    EXPECT_THAT(activeIndices(*pair), ElementsAre(3, 4, 5));
+    EXPECT_EQ(pair->m_nSegment, 3);
+    pair->SelectNextSegment();
+    EXPECT_THAT(activeIndices(*pair), ElementsAre(3, 4, 5));
+    pair->SelectNextSegment();
+    EXPECT_THAT(activeIndices(*pair), ElementsAre(6, 7, 8));
 
     // A cursor left beyond the count by deletions stays inside the picture.
     auto shrunk = blankedAt(6, {1, 4});

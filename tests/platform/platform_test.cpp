@@ -1,12 +1,14 @@
 #include "TestSupport.h"
 
 #include "platform/Archive.h"
+#include "platform/FileDialog.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -154,6 +156,24 @@ TEST(Paths, DirectoryAndTitleSplitAPathTheStandardWay)
     EXPECT_EQ(joinPath("/a", "b"), "/a/b");
     EXPECT_EQ(withTrailingSlash("/a"), "/a/");
     EXPECT_TRUE(defaultDataFolder().endsWith("/Zantrel/"));
+}
+
+TEST_F(DataFolderTest, FileDialogsNeverStartAtTheFileSystemRoot)
+{
+    // Nothing stored, or a bare root, gives the caller's folder for that kind
+    // of file; anything else stored is kept.
+    EXPECT_EQ(startFolderOr("", data.file("ILDA/")), data.file("ILDA/"));
+    EXPECT_EQ(startFolderOr("/", data.file("ILDA/")), data.file("ILDA/"));
+    EXPECT_EQ(startFolderOr("/shows/ilda/", data.file("ILDA/")), "/shows/ilda/");
+
+    // The dialog opens in the nearest existing folder, the home folder
+    // rather than the root.
+    QDir().mkpath(data.file("PIC"));
+    EXPECT_EQ(FileDialog::startFolder(data.file("PIC/")), data.file("PIC"));
+    EXPECT_EQ(FileDialog::startFolder(data.file("ILDA/old/")), QDir::cleanPath(data.path()));
+    EXPECT_EQ(FileDialog::startFolder("/"), QDir::homePath());
+    EXPECT_EQ(FileDialog::startFolder(""), QDir::homePath());
+    EXPECT_EQ(FileDialog::startFolder("/no-such-folder/below"), QDir::homePath());
 }
 
 TEST(TextCodec, Windows1252HasItsOwnUpperHalf)

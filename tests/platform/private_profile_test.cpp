@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -52,6 +53,19 @@ TEST(PrivateProfile, WritingKeepsEveryOtherLineOfTheFile)
     EXPECT_EQ(readIniFile(),
               "; settings\r\n[Other]\r\nWindow=1234\r\n\r\n[VEXTOR]\r\nWindow=1010\r\n"
               "Keep=yes\r\nSize=1010\r\n\r\n[Last]\r\nA=1\r\n[New]\r\nK=1010\r\n");
+}
+
+// An editor may put a second byte-order mark before the first section: the
+// reader and the writer both see the section, and the file keeps one mark.
+TEST(PrivateProfile, ByteOrderMarksBeforeTheFirstSectionHideNothing)
+{
+    writeIniFile("\xEF\xBB\xBF\xEF\xBB\xBF[Vextor]\nWindow=00\n");
+    const unsigned char one = 0x10;
+    ASSERT_TRUE(PrivateProfile::writeStruct("Vextor", "Window", &one, 1));
+    EXPECT_EQ(readIniFile(), "\xEF\xBB\xBF[Vextor]\nWindow=1010\n");
+    unsigned char back = 0;
+    ASSERT_TRUE(PrivateProfile::getStruct("Vextor", "Window", &back, 1));
+    EXPECT_EQ(back, one);
 }
 
 TEST(PrivateProfile, ReadsOnlyAStructureOfTheRightLengthAndChecksum)
@@ -124,6 +138,17 @@ TEST(WindowPlacement, IsFortyFourLittleEndianBytesThroughTheIniFile)
     ASSERT_TRUE(PrivateProfile::writeStruct("Vextor", "Window", small, 4));
     EXPECT_FALSE(PrivateProfile::getPlacement("Vextor", "Window", &back));
     EXPECT_EQ(back, p);
+}
+
+TEST(WindowPlacement, NormalRectangleOfExtremeEdgesStaysWithinTheIntegers)
+{
+    WindowPlacement p;
+    p.normalLeft = std::numeric_limits<qint32>::min();
+    p.normalRight = std::numeric_limits<qint32>::min();
+    p.normalBottom = std::numeric_limits<qint32>::max();
+    const QRect r = p.normalRect();
+    EXPECT_EQ(r.right(), std::numeric_limits<int>::min());
+    EXPECT_EQ(r.bottom(), std::numeric_limits<int>::max() - 1);
 }
 
 TEST(WindowPlacement, TakenFromAWidgetAndGivenBack)

@@ -28,3 +28,8 @@ protected:
 
 // The folder of committed fixtures, tests/data/ (with trailing "/").
 QString testDataPath(const QString& name = {});
+
+// Whether the test runs on an X display under a window manager (tests built
+// with the WM option): placement, stacking and focus then behave as on a
+// user's desktop.
+bool windowManagerRunning();

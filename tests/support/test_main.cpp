@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
 
 #include <memory>
 
@@ -35,7 +39,53 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// The window manager that tests of placement, stacking and focus run under
+// (named by VEXTOR_TEST_WM, started on the test's X display). It is up once
+// it decorates a probe window: the probe then gets a frame around it.
+class WindowManager : public ::testing::Environment {
+public:
+    explicit WindowManager(QString program) : m_program(std::move(program)) {}
+    void SetUp() override
+    {
+        m_process.setProgram(m_program);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForStarted(10000)) << "cannot start " << m_program.toStdString();
+        QWidget probe;
+        probe.resize(80, 60);
+        probe.show();
+        QElapsedTimer clock;
+        clock.start();
+        while (probe.frameGeometry() == probe.geometry() && clock.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (probe.frameGeometry() == probe.geometry()) {
+                // The frame appears only on a new mapping once the manager runs.
+                probe.hide();
+                probe.show();
+            }
+        }
+        ASSERT_NE(probe.frameGeometry(), probe.geometry())
+            << m_program.toStdString() << " decorates no window";
+    }
+    void TearDown() override
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QString m_program;
+    QProcess m_process;
+};
+
 } // namespace
+
+bool windowManagerRunning()
+{
+    return !qEnvironmentVariableIsEmpty("VEXTOR_TEST_WM");
+}
 
 TempDataFolder::TempDataFolder() : m_path(m_dir.path() + QLatin1Char('/'))
 {
@@ -51,10 +101,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A runtime folder of this test process: the sockets that the program
+    // opens there are neither the user's nor those of tests running beside.
+    QTemporaryDir runtime;
+    if (runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Zantrel");
     QApplication::setApplicationName("Vextor");
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProfile);
+    if (windowManagerRunning())
+        ::testing::AddGlobalTestEnvironment(
+            new WindowManager(qEnvironmentVariable("VEXTOR_TEST_WM")));
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "platform/widgets/ArrowUpDown.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -145,10 +146,10 @@ void CActivePointDlg::buildControls()
 
 void CActivePointDlg::connectControls()
 {
-    onTextChanged(edit(IDC_POINTNUMBER), [this] { OnPointNumberChange(); });
+    onEdited(edit(IDC_POINTNUMBER), [this] { OnPointNumberChange(); });
     for (int id : {int(IDC_COLORINDEX), int(IDC_PART), int(IDC_REPEATS), int(IDC_X), int(IDC_Y),
                    int(IDC_Z), int(IDC_R), int(IDC_G), int(IDC_B)})
-        onTextChanged(edit(id), [this, id] { OnAttributeChange(id); });
+        onEdited(edit(id), [this, id] { OnAttributeChange(id); });
     for (int id : {int(IDC_BLANK), int(IDC_ACTIVE), int(IDC_FLAG)})
         onClicked(button(id), [this, id] { OnAttributeChange(id); });
     for (int id : {int(IDC_SPIN_X), int(IDC_SPIN_Y), int(IDC_SPIN_Z)})
@@ -168,20 +169,14 @@ void CActivePointDlg::watchKeys(QObject* object)
 
 void CActivePointDlg::OnInitDialog()
 {
-    int x = Profile::getInt(kSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kSection, QStringLiteral("y"), 0);
-    const QSize area = screenSize();
-    if (x > area.width() - 10 || y > area.height() - 10)
-        x = y = 0;
-    move(x, y);
+    WindowPosition::place(*this, WindowPosition::stored(kSection));
     m_nMemoryR = m_nMemoryG = m_nMemoryB = 255;
     RefreshFromCurrentPoint();
 }
 
 void CActivePointDlg::closeEvent(QCloseEvent* event)
 {
-    Profile::writeInt(kSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kSection, *this);
     // The window is gone for the document from now on, although the object
     // is deleted a moment later: a new window may open at once.
     leaveDocument();
@@ -264,7 +259,8 @@ void CActivePointDlg::RefreshFromCurrentPoint()
 
 void CActivePointDlg::OnPointNumberChange()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     m_pDoc->CurrentLayer().SetCurrentPoint(m_nPointNumber);
     m_pDoc->RedrawAllViews();
     RefreshFromCurrentPoint();
@@ -272,8 +268,10 @@ void CActivePointDlg::OnPointNumberChange()
 
 void CActivePointDlg::OnAttributeChange(int controlId)
 {
+    // A refused field (reported, the focus back in it) changes nothing.
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     C3DObject& layer = picture();
     switch (controlId) {
     case IDC_COLORINDEX:
@@ -316,7 +314,8 @@ void CActivePointDlg::OnAttributeChange(int controlId)
 
 void CActivePointDlg::OnCoordinateArrow(int upDownId, int delta)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     double& value = upDownId == IDC_SPIN_X ? m_dX : upDownId == IDC_SPIN_Y ? m_dY : m_dZ;
     value += delta > 0 ? m_dStep : -m_dStep;
     UpdateData(false);
@@ -325,9 +324,14 @@ void CActivePointDlg::OnCoordinateArrow(int upDownId, int delta)
 
 void CActivePointDlg::OnDeletePoint()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     picture().DeletePoint(m_nPointNumber);
+    // The window goes on with a point of the picture: the one that took the
+    // deleted point's place, or the new last point when the last one went.
+    // The views then draw the current-point marker where the window is.
+    RefreshFromCurrentPoint();
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
 }
@@ -367,14 +371,18 @@ bool CActivePointDlg::OnKey(int key)
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
+        // An empty layer has no point to step to.
+        if (m_pDoc->CurrentLayer().GetPointCount() == 0)
+            return true;
         m_nPointNumber += key == Qt::Key_Left ? -1 : +1;
         UpdateData(false);
         OnPointNumberChange();
         return true;
     case Qt::Key_A:
     case Qt::Key_B: {
+        if (!UpdateData(true))
+            return true;
         m_pDoc->SaveUndo();
-        UpdateData(true);
         C3DObject& layer = picture();
         if (key == Qt::Key_A)
             layer.SetCurActive(!layer.GetCurActive());

@@ -6,6 +6,7 @@
 #include "platform/widgets/ArrowUpDown.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -140,7 +141,7 @@ void CAttributDlg::connectControls()
 {
     for (int id :
          {int(IDC_COLORINDEX), int(IDC_REPEATS), int(IDC_PART), int(IDC_X), int(IDC_Y), int(IDC_Z)})
-        onTextChanged(edit(id), [this, id] { OnAttributeChange(id); });
+        onEdited(edit(id), [this, id] { OnAttributeChange(id); });
     onClicked(button(IDC_BLANK), [this] { OnBlank(); });
     onClicked(button(IDC_FINE), [this] { OnFine(); });
     onClicked(button(IDC_COLOR), [this] { OnColor(); });
@@ -167,29 +168,25 @@ void CAttributDlg::OnInitDialog()
 
 void CAttributDlg::restorePlacement()
 {
-    int x = Profile::getInt(kSection, QStringLiteral("x"), 0);
-    int y = Profile::getInt(kSection, QStringLiteral("y"), 0);
     int cx = Profile::getInt(kSection, QStringLiteral("cx"), 0);
     int cy = Profile::getInt(kSection, QStringLiteral("cy"), 0);
-    if (cx <= 0)
-        return; // never closed before: where the window system puts it
-    // A stored place off the screen (another monitor, a damaged profile)
-    // would leave the window out of reach.
+    if (cx <= 0) {
+        // Never closed before: the default place.
+        WindowPosition::place(*this, std::nullopt);
+        return;
+    }
     const QSize area = screenSize();
     if (!area.isEmpty()) {
-        if (x > area.width() - 10 || y > area.height() - 10)
-            x = y = 0;
         cx = std::min(cx, area.width());
         cy = std::min(cy, area.height());
     }
-    move(x, y);
     resize(cx, std::max(cy, 1));
+    WindowPosition::place(*this, WindowPosition::stored(kSection));
 }
 
 void CAttributDlg::closeEvent(QCloseEvent* event)
 {
-    Profile::writeInt(kSection, QStringLiteral("x"), pos().x());
-    Profile::writeInt(kSection, QStringLiteral("y"), pos().y());
+    WindowPosition::store(kSection, *this);
     Profile::writeInt(kSection, QStringLiteral("cx"), width());
     Profile::writeInt(kSection, QStringLiteral("cy"), height());
     event->accept();
@@ -222,8 +219,10 @@ template <typename F> void CAttributDlg::forSelected(F&& f)
 
 void CAttributDlg::OnAttributeChange(int editId)
 {
+    // A refused field (reported, the focus back in it) changes nothing.
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     // A value below its range can only come from a pasted or scripted text;
     // the picture's setters cap the top, so hold the bottom here.
     const int color = std::max(m_nColorIndex, 0);
@@ -253,8 +252,9 @@ void CAttributDlg::OnAttributeChange(int editId)
 
 void CAttributDlg::OnBlank()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     forSelected([&](C3DObject& l, int i) { l.SetBlank(i, m_nBlank != 0); });
     m_pDoc->RedrawAllViews();
     m_pDoc->UpdateLaser();
@@ -278,13 +278,14 @@ void CAttributDlg::OnDirection(int buttonId)
 
 void CAttributDlg::OnFine()
 {
-    UpdateData(true);
+    m_nFine = button(IDC_FINE)->isChecked() ? 1 : 0;
     m_dStep = m_nFine ? 0.001 : 0.01;
 }
 
 void CAttributDlg::OnCoordinateArrow(int upDownId, int delta)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     double& value = upDownId == IDC_SPIN_X ? m_dX : upDownId == IDC_SPIN_Y ? m_dY : m_dZ;
     value += delta > 0 ? m_dStep : -m_dStep;
     UpdateData(false);
@@ -293,8 +294,9 @@ void CAttributDlg::OnCoordinateArrow(int upDownId, int delta)
 
 void CAttributDlg::OnColor()
 {
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
-    UpdateData(true);
     const std::optional<QColor> chosen = ParamDialog::chooseColor(
         QStringLiteral("Color"),
         QColor(std::clamp(m_nR, 0, 255), std::clamp(m_nG, 0, 255), std::clamp(m_nB, 0, 255)), this);

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/widgets/COperationParamDlg.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
 
@@ -98,13 +99,23 @@ void CColorPaletteDlg::buildControls()
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setFixedWidth(editSize.width());
-        connect(edit, &QLineEdit::textChanged, this, [this, row] {
-            if (!m_bShowing)
-                OnChangeChannel(row);
-        });
+        // A channel is read when its editing ends (Enter belongs to OK) and
+        // at each step of its spin.
+        FieldEdit::onEditEnded(
+            edit, this,
+            [this, row] {
+                if (!m_bShowing)
+                    OnChangeChannel(row);
+            },
+            FieldEdit::Enter::PressesOk);
 
         auto* spin = new ParamUpDown(laser);
         spin->setObjectName(QStringLiteral("spin%1").arg(kSpinIds[std::size_t(row)]));
+        spin->onStepped = [this, row, edit] {
+            edit->setModified(false);
+            if (!m_bShowing)
+                OnChangeChannel(row);
+        };
 
         auto* progress = new QProgressBar(laser);
         progress->setObjectName(QStringLiteral("progress%1").arg(kProgressIds[std::size_t(row)]));
@@ -218,8 +229,10 @@ void CColorPaletteDlg::moveIndicators(int row)
 
 void CColorPaletteDlg::OnChangeChannel(int row)
 {
-    Apply();
-    moveIndicators(row);
+    if (m_bApplying)
+        return; // the message of a refused channel is up
+    if (Apply())
+        moveIndicators(row);
 }
 
 void CColorPaletteDlg::OnHScroll(int row, int position)
@@ -231,6 +244,8 @@ void CColorPaletteDlg::OnHScroll(int row, int position)
 
 void CColorPaletteDlg::OnRgb()
 {
+    if (!UpdateData(true))
+        return;
     const std::optional<QColor> chosen = ParamDialog::chooseColor(
         QStringLiteral("Color"), QColor(m_rgb[0], m_rgb[1], m_rgb[2]), this);
     if (!chosen)
@@ -240,10 +255,15 @@ void CColorPaletteDlg::OnRgb()
     Apply();
 }
 
-void CColorPaletteDlg::Apply()
+bool CColorPaletteDlg::Apply()
 {
-    UpdateData(true);
-    sendEntry(m_rgb, m_channel);
+    // A refused channel (reported, the focus back in it) sends nothing.
+    m_bApplying = true;
+    const bool ok = UpdateData(true);
+    m_bApplying = false;
+    if (ok)
+        sendEntry(m_rgb, m_channel);
+    return ok;
 }
 
 void CColorPaletteDlg::sendEntry(const std::array<std::uint8_t, 3>& rgb,
@@ -267,7 +287,29 @@ void CColorPaletteDlg::paletteChanged()
 
 void CColorPaletteDlg::accept()
 {
-    // What was sent stays; nothing is read from the controls any more.
+    // OK sends what is typed and not yet sent (also a channel that Enter
+    // ended); what was sent before stays. A refused channel keeps the editor
+    // open: with its message when OK is the first to read it, else quietly,
+    // since the user was told when the field was left.
+    if (m_bApplying)
+        return;
+    const bool pending = std::any_of(m_edits.begin(), m_edits.end(),
+                                     [](const QLineEdit* e) { return e->isModified(); });
+    if (pending) {
+        const bool ok = Apply();
+        for (QLineEdit* e : m_edits)
+            e->setModified(false);
+        if (!ok)
+            return;
+    } else {
+        Ddx dx(Ddx::Take);
+        dx.setQuiet(true);
+        DoDataExchange(dx);
+        if (!dx.ok()) {
+            dx.failedField()->setFocus();
+            return;
+        }
+    }
     QDialog::accept();
 }
 
@@ -312,7 +354,7 @@ void CColorPaletteDlg::OnPaletteNew()
 
 QString CColorPaletteDlg::paletteFolder() const
 {
-    return dataPathFromProfile() + QStringLiteral("PAL/");
+    return ::paletteFolder();
 }
 
 void CColorPaletteDlg::OnPaletteOpen()

@@ -56,7 +56,9 @@ public:
     // A scroll bar of row moved to position.
     void OnHScroll(int row, int position);
     void OnRgb();
-    void Apply();
+    // Takes the channels and sends the entry; false (nothing sent) when a
+    // channel was refused.
+    bool Apply();
     void OnPaletteNew();
     void OnPaletteOpen();
     void OnPaletteSave();
@@ -99,4 +101,5 @@ private:
     // Set while the dialog writes its own controls, so that their change
     // signals do not feed back into the engine.
     bool m_bShowing = false;
+    bool m_bApplying = false;
 };

@@ -138,7 +138,9 @@ bool CSelectMaskDlg::matches(int i) const
 
 void CSelectMaskDlg::ApplyMask(int target)
 {
-    UpdateData(true);
+    // A refused field (reported, the focus back in it) applies nothing.
+    if (!UpdateData(true))
+        return;
     m_pDoc->SaveUndo();
     C3DObject& layer = m_pDoc->CurrentLayer();
     for (int i = 1; i <= layer.GetPointCount(); ++i)
@@ -150,7 +152,8 @@ void CSelectMaskDlg::ApplyMask(int target)
 
 void CSelectMaskDlg::OnCoordinateArrow(int upDownId, int delta)
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     double& value = upDownId == IDC_SPIN_X   ? m_dXValue
                     : upDownId == IDC_SPIN_Y ? m_dYValue
                                              : m_dZValue;

@@ -2,6 +2,7 @@
 
 #include "platform/Ddx.h"
 #include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamUpDown.h"
 
 #include <QBoxLayout>
@@ -52,7 +53,6 @@ QProgressBar* EditingWindow::bar(int id) const
 bool EditingWindow::UpdateData(bool saveAndValidate)
 {
     Ddx dx(saveAndValidate ? Ddx::Take : Ddx::Show);
-    dx.setOutOfRange(Ddx::OutOfRange::TakeAndReport);
     const bool filling = m_bFilling;
     m_bFilling = m_bFilling || !saveAndValidate;
     DoDataExchange(dx);
@@ -84,6 +84,14 @@ ParamUpDown* EditingWindow::makeUpDown(int id, QLineEdit* buddy, int min, int ma
     upDown->setRange(min, max);
     // The arrows as high as their edit, as in a spin box.
     upDown->setFixedSize(16, buddy->sizeHint().height());
+    // A step ends the editing of the buddy: its action runs at once.
+    upDown->onStepped = [this, buddy] {
+        const auto it = m_editActions.constFind(buddy);
+        if (it == m_editActions.constEnd())
+            return;
+        buddy->setModified(false);
+        act(*it);
+    };
     add(id, upDown);
     return upDown;
 }
@@ -166,10 +174,10 @@ void EditingWindow::act(const std::function<void()>& action)
     m_bBusy = false;
 }
 
-void EditingWindow::onTextChanged(QLineEdit* edit, std::function<void()> action)
+void EditingWindow::onEdited(QLineEdit* edit, std::function<void()> action)
 {
-    connect(edit, &QLineEdit::textChanged, this,
-            [this, action = std::move(action)] { act(action); });
+    m_editActions.insert(edit, action);
+    FieldEdit::onEditEnded(edit, this, [this, action = std::move(action)] { act(action); });
 }
 
 void EditingWindow::onClicked(QAbstractButton* button, std::function<void()> action)

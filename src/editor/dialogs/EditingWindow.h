@@ -2,8 +2,9 @@
 // Common frame of the editing windows (point attributes, active point, select
 // mask): controls found by their numeric ids, the data exchange, and the
 // guards that keep the window's own writes into its controls from counting as
-// the user's changes. Every change of a control runs one action at once; there
-// is no OK step in the tool windows, so the Enter key does nothing there.
+// the user's changes. A typed field runs its action when its editing ends
+// (Enter, leaving the field, a step of its up-down); buttons act at once.
+// There is no OK step in the tool windows, so Enter does nothing else there.
 
 #include <QDialog>
 #include <QMap>
@@ -32,9 +33,9 @@ public:
     QProgressBar* bar(int id) const;
 
     // Members into the controls (false) or the controls into the members
-    // (true). Taking stops at the first refused field with its message: the
-    // fields before it are taken, an integer that parsed but lies outside its
-    // range is taken as typed, and the fields after it keep their values.
+    // (true). Taking stops at the first refused field with its message, back
+    // in that field: the fields before it are taken, the refused one and
+    // those after it keep their values.
     bool UpdateData(bool saveAndValidate = true);
 
 protected:
@@ -44,7 +45,8 @@ protected:
     virtual void DoDataExchange(Ddx& dx) = 0;
 
     QLineEdit* makeEdit(int id, bool digitsOnly);
-    // An up-down that writes its integer into the buddy (a change of the edit).
+    // An up-down that writes its integer into the buddy and then runs the
+    // buddy's action (onEdited).
     ParamUpDown* makeUpDown(int id, QLineEdit* buddy, int min, int max);
     // Arrows that leave the buddy alone and report their delta.
     ArrowUpDown* makeArrows(int id, QLineEdit* buddy);
@@ -61,8 +63,9 @@ protected:
     // Narrow margins in the group boxes: the tool windows stay small.
     void tightenGroups();
 
-    // Wiring: each runs the action through act().
-    void onTextChanged(QLineEdit* edit, std::function<void()> action);
+    // Wiring: each runs the action through act(). A field's action runs when
+    // the user ends editing it after a change, and after each up-down step.
+    void onEdited(QLineEdit* edit, std::function<void()> action);
     void onClicked(QAbstractButton* button, std::function<void()> action);
     void onArrow(ArrowUpDown* arrows, std::function<void(int delta)> action);
     // Runs an action unless the window is writing its own controls or another
@@ -83,6 +86,7 @@ private:
     void add(int id, QWidget* widget);
 
     QMap<int, QWidget*> m_controls;
+    QMap<QLineEdit*, std::function<void()>> m_editActions;
     bool m_bFilling = false;
     bool m_bBusy = false;
 };

@@ -1,9 +1,19 @@
 #include "editor/dialogs/ToolCountDialogs.h"
 
 #include "platform/Ddx.h"
+#include "platform/Profile.h"
 #include "platform/widgets/ParamUpDown.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
+
+int ToolCount::fromProfile(const char* section, const char* key, int defaultValue, Range range)
+{
+    return std::clamp(
+        Profile::getInt(QString::fromLatin1(section), QString::fromLatin1(key), defaultValue),
+        range.min, range.max);
+}
 
 namespace {
 
@@ -17,6 +27,12 @@ constexpr CToolCountDlg::CountBox kPoints{"Points", 1008, 1107, 3, 10000};
 constexpr CToolCountDlg::CountBox kPostPoints{"PostPoints", 1105, 1108, 0, 10};
 constexpr CToolCountDlg::CountBox kTurns{"Turns", 1009, 1109, 1, 32};
 constexpr CToolCountDlg::CountBox kCorners{"Corners", 1259, 1260, 2, 32};
+
+// A count with its accepted range.
+void count(Ddx& dx, QLineEdit* edit, int& value, ToolCount::Range range)
+{
+    dx.integer(edit, value, range.min, range.max);
+}
 
 } // namespace
 
@@ -45,7 +61,7 @@ CRectangleToolDlg::CRectangleToolDlg(QWidget* parent)
 
 void CRectangleToolDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(kRepeats.editId), m_nRepeats, 0, 15);
+    count(dx, edit(kRepeats.editId), m_nRepeats, ToolCount::kRepeats);
 }
 
 CPointToolDlg::CPointToolDlg(QWidget* parent)
@@ -57,8 +73,8 @@ CPointToolDlg::CPointToolDlg(QWidget* parent)
 
 void CPointToolDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(kRepeats.editId), m_nRepeats, 0, 15)
-        .integer(edit(kPostBlankOff.editId), m_nPostBlankOFF, 0, 15);
+    count(dx, edit(kRepeats.editId), m_nRepeats, ToolCount::kRepeats);
+    count(dx, edit(kPostBlankOff.editId), m_nPostBlankOFF, ToolCount::kPostBlankOFF);
 }
 
 CEllipseToolDlg::CEllipseToolDlg(QWidget* parent)
@@ -72,10 +88,10 @@ CEllipseToolDlg::CEllipseToolDlg(QWidget* parent)
 
 void CEllipseToolDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(kPoints.editId), m_nPoints, 3, 1000)
-        .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)
-        .integer(edit(kPrePoints.editId), m_nPrePoints, 0, 20)
-        .integer(edit(kPostBlankOff.editId), m_nPostBlankOFF, 0, 15);
+    count(dx, edit(kPoints.editId), m_nPoints, ToolCount::kPoints);
+    count(dx, edit(kPostPoints.editId), m_nPostPoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kPrePoints.editId), m_nPrePoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kPostBlankOff.editId), m_nPostBlankOFF, ToolCount::kPostBlankOFF);
 }
 
 CSpiralToolDlg::CSpiralToolDlg(QWidget* parent)
@@ -90,11 +106,11 @@ CSpiralToolDlg::CSpiralToolDlg(QWidget* parent)
 
 void CSpiralToolDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(kPoints.editId), m_nPoints, 3, 1000)
-        .integer(edit(kTurns.editId), m_nTurns, 1, 32)
-        .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)
-        .integer(edit(kPrePoints.editId), m_nPrePoints, 0, 20)
-        .integer(edit(kPostBlankOff.editId), m_nPostBlankOFF, 0, 15);
+    count(dx, edit(kPoints.editId), m_nPoints, ToolCount::kPoints);
+    count(dx, edit(kTurns.editId), m_nTurns, ToolCount::kTurns);
+    count(dx, edit(kPostPoints.editId), m_nPostPoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kPrePoints.editId), m_nPrePoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kPostBlankOff.editId), m_nPostBlankOFF, ToolCount::kPostBlankOFF);
 }
 
 CStarToolDlg::CStarToolDlg(QWidget* parent)
@@ -108,8 +124,8 @@ CStarToolDlg::CStarToolDlg(QWidget* parent)
 
 void CStarToolDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(kPrePoints.editId), m_nPrePoints, 0, 20)
-        .integer(edit(kCorners.editId), m_nCorners, 2, 32)
-        .integer(edit(kPostPoints.editId), m_nPostPoints, 0, 20)
-        .integer(edit(kPostBlankOff.editId), m_nPostBlankOFF, 0, 15);
+    count(dx, edit(kPrePoints.editId), m_nPrePoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kCorners.editId), m_nCorners, ToolCount::kCorners);
+    count(dx, edit(kPostPoints.editId), m_nPostPoints, ToolCount::kPrePostPoints);
+    count(dx, edit(kPostBlankOff.editId), m_nPostBlankOFF, ToolCount::kPostBlankOFF);
 }

@@ -8,6 +8,26 @@
 
 #include <vector>
 
+// What the dialogs accept on OK. The tools hold the counts they read from the
+// profile to the same ranges, so a value edited by hand cannot make a figure
+// loop for ever or overflow.
+namespace ToolCount {
+struct Range {
+    int min;
+    int max;
+};
+inline constexpr Range kRepeats{0, 15};
+inline constexpr Range kPostBlankOFF{0, 15};
+inline constexpr Range kPoints{3, 1000};
+inline constexpr Range kPrePostPoints{0, 20};
+inline constexpr Range kTurns{1, 32};
+inline constexpr Range kCorners{2, 32};
+
+// The profile's integer section/key (or the default when missing), held to
+// the range.
+int fromProfile(const char* section, const char* key, int defaultValue, Range range);
+} // namespace ToolCount
+
 class CToolCountDlg : public COperationParamDlg {
 public:
     struct CountBox {

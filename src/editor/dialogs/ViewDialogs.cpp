@@ -14,7 +14,7 @@ CGridDlg::CGridDlg(QWidget* parent)
 
 void CGridDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(IDC_EDIT_X), m_nX, 0, 129).integer(edit(IDC_EDIT_Y), m_nY, 0, 129);
+    dx.integer(edit(IDC_EDIT_X), m_nX, 0, kMaxCount).integer(edit(IDC_EDIT_Y), m_nY, 0, kMaxCount);
 }
 
 void CGridDlg::OnInitDialog()
@@ -35,5 +35,5 @@ CViewSizeDlg::CViewSizeDlg(QWidget* parent)
 
 void CViewSizeDlg::DoDataExchange(Ddx& dx)
 {
-    dx.integer(edit(IDC_EDIT_CX), m_cx, 0, 30000).integer(edit(IDC_EDIT_CY), m_cy, 0, 30000);
+    dx.integer(edit(IDC_EDIT_CX), m_cx, 0, kMaxSize).integer(edit(IDC_EDIT_CY), m_cy, 0, kMaxSize);
 }

@@ -10,6 +10,8 @@ class CGridDlg : public COperationParamDlg {
 public:
     enum { IDD = 141 };
     enum { IDC_EDIT_X = 1014, IDC_EDIT_Y = 1015, IDC_SPIN_X = 1222, IDC_SPIN_Y = 1223 };
+    // The counts OK accepts.
+    static constexpr int kMaxCount = 129;
     explicit CGridDlg(QWidget* parent = nullptr);
 
     int m_nX = 0;
@@ -26,6 +28,8 @@ class CViewSizeDlg : public COperationParamDlg {
 public:
     enum { IDD = 133 };
     enum { IDC_EDIT_CX = 1000, IDC_EDIT_CY = 1001 };
+    // The sizes OK accepts.
+    static constexpr int kMaxSize = 30000;
     explicit CViewSizeDlg(QWidget* parent = nullptr);
 
     int m_cx = 0;

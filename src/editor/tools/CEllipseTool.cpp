@@ -26,10 +26,11 @@ void scaleColour(C3DPoint& p, double f)
 CEllipseTool::CEllipseTool()
 {
     m_nCursor = 156;
-    m_nPrePoints = Profile::getInt("EllipseTool", "PrePoints", 3);
-    m_nPoints = Profile::getInt("EllipseTool", "Points", 50);
-    m_nPostPoints = Profile::getInt("EllipseTool", "PostPoints", 3);
-    m_nPostBlankOFF = Profile::getInt("EllipseTool", "PostBlankOFF", 3);
+    using namespace ToolCount;
+    m_nPrePoints = fromProfile("EllipseTool", "PrePoints", 3, kPrePostPoints);
+    m_nPoints = fromProfile("EllipseTool", "Points", 50, kPoints);
+    m_nPostPoints = fromProfile("EllipseTool", "PostPoints", 3, kPrePostPoints);
+    m_nPostBlankOFF = fromProfile("EllipseTool", "PostBlankOFF", 3, kPostBlankOFF);
 }
 
 CEllipseTool::~CEllipseTool()

@@ -1,6 +1,7 @@
 #include "editor/tools/CFreehandTool.h"
 
 #include "editor/EditorDocument.h"
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@ int repeatsOf(int value)
 CFreehandTool::CFreehandTool()
 {
     m_nCursor = 157;
-    m_nPostBlankOFF = Profile::getInt("FreehandTool", "PostBlankOFF", 6);
-    m_nPostBlankON = Profile::getInt("FreehandTool", "PostBlankON", 6);
+    // Repeats of the first and last points, held to what a point stores.
+    m_nPostBlankOFF =
+        ToolCount::fromProfile("FreehandTool", "PostBlankOFF", 6, ToolCount::kRepeats);
+    m_nPostBlankON = ToolCount::fromProfile("FreehandTool", "PostBlankON", 6, ToolCount::kRepeats);
 }
 
 void CFreehandTool::OnButtonDown(EditorDocument* pDoc, CTOLVANView*, unsigned, C3DPoint point,

@@ -11,8 +11,9 @@
 CPointTool::CPointTool()
 {
     m_nCursor = 157;
-    m_nRepeats = Profile::getInt("PointTool", "Repeats", 15);
-    m_nPostBlankOFF = Profile::getInt("PointTool", "PostBlankOFF", 6);
+    m_nRepeats = ToolCount::fromProfile("PointTool", "Repeats", 15, ToolCount::kRepeats);
+    m_nPostBlankOFF =
+        ToolCount::fromProfile("PointTool", "PostBlankOFF", 6, ToolCount::kPostBlankOFF);
 }
 
 CPointTool::~CPointTool()

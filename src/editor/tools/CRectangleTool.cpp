@@ -14,7 +14,7 @@
 CRectangleTool::CRectangleTool()
 {
     m_nCursor = 155;
-    m_nRepeats = Profile::getInt("RectangleTool", "Repeats", 8);
+    m_nRepeats = ToolCount::fromProfile("RectangleTool", "Repeats", 8, ToolCount::kRepeats);
 }
 
 CRectangleTool::~CRectangleTool()

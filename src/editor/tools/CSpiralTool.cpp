@@ -14,11 +14,12 @@
 CSpiralTool::CSpiralTool()
 {
     m_nCursor = 156;
-    m_nPrePoints = Profile::getInt("SpiralTool", "PrePoints", 2);
-    m_nPoints = Profile::getInt("SpiralTool", "Points", 100);
-    m_nPostPoints = Profile::getInt("SpiralTool", "PostPoints", 2);
-    m_nPostBlankOFF = Profile::getInt("SpiralTool", "PostBlankOFF", 6);
-    m_nTurns = Profile::getInt("SpiralTool", "Turns", 6);
+    using namespace ToolCount;
+    m_nPrePoints = fromProfile("SpiralTool", "PrePoints", 2, kPrePostPoints);
+    m_nPoints = fromProfile("SpiralTool", "Points", 100, kPoints);
+    m_nPostPoints = fromProfile("SpiralTool", "PostPoints", 2, kPrePostPoints);
+    m_nPostBlankOFF = fromProfile("SpiralTool", "PostBlankOFF", 6, kPostBlankOFF);
+    m_nTurns = fromProfile("SpiralTool", "Turns", 6, kTurns);
 }
 
 CSpiralTool::~CSpiralTool()

@@ -13,10 +13,11 @@
 CStarTool::CStarTool()
 {
     m_nCursor = 156;
-    m_nPrePoints = Profile::getInt("StarTool", "PrePoints", 2);
-    m_nCorners = Profile::getInt("StarTool", "Corners", 4);
-    m_nPostPoints = Profile::getInt("StarTool", "PostPoints", 2);
-    m_nPostBlankOFF = Profile::getInt("StarTool", "PostBlankOFF", 6);
+    using namespace ToolCount;
+    m_nPrePoints = fromProfile("StarTool", "PrePoints", 2, kPrePostPoints);
+    m_nCorners = fromProfile("StarTool", "Corners", 4, kCorners);
+    m_nPostPoints = fromProfile("StarTool", "PostPoints", 2, kPrePostPoints);
+    m_nPostBlankOFF = fromProfile("StarTool", "PostBlankOFF", 6, kPostBlankOFF);
 }
 
 CStarTool::~CStarTool()

@@ -2,6 +2,7 @@
 
 #include "editor/CTOLVANView.h"
 #include "editor/EditorDocument.h"
+#include "editor/dialogs/ToolCountDialogs.h"
 #include "model/Globals.h"
 #include "platform/Profile.h"
 
@@ -12,10 +13,13 @@
 CWaveTool::CWaveTool()
 {
     m_nCursor = 156;
-    m_nPrePoints = Profile::getInt("WaveToolTool", "PrePoints", 2);
-    m_nPoints = Profile::getInt("WaveToolTool", "Points", 40);
-    m_nPostPoints = Profile::getInt("WaveToolTool", "PostPoints", 2);
-    m_nPostBlankOFF = Profile::getInt("WaveToolTool", "PostBlankOFF", 6);
+    // The wave tool has no dialog; its counts keep to the ranges of the
+    // other figures' dialogs.
+    using namespace ToolCount;
+    m_nPrePoints = fromProfile("WaveToolTool", "PrePoints", 2, kPrePostPoints);
+    m_nPoints = fromProfile("WaveToolTool", "Points", 40, kPoints);
+    m_nPostPoints = fromProfile("WaveToolTool", "PostPoints", 2, kPrePostPoints);
+    m_nPostBlankOFF = fromProfile("WaveToolTool", "PostBlankOFF", 6, kPostBlankOFF);
 }
 
 CWaveTool::~CWaveTool()

@@ -13,10 +13,12 @@
 CXCorners::CXCorners()
 {
     m_nCursor = 156;
-    m_nPrePoints = Profile::getInt("XCornersTool", "PrePoints", 2);
-    m_nPoints = Profile::getInt("XCornersTool", "Points", 40);
-    m_nPostPoints = Profile::getInt("XCornersTool", "PostPoints", 2);
-    m_nPostBlankOFF = Profile::getInt("XCornersTool", "PostBlankOFF", 6);
+    using namespace ToolCount;
+    m_nPrePoints = fromProfile("XCornersTool", "PrePoints", 2, kPrePostPoints);
+    m_nPoints = fromProfile("XCornersTool", "Points", 40, kPoints);
+    m_nPostPoints = fromProfile("XCornersTool", "PostPoints", 2, kPrePostPoints);
+    m_nPostBlankOFF = fromProfile("XCornersTool", "PostBlankOFF", 6, kPostBlankOFF);
+    // Turns is only passed through the dialog; nothing counts with it.
     m_nTurns = Profile::getInt("XCornersTool", "Turns", 6);
 }
 

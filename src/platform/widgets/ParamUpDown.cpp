@@ -34,4 +34,6 @@ void ParamUpDown::stepBy(int delta)
     m_pos = next;
     if (QLineEdit* edit = buddy())
         edit->setText(QString::number(m_pos));
+    if (onStepped)
+        onStepped();
 }

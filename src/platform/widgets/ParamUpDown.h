@@ -18,6 +18,10 @@ public:
     // One press of the up (+1) or down (-1) arrow.
     void stepBy(int delta);
 
+    // Called after each step has written the buddy: a step ends the editing
+    // of the buddy, which is then read.
+    std::function<void()> onStepped;
+
 private:
     int m_min = 0;
     int m_max = 100;

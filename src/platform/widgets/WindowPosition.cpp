@@ -1,0 +1,285 @@
+#include "platform/widgets/WindowPosition.h"
+
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMargins>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Distance of a window without a stored place from the corner of the free
+// area below the owner's menu bar.
+constexpr int kDefaultInset = 24;
+// How long after a show the window manager may take to frame a window.
+constexpr int kFramingWaitMs = 5000;
+
+// The frame that the last framed window had; the best guess for a window
+// that the window manager has not framed yet.
+QMargins& lastMargins()
+{
+    static QMargins margins;
+    return margins;
+}
+
+// The frame around a top-level window as the window system reports it now.
+// The widget's own frame geometry is not asked: it is refreshed only when the
+// window moves, and a window that the manager frames without moving its
+// client area would keep the frame it had before.
+QMargins marginsOf(const QWidget& w)
+{
+    if (const QWindow* handle = w.windowHandle())
+        return handle->frameMargins();
+    return {};
+}
+
+bool isFramed(const QWidget& w)
+{
+    return !marginsOf(w).isNull();
+}
+
+QRect frameOf(const QWidget& w)
+{
+    return w.geometry().marginsAdded(marginsOf(w));
+}
+
+// The window a modeless window belongs to: its parent's window, else the
+// application's visible main window.
+const QWidget* ownerOf(const QWidget& window)
+{
+    if (const QWidget* parent = window.parentWidget())
+        return parent->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window && w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+QMargins estimatedMargins(const QWidget& window)
+{
+    if (isFramed(window))
+        return marginsOf(window);
+    if (!lastMargins().isNull())
+        return lastMargins();
+    const QWidget* owner = ownerOf(window);
+    if (owner && owner->isVisible() && isFramed(*owner) &&
+        !(owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return marginsOf(*owner);
+    return {};
+}
+
+QScreen* screenOf(const QWidget* owner)
+{
+    if (owner && owner->isVisible())
+        if (QScreen* s = owner->screen())
+            return s;
+    return QGuiApplication::primaryScreen();
+}
+
+// Moves a rectangle of the given size at `pos` inside `area`, its top kept
+// at `top` or below; a window larger than the area keeps its top-left corner
+// (and so its title bar) inside.
+QPoint clampInto(QPoint pos, QSize size, const QRect& area, int top)
+{
+    const int x = std::max(area.left(), std::min(pos.x(), area.right() + 1 - size.width()));
+    const int y = std::max(top, std::min(pos.y(), area.bottom() + 1 - size.height()));
+    return QPoint(x, y);
+}
+
+QPoint defaultPlace(const QWidget& window, QSize frameSize)
+{
+    const QWidget* owner = ownerOf(window);
+    QScreen* screen = screenOf(owner);
+    if (!screen)
+        return QPoint(0, 0);
+    const QRect area = screen->availableGeometry();
+    int top = area.top();
+    if (owner && owner->isVisible()) {
+        const auto* bar = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar && bar->isVisible()) {
+            const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            if (barRect.intersects(area))
+                top = std::max(top, barRect.bottom() + 1);
+        }
+    }
+    const QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
+    return clampInto(wanted, frameSize, area, top);
+}
+
+// Puts the frame's top-left corner at `pos` for a framed window; an unframed
+// window is moved by the position Qt keeps for its frame.
+void putFrameAt(QWidget& window, QPoint pos)
+{
+    if (!isFramed(window)) {
+        window.move(pos);
+        return;
+    }
+    if (frameOf(window).topLeft() == pos)
+        return;
+    // The client area by the real frame: a client position is honoured by
+    // every window manager, a frame position not by all.
+    const QMargins m = marginsOf(window);
+    window.setGeometry(QRect(pos + QPoint(m.left(), m.top()), window.size()));
+}
+
+// Places a window again once the window manager has framed it, then removes
+// itself; it gives up when no frame comes (no window manager). While the
+// manager takes the window into its frame, Qt may briefly report the client
+// area relative to the frame, so the window is placed only after its
+// geometry has been quiet for a moment.
+class FramingWatch : public QObject {
+public:
+    FramingWatch(QWidget& window, std::optional<QPoint> stored)
+        : QObject(&window), m_window(&window), m_stored(stored)
+    {
+        setObjectName(QStringLiteral("WindowPosition::FramingWatch"));
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(kSettleMs);
+        connect(&m_settle, &QTimer::timeout, this, [this] { settled(); });
+        window.installEventFilter(this);
+        if (window.isVisible())
+            arm();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::Show: arm(); [[fallthrough]];
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (m_armed)
+                    m_settle.start();
+                break;
+            default: break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kSettleMs = 120;
+
+    void arm()
+    {
+        if (m_armed)
+            return;
+        m_armed = true;
+        m_settle.start();
+        QTimer::singleShot(kFramingWaitMs, this, [this] { finish(); });
+    }
+    void settled()
+    {
+        if (!m_window || !m_window->isVisible() || !plausiblyFramed(*m_window)) {
+            m_settle.start(); // not framed yet: look again
+            return;
+        }
+        lastMargins() = marginsOf(*m_window);
+        putFrameAt(*m_window,
+                   WindowPosition::placeFor(*m_window, m_stored, frameOf(*m_window).size()));
+        finish();
+    }
+    // A frame around the client with a title bar above it.
+    static bool plausiblyFramed(const QWidget& w)
+    {
+        const QMargins m = marginsOf(w);
+        return m.top() > 0 && m.left() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+    }
+    void finish()
+    {
+        m_settle.stop();
+        if (m_window)
+            m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    std::optional<QPoint> m_stored;
+    QTimer m_settle;
+    bool m_armed = false;
+};
+
+} // namespace
+
+QPoint WindowPosition::framePosition(const QWidget& window)
+{
+    return frameOf(window).topLeft();
+}
+
+QRect WindowPosition::frameGeometry(const QWidget& window)
+{
+    return frameOf(window);
+}
+
+QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> stored,
+                                QSize frameSize)
+{
+    if (stored) {
+        const QRect wanted(*stored, frameSize);
+        const QScreen* best = nullptr;
+        qint64 bestArea = 0;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            const QRect common = s->availableGeometry() & wanted;
+            const qint64 area = qint64(common.width()) * common.height();
+            if (!common.isEmpty() && area > bestArea) {
+                best = s;
+                bestArea = area;
+            }
+        }
+        if (best) {
+            const QRect area = best->availableGeometry();
+            return clampInto(*stored, frameSize, area, area.top());
+        }
+    }
+    return defaultPlace(window, frameSize);
+}
+
+void WindowPosition::place(QWidget& window, std::optional<QPoint> stored)
+{
+    // The size the window will show with: a layout of fixed size sets it, an
+    // unsized window takes its size hint when shown.
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const QMargins m = estimatedMargins(window);
+    const QSize frameSize = window.size().grownBy(m);
+    putFrameAt(window, placeFor(window, stored, frameSize));
+    // Windows of the offscreen platform never get a frame.
+    if (!isFramed(window) && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        new FramingWatch(window, stored);
+}
+
+std::optional<QPoint> WindowPosition::stored(const QString& section)
+{
+    const QString x = QStringLiteral("x"), y = QStringLiteral("y");
+    if (!Profile::contains(section, x) || !Profile::contains(section, y))
+        return std::nullopt;
+    return QPoint(Profile::getInt(section, x, 0), Profile::getInt(section, y, 0));
+}
+
+void WindowPosition::store(const QString& section, const QWidget& window)
+{
+    const QPoint at = framePosition(window);
+    Profile::writeInt(section, QStringLiteral("x"), at.x());
+    Profile::writeInt(section, QStringLiteral("y"), at.y());
+}
+
+void WindowPosition::forget(const QString& section)
+{
+    Profile::remove(section, QStringLiteral("x"));
+    Profile::remove(section, QStringLiteral("y"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Where the modeless windows open. A window's place is kept as the top-left
+// corner of its frame (title bar and border included) both when it is stored
+// and when it is restored, so a window reopens exactly where it was closed,
+// any number of times.
+//
+// A window manager frames a window only after it is shown; until then Qt
+// cannot know how large the frame is, and a position asked for before the
+// show may end up on the client area instead of on the frame. The window is
+// therefore placed before it is shown and put right once it has its frame.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace WindowPosition {
+
+// The top-left corner of a top-level window's frame on the screen, and the
+// whole frame, as the window system reports them now.
+QPoint framePosition(const QWidget& window);
+QRect frameGeometry(const QWidget& window);
+
+// Where a window with a frame of the given size goes. A stored place (a
+// frame's top-left corner) is kept when the window lies on a screen there,
+// moved just far enough to be wholly on that screen when it sticks out. A
+// window without a stored place, or with one off every screen, opens on the
+// screen of its owner (the window it belongs to), below the owner's menu bar,
+// so that neither its title bar nor the menu bar is hidden.
+QPoint placeFor(const QWidget& window, std::optional<QPoint> stored, QSize frameSize);
+
+// Places a top-level window by placeFor (before or after it is shown): now
+// with the frame size as far as it is known, and again once the window
+// manager has framed it. Until then the window has a child object named
+// "WindowPosition::FramingWatch".
+void place(QWidget& window, std::optional<QPoint> stored);
+
+// The frame position stored as the integers "x" and "y" of a profile section;
+// nothing while either is missing.
+std::optional<QPoint> stored(const QString& section);
+// Stores the window's frame position as "x" and "y" of the section.
+void store(const QString& section, const QWidget& window);
+// Forgets the stored position: the window opens at its default place.
+void forget(const QString& section);
+
+} // namespace WindowPosition

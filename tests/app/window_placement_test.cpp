@@ -1,0 +1,270 @@
+// Placement, stacking and focus of the modeless windows on a real X display under a
+// window manager, with the program's maximised main window behind them.
+
+#include "AppTestSupport.h"
+
+#include "app/AnimatorCommandIds.h"
+#include "app/CAnimatorDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "editor/dialogs/CActivePointDlg.h"
+#include "editor/dialogs/CAttributDlg.h"
+#include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
+#include "platform/widgets/WindowPosition.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Window = EditorDocument::ModelessWindow;
+
+// One kind of window that keeps its place: how it opens and closes, and the
+// profile section of its place.
+struct Kind {
+    const char* section;
+    std::function<QWidget*(CTOLVANDoc&)> open;
+};
+
+class Placement : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(windowManagerRunning());
+        app = std::make_unique<CTOLVANApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return framed(app->MainFrame()); }));
+    }
+    void TearDown() override
+    {
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<CAttributDlg*>(w) || dynamic_cast<CAnimatorDlg*>(w))
+                windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        app.reset();
+        AppTest::TearDown();
+    }
+    CTOLVANDoc& doc() { return *app->Document(); }
+
+    static bool framed(const QWidget* w)
+    {
+        return w->isVisible() && WindowPosition::frameGeometry(*w) != w->geometry();
+    }
+    // Waits until the window manager has framed the window and the placement
+    // has settled (it places the window once more after the framing).
+    static QRect settledFrame(QWidget* w)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [w] { return framed(w) && !w->findChild<QObject*>("WindowPosition::FramingWatch"); },
+            10000))
+            << "frame " << WindowPosition::frameGeometry(*w).x() << ","
+            << WindowPosition::frameGeometry(*w).y() << ", client " << w->geometry().x() << ","
+            << w->geometry().y() << " " << w->geometry().width() << "x" << w->geometry().height()
+            << ", visible " << w->isVisible() << ", watched "
+            << bool(w->findChild<QObject*>("WindowPosition::FramingWatch"));
+        QTest::qWait(50);
+        return WindowPosition::frameGeometry(*w);
+    }
+    int menuBarBottom() const
+    {
+        QMenuBar* bar = app->MainFrame()->menuBar();
+        return bar->mapToGlobal(QPoint(0, bar->height())).y();
+    }
+    QRect screenArea() const { return app->MainFrame()->screen()->availableGeometry(); }
+
+    static std::vector<Kind> kinds()
+    {
+        return {
+            {"ActivePointDlg",
+             [](CTOLVANDoc& d) -> QWidget* {
+                 d.OpenModelessWindow(Window::ActivePoint);
+                 return g_pActivePointDlg;
+             }},
+            {"ScanningParameterDlg",
+             [](CTOLVANDoc& d) -> QWidget* {
+                 d.OpenModelessWindow(Window::ScanningParameter);
+                 return g_pScanningParameterDlg;
+             }},
+            {"LaserDlg",
+             [](CTOLVANDoc& d) -> QWidget* {
+                 d.OpenModelessWindow(Window::Preview);
+                 return g_pLaserDlg;
+             }},
+            {"AttributDlg",
+             [](CTOLVANDoc& d) -> QWidget* {
+                 d.OnCmdMsg(cmd::EditPointAttributes);
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (dynamic_cast<CAttributDlg*>(w) && w->isVisible())
+                         return w;
+                 return nullptr;
+             }},
+        };
+    }
+    static void close(QWidget* w)
+    {
+        if (dynamic_cast<CLaserDlg*>(w))
+            ClosePreviewWindow();
+        else
+            w->close();
+        QTest::qWait(50);
+    }
+
+    std::unique_ptr<CTOLVANApp> app;
+};
+
+} // namespace
+
+TEST_F(Placement, WindowsReopenExactlyWhereTheyWereClosed)
+{
+    // The preview trusts its place only on the same set of monitors.
+    Profile::writeInt("LaserDlg", "MonCount", int(QGuiApplication::screens().size()));
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.section);
+        Profile::writeInt(kind.section, "x", 300);
+        Profile::writeInt(kind.section, "y", 200);
+        Profile::writeInt(kind.section, "cx", 320);
+        Profile::writeInt(kind.section, "cy", 300);
+        for (int round = 0; round < 3; ++round) {
+            QWidget* w = kind.open(doc());
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(settledFrame(w).topLeft(), QPoint(300, 200)) << "opening " << round;
+            close(w);
+            EXPECT_EQ(Profile::getInt(kind.section, "x", -1), 300);
+            EXPECT_EQ(Profile::getInt(kind.section, "y", -1), 200);
+        }
+    }
+}
+
+TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
+{
+    const QRect area = screenArea();
+    const struct {
+        const char* what;
+        std::optional<QPoint> stored;
+    } cases[] = {
+        {"no place", std::nullopt},
+        {"above the screen", QPoint(200, -2000)},
+        {"right of the screen", QPoint(area.right() + 400, 100)},
+        {"left and above", QPoint(-5000, -5000)},
+    };
+    for (const Kind& kind : kinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.section) + ", " + c.what);
+            if (c.stored) {
+                Profile::writeInt(kind.section, "x", c.stored->x());
+                Profile::writeInt(kind.section, "y", c.stored->y());
+            } else {
+                Profile::remove(kind.section, "x");
+                Profile::remove(kind.section, "y");
+            }
+            QWidget* w = kind.open(doc());
+            ASSERT_NE(w, nullptr);
+            const QRect frame = settledFrame(w);
+            EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y();
+            EXPECT_GE(frame.top(), menuBarBottom());
+            close(w);
+        }
+    }
+}
+
+TEST_F(Placement, AWindowStickingOutOfTheScreenIsMovedOnto)
+{
+    const QRect area = screenArea();
+    Profile::writeInt("ActivePointDlg", "x", area.right() - 50);
+    Profile::writeInt("ActivePointDlg", "y", -8);
+    QWidget* w = kinds()[0].open(doc());
+    const QRect frame = settledFrame(w);
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_EQ(frame.right(), area.right());
+    EXPECT_EQ(frame.top(), area.top());
+    close(w);
+}
+
+TEST_F(Placement, ModelessWindowsStayAboveTheMainWindow)
+{
+    CMainFrame* frame = app->MainFrame();
+    doc().OpenModelessWindow(Window::Preview);
+    doc().OnCmdMsg(cmd::ViewAnimator);
+    std::vector<QWidget*> windows{g_pLaserDlg};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<CAnimatorDlg*>(w) && w->isVisible())
+            windows.push_back(w);
+    ASSERT_EQ(windows.size(), 2u);
+    for (QWidget* w : windows)
+        settledFrame(w);
+
+    // A click into the main window activates and raises it.
+    for (QWidget* w : windows) {
+        const QPoint inside = w->geometry().center();
+        QWidget* pane = QApplication::widgetAt(inside);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->window(), w) << "before the click";
+        frame->activateWindow();
+        frame->raise();
+        QTest::mouseClick(frame->centralWidget(), Qt::LeftButton, {},
+                          frame->centralWidget()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        QTest::qWait(200);
+        pane = QApplication::widgetAt(inside);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->window(), w) << "after a click into the main window";
+    }
+    ClosePreviewWindow();
+}
+
+// A refused value typed into a tool window, reported when the user turns to
+// the main window: after the message the focus is back in the field, in its
+// own window, so the next keys do not reach the main window.
+TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
+{
+    doc().OpenModelessWindow(Window::ActivePoint);
+    CActivePointDlg* tool = g_pActivePointDlg;
+    ASSERT_NE(tool, nullptr);
+    settledFrame(tool);
+    QLineEdit* field = tool->edit(CActivePointDlg::IDC_COLORINDEX);
+    tool->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "99");
+
+    // The real message box, answered by a click on its button.
+    MessageBox::setResponder({});
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->accept();
+        }
+    });
+    answer.start(50);
+    app->MainFrame()->activateWindow(); // the user turns to the main window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, 5000));
+    QTest::qWait(200);
+    answer.stop();
+    EXPECT_EQ(shown, QStringList{"Enter an integer between 0 and 63."});
+    EXPECT_EQ(QApplication::activeWindow(), tool);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(app->Document()->m_nCurLayer, 0);
+}

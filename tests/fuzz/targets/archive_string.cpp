@@ -1,0 +1,58 @@
+// The archive string and the framework's string form, every length form:
+// a string read must write back and read again as the same text.
+
+#include "FuzzSupport.h"
+
+#include "model/ArchiveString.h"
+#include "platform/Archive.h"
+
+#include <QBuffer>
+
+#include <optional>
+
+namespace {
+
+using ReadFn = QString (*)(Archive&);
+using WriteFn = void (*)(Archive&, const QString&);
+
+std::optional<QString> readWith(ReadFn read, QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz"));
+        return read(ar);
+    } catch (const ArchiveError&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray writeWith(WriteFn write, const QString& text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz"));
+    write(ar, text);
+    ar.flush();
+    return bytes;
+}
+
+void roundTrip(ReadFn read, WriteFn write, const QByteArray& bytes)
+{
+    const std::optional<QString> text = readWith(read, bytes);
+    if (!text)
+        return;
+    const std::optional<QString> again = readWith(read, writeWith(write, *text));
+    FUZZ_CHECK(again && *again == *text);
+}
+
+} // namespace
+
+VEXTOR_FUZZ_TARGET(archive_string)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    roundTrip(&ReadArchiveString, &WriteArchiveString, bytes);
+    roundTrip(&ReadFrameworkString, &WriteFrameworkString, bytes);
+    return 0;
+}

@@ -1,0 +1,37 @@
+// Point messages from other programs: any text reads as a point, and each
+// message of a stream becomes the last point of frame 10 of track 1.
+
+#include "FuzzSupport.h"
+
+#include "app/CMainFrame.h"
+#include "engine/halvern.h"
+#include "engine/halvern_trace.h"
+#include "platform/PointMessageServer.h"
+
+#include <algorithm>
+
+VEXTOR_FUZZ_TARGET(point_message)
+{
+    halvern_reset_for_tests();
+    DisplayInit();
+    const QList<QByteArray> messages =
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
+    int expected = 0;
+    for (const QByteArray& text : messages) {
+        const PointMessage point = parsePointMessage(text);
+        CMainFrame::OnCopyData(text);
+        expected = std::min(expected + 1, 0xFFFF);
+        const int count = displaygetpic(1, 10);
+        FUZZ_CHECK(count == expected);
+        std::int16_t x, y, z;
+        std::uint8_t color, blank, flag, repeats, part, r, g, b;
+        displaygetpicstruct(1, std::uint16_t(count - 1), &x, &y, &z, &color, &blank, &flag,
+                            &repeats, &part, &r, &g, &b);
+        FUZZ_CHECK(std::uint16_t(x) == point.x && std::uint16_t(y) == point.y &&
+                   std::uint16_t(z) == point.z);
+        FUZZ_CHECK(r == point.red && g == point.green && b == point.blue);
+        FUZZ_CHECK(blank == (point.blank != 0) && color == std::min<int>(point.color, 63));
+    }
+    DisplayExit();
+    return 0;
+}
