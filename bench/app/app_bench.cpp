@@ -107,16 +107,16 @@ long residentKiBOf(qint64 pid)
     return -1;
 }
 
-// Runs the start-up probe in one mode, timed from process start to the
-// report of its first painted window.
-ChildStart firstPaint(const ChildEnvironment& child, const QString& mode)
+// Runs a start-up probe, timed from process start to the report of its first
+// painted window.
+ChildStart firstPaint(const ChildEnvironment& child, const QString& probePath)
 {
     QProcess probe;
     probe.setProcessEnvironment(child.env());
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    probe.start(QStringLiteral(VEXTOR_STARTUP_PROBE), {mode});
+    probe.start(probePath, {});
     ChildStart result;
     while (probe.waitForReadyRead(30000)) {
         if (!probe.canReadLine())
@@ -138,8 +138,8 @@ ChildStart firstPaint(const ChildEnvironment& child, const QString& mode)
 // start.
 void ProgramStart(benchmark::State& state)
 {
-    const QString emptyWindow = QStringLiteral("--empty-window");
-    const QString program = QStringLiteral("--editor");
+    const QString emptyWindow = QStringLiteral(VEXTOR_EMPTY_WINDOW);
+    const QString program = QStringLiteral(VEXTOR_STARTUP_PROBE);
     // The first start makes the data folder's files; what is timed is the
     // usual start that follows, with the libraries in the file cache.
     const ChildEnvironment child;

@@ -7,8 +7,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -16,16 +22,37 @@ namespace {
 // display to connect to (a script run over ssh, a build machine): there it
 // takes the offscreen platform. Where there is a display it keeps the usual
 // platform, so that a member that shows a message box can be answered.
-void chooseHeadlessPlatform(int argc, char** argv)
+// Returns whether the command line asks for a hidden instance.
+bool chooseHeadlessPlatform(int argc, char** argv)
 {
     bool automation = false;
     for (int k = 1; k < argc; ++k)
         automation = automation || IsAutomationArgument(argv[k]);
-    if (!automation || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (automation && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    return automation;
 }
+
+// The first text a program measures makes the font system read its
+// configuration and sort the installed fonts, some milliseconds before the
+// window can paint. A thread of its own does that while the document and the
+// main window are built; the font database is shared and locked, so the
+// user-interface thread finds it ready or waits for it.
+class FontWarmUp {
+public:
+    FontWarmUp()
+        : m_thread(QThread::create([] { (void)QFontMetrics(QGuiApplication::font()).height(); }))
+    {
+        m_thread->start();
+    }
+    ~FontWarmUp() { m_thread->wait(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
 
 } // namespace
 
@@ -38,8 +65,17 @@ bool IsAutomationArgument(const char* argument)
 int VextorMain(int argc, char** argv)
 {
     // The platform is chosen when the application object is built.
-    chooseHeadlessPlatform(argc, argv);
+    const bool automation = chooseHeadlessPlatform(argc, argv);
     QApplication app(argc, argv);
+    // Qt's painting hands every fill of a hundred rows or more to the global
+    // thread pool, one thread per core. The editor's fills are small: with
+    // the pool at two threads its start and its repaints spend less on
+    // starting and waking threads than they would gain.
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::min(2, QThreadPool::globalInstance()->maxThreadCount()));
+    std::optional<FontWarmUp> fonts;
+    if (!automation)
+        fonts.emplace();
     QApplication::setOrganizationName(QStringLiteral("Zantrel"));
     QApplication::setApplicationName(QStringLiteral("Vextor"));
     QStringList arguments = QApplication::arguments();

@@ -312,7 +312,8 @@ bool CAnimatorDlg::UpdateData(bool bSaveAndValidate)
 
 void CAnimatorDlg::repaintFrames()
 {
-    m_wndFrames.update();
+    // Other animator windows may show the frames this one just changed.
+    C3DObjectWnd::RepaintAll();
 }
 
 void CAnimatorDlg::OnHScroll(int code, int thumbPos)

@@ -7,10 +7,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
-#include "platform/WaitCursor.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +39,12 @@ CScriptEditorDlg::CScriptEditorDlg(QWidget* owner) : QDialog(owner)
     file->addAction(QStringLiteral("&Save"), this, [this] { OnSave(); });
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
-    m_menu->addAction(QStringLiteral("&Run"), this, [this] { OnRun(); });
+    m_run = m_menu->addAction(QStringLiteral("&Run"), this, [this] {
+        if (IsRunning())
+            OnStop();
+        else
+            OnRun();
+    });
     layout->setMenuBar(m_menu);
 
     m_edit = new QPlainTextEdit(this);
@@ -45,13 +53,27 @@ CScriptEditorDlg::CScriptEditorDlg(QWidget* owner) : QDialog(owner)
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(m_edit);
+    m_position = new QLabel(this);
+    m_position->setObjectName(QStringLiteral("ScriptPosition"));
+    m_position->setContentsMargins(4, 1, 4, 1);
+    layout->addWidget(m_position);
+    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowPosition(); });
+    ShowPosition();
 
     // 307 x 141 dialog units of the 8-point dialog font, not resizable.
     const QFontMetrics fm(font());
     const int baseX = fm.averageCharWidth();
     const int baseY = fm.height();
-    setFixedSize(307 * baseX / 4, 141 * baseY / 8 + m_menu->sizeHint().height());
+    setFixedSize(307 * baseX / 4,
+                 141 * baseY / 8 + m_menu->sizeHint().height() + m_position->sizeHint().height());
     show();
+}
+
+void CScriptEditorDlg::ShowPosition()
+{
+    const QTextCursor c = m_edit->textCursor();
+    m_position->setText(
+        QStringLiteral("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
 }
 
 CScriptEditorDlg::~CScriptEditorDlg() = default;
@@ -128,16 +150,65 @@ void CScriptEditorDlg::OnSave()
 
 void CScriptEditorDlg::OnRun()
 {
-    WaitCursor wait;
+    if (IsRunning())
+        return;
     DoDataExchange(true);
     CScriptSite site;
-    site.RunScript(RunText(m_strScript));
+    m_site = &site;
+    m_run->setText(QStringLiteral("&Stop"));
+    // The window may be closed while the script runs: it then waits for the
+    // script to end before it goes.
+    QPointer<CScriptEditorDlg> self(this);
+    {
+        // The pointer stays usable while the script runs: the windows work on.
+        struct BusyCursor {
+            BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+            ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+        } busy;
+        site.RunScript(m_strScript);
+    }
+    if (!self)
+        return;
+    m_site = nullptr;
+    m_run->setText(QStringLiteral("&Run"));
+    if (m_closeWhenStopped)
+        OnCancel();
+}
+
+void CScriptEditorDlg::OnStop()
+{
+    if (m_site)
+        m_site->Stop();
+}
+
+void CScriptEditorDlg::reject()
+{
+    // Escape stops a running script before it closes the window.
+    if (IsRunning())
+        OnStop();
+    else
+        OnCancel();
 }
 
 void CScriptEditorDlg::OnCancel()
 {
+    if (IsRunning()) {
+        m_closeWhenStopped = true;
+        OnStop();
+        return;
+    }
     // Hides the window and, as it deletes itself on close, deletes it later.
     QDialog::done(QDialog::Rejected);
+}
+
+void CScriptEditorDlg::closeEvent(QCloseEvent* event)
+{
+    if (IsRunning()) {
+        event->ignore();
+        OnCancel();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 QByteArray CScriptEditorDlg::ToScrFile(const QString& script)
@@ -155,10 +226,4 @@ QString CScriptEditorDlg::FromScrFile(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     return decodeWindows1252(bytes.constData(), end < 0 ? bytes.size() : end);
-}
-
-QString CScriptEditorDlg::RunText(const QString& script)
-{
-    return QStringLiteral("Set Pic = CreateObject(\"Vextor.Document\")\n") + script +
-           QStringLiteral("\nPic = 0");
 }

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+class CScriptSite;
+class QAction;
+class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
 
@@ -18,9 +21,15 @@ public:
     void OnFileNew();
     void OnOpen();
     void OnSave();
+    // Runs the shown text; while it runs the command is "&Stop" and stops it.
     void OnRun();
+    // Stops the running script (Escape while a script runs).
+    void OnStop();
+    bool IsRunning() const { return m_site != nullptr; }
     // Enter in the edit is a line break, never the window's OK.
     void OnOK() {}
+    // Closes the window; while a script runs, stops it and closes when it
+    // has ended.
     void OnCancel();
 
     // The script text ("\r\n" between lines) and the data exchange with the
@@ -30,21 +39,28 @@ public:
 
     QPlainTextEdit* edit() const { return m_edit; }
     QMenuBar* menuBar() const { return m_menu; }
+    QAction* runAction() const { return m_run; }
+    // "Ln 3, Col 7": where the cursor stands in the script.
+    QLabel* positionLabel() const { return m_position; }
 
     // The text as an SCR file holds it, and back: Windows-1252, "\r\n"
     // between lines, one zero byte at the end; reading stops at the first
     // zero byte.
     static QByteArray ToScrFile(const QString& script);
     static QString FromScrFile(const QByteArray& bytes);
-    // The text a run hands to the engine: the document object `Pic` made
-    // first and released last.
-    static QString RunText(const QString& script);
 
 protected:
     void accept() override { OnOK(); }
-    void reject() override { OnCancel(); }
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowPosition();
+
     QPlainTextEdit* m_edit;
     QMenuBar* m_menu;
+    QAction* m_run;
+    QLabel* m_position;
+    CScriptSite* m_site = nullptr; // the running script's site
+    bool m_closeWhenStopped = false;
 };

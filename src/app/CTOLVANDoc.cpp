@@ -1,6 +1,7 @@
 #include "app/CTOLVANDoc.h"
 
 #include "app/AppGlobals.h"
+#include "app/C3DObjectWnd.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
@@ -252,6 +253,7 @@ void CTOLVANDoc::UpdateLaser()
         view->Invalidate();
     }
     InvalidatePreviewWindow();
+    C3DObjectWnd::RepaintAll(); // the animator grids show the edit frame too
 }
 
 void CTOLVANDoc::SetViewRGBDisplay(int view, bool rgb)

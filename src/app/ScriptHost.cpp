@@ -2,16 +2,21 @@
 
 #include "app/AutomationClient.h"
 #include "app/AutomationServer.h"
+#include "platform/InputBox.h"
 #include "platform/MessageBox.h"
 #include "vbscript/Interpreter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 
+#include <atomic>
 #include <map>
 
 namespace {
 
 QString g_automationProgram;
+int g_openDocuments = 0;
 
 // The members of "Vextor.Document" by lower-case name: the name the server
 // knows, whether it takes an index, and the type of what it reads.
@@ -48,23 +53,23 @@ const std::map<std::string, Member>& members()
 // dispatch layer would: numbers (numeric text included), flags and paths.
 QJsonValue toNumber(const vbs::Value& v)
 {
-    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+    if (v.isNull() || v.isObject() || v.isArray())
         vbs::err::raise(vbs::err::TypeMismatch);
     return v.toDouble();
 }
 
 QJsonValue toFlag(const vbs::Value& v)
 {
-    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+    if (v.isNull() || v.isObject() || v.isArray())
         vbs::err::raise(vbs::err::TypeMismatch);
     return v.toBool();
 }
 
 QJsonValue toPath(const vbs::Value& v)
 {
-    if (v.isNull() || v.type() == vbs::Value::Type::Object || v.isArray())
+    if (v.isNull() || v.isObject() || v.isArray())
         vbs::err::raise(vbs::err::TypeMismatch);
-    return QString::fromStdString(v.toString());
+    return QString::fromStdU16String(v.toString());
 }
 
 [[noreturn]] void raiseFrom(const AutomationError& e)
@@ -85,9 +90,10 @@ QJsonValue toPath(const vbs::Value& v)
 // A "Vextor.Document" object: its hidden instance, called member by member.
 class DocumentObject : public vbs::ScriptObject {
 public:
-    explicit DocumentObject(const QString& program) : m_client(program) {}
+    explicit DocumentObject(const QString& program) : m_client(program) { ++g_openDocuments; }
+    ~DocumentObject() override { --g_openDocuments; }
 
-    vbs::Value invoke(const std::string& name, const std::vector<vbs::Value>& args) override
+    vbs::Value get(std::string_view name, vbs::Args args) override
     {
         const Member& m = find(name);
         QJsonArray params;
@@ -110,7 +116,7 @@ public:
         }
         switch (m.result) {
         case Member::Integer:
-            return vbs::Value::integer(static_cast<std::int64_t>(result.toDouble()));
+            return vbs::Value::integral(static_cast<std::int64_t>(result.toDouble()));
         case Member::Double: return vbs::Value::number(result.toDouble());
         case Member::Boolean: return vbs::Value::boolean(result.toBool());
         case Member::None: break;
@@ -118,8 +124,7 @@ public:
         return {};
     }
 
-    void put(const std::string& name, const std::vector<vbs::Value>& args,
-             const vbs::Value& value) override
+    void put(std::string_view name, vbs::Args args, const vbs::Value& value, bool) override
     {
         const Member& m = find(name);
         if (m.kind == Member::Method || args.size() != (m.kind == Member::Indexed ? 1u : 0u))
@@ -136,9 +141,9 @@ public:
     }
 
 private:
-    static const Member& find(const std::string& name)
+    static const Member& find(std::string_view name)
     {
-        const auto it = members().find(name);
+        const auto it = members().find(std::string(name));
         if (it == members().end())
             vbs::err::raise(vbs::err::NoSuchMember);
         return it->second;
@@ -151,16 +156,16 @@ private:
 
 class CScriptSite::Host : public vbs::ScriptHost {
 public:
-    std::shared_ptr<vbs::ScriptObject> createObject(const std::string& progId) override
+    vbs::Ref<vbs::ScriptObject> createObject(const std::string& progId) override
     {
         return CScriptSite::CreateObject(QString::fromStdString(progId));
     }
 
-    int msgBox(const std::string& prompt, int buttons, const std::string& title) override
+    int msgBox(const vbs::String& prompt, int buttons, const vbs::String& title) override
     {
         MessageRequest box;
-        box.text = QString::fromStdString(prompt);
-        box.title = title.empty() ? QStringLiteral("VBScript") : QString::fromStdString(title);
+        box.text = QString::fromStdU16String(prompt);
+        box.title = title.empty() ? QStringLiteral("VBScript") : QString::fromStdU16String(title);
         switch (buttons & 0x70) {
         case 16: box.icon = MessageRequest::Error; break;
         case 32: box.icon = MessageRequest::Question; break;
@@ -169,51 +174,119 @@ public:
         }
         switch (buttons & 0x7) {
         case 1: box.buttons = MessageRequest::OkCancel; break;
+        case 2: box.buttons = MessageRequest::AbortRetryIgnore; break;
         case 3: box.buttons = MessageRequest::YesNoCancel; break;
         case 4: box.buttons = MessageRequest::YesNo; break;
+        case 5: box.buttons = MessageRequest::RetryCancel; break;
         default: box.buttons = MessageRequest::Ok; break;
         }
         switch (MessageBox::show(box)) {
         case MessageAnswer::Ok: return 1;
         case MessageAnswer::Cancel: return 2;
+        case MessageAnswer::Abort: return 3;
+        case MessageAnswer::Retry: return 4;
+        case MessageAnswer::Ignore: return 5;
         case MessageAnswer::Yes: return 6;
         case MessageAnswer::No: return 7;
         }
         return 1;
     }
+
+    std::optional<vbs::String> inputBox(const vbs::String& prompt, const vbs::String& title,
+                                        const vbs::String& text) override
+    {
+        InputRequest request;
+        request.prompt = QString::fromStdU16String(prompt);
+        request.title =
+            title.empty() ? QStringLiteral("VBScript") : QString::fromStdU16String(title);
+        request.text = QString::fromStdU16String(text);
+        const std::optional<QString> answer = InputBox::ask(request);
+        if (!answer)
+            return std::nullopt;
+        return answer->toStdU16String();
+    }
+
+    // Lets the windows process their events now and then: they repaint,
+    // and the user can stop the script.
+    bool keepRunning() override
+    {
+        if (!m_clock.isValid() || m_clock.elapsed() >= kEventInterval) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kEventInterval);
+            m_clock.restart();
+        }
+        return !stopRequested;
+    }
+
+    std::atomic<bool> stopRequested{false};
+
+private:
+    QElapsedTimer m_clock;
 };
 
 CScriptSite::CScriptSite() : m_host(std::make_unique<Host>()) {}
 
 CScriptSite::~CScriptSite() = default;
 
+int CScriptSite::OpenDocuments()
+{
+    return g_openDocuments;
+}
+
 void CScriptSite::SetAutomationProgram(const QString& path)
 {
     g_automationProgram = path;
 }
 
-std::shared_ptr<vbs::ScriptObject> CScriptSite::CreateObject(const QString& progId)
+vbs::Ref<vbs::ScriptObject> CScriptSite::CreateObject(const QString& progId)
 {
     if (progId.compare(QLatin1String("Vextor.Document"), Qt::CaseInsensitive) != 0)
-        return nullptr;
+        return {};
     try {
-        return std::make_shared<DocumentObject>(g_automationProgram);
+        return vbs::Ref<vbs::ScriptObject>(new DocumentObject(g_automationProgram));
     } catch (const AutomationError&) {
-        return nullptr;
+        return {};
     }
 }
 
 void CScriptSite::RunScript(const QString& text)
 {
-    vbs::Interpreter engine(*m_host);
-    try {
-        engine.run(text.toStdString(), 0);
-    } catch (const vbs::ScriptError& e) {
-        OnScriptError(e);
-    } catch (const std::bad_alloc&) {
-        OnScriptError(vbs::ScriptError(vbs::err::OutOfMemory,
-                                       vbs::err::description(vbs::err::OutOfMemory), 0, 0));
+    m_running = true;
+    m_host->stopRequested = false;
+    {
+        vbs::Interpreter engine(*m_host);
+        // The document object is made before the script's first line and
+        // released after its last, as if the script began with
+        // Set Pic = CreateObject("Vextor.Document") and ended with Pic = 0.
+        // It is declared like the host's named items, so that a script may
+        // begin with Option Explicit.
+        vbs::Ref<vbs::ScriptObject> pic = CreateObject(QStringLiteral("Vextor.Document"));
+        try {
+            if (!pic)
+                vbs::err::raise(vbs::err::CannotCreate, "Vextor.Document");
+            engine.addNamedObject("Pic", vbs::Value::object(pic.get()));
+            pic = {};
+            engine.run(text.toStdU16String(), 1);
+        } catch (const vbs::ScriptError& e) {
+            if (e.stop) {
+                MessageRequest box;
+                box.text = StoppedText(e);
+                box.title = QStringLiteral("ScriptEditor");
+                box.icon = MessageRequest::Information;
+                MessageBox::show(box);
+            } else {
+                OnScriptError(e);
+            }
+        } catch (const std::bad_alloc&) {
+            OnScriptError(vbs::ScriptError(vbs::err::OutOfMemory,
+                                           vbs::err::description(vbs::err::OutOfMemory), 0, 0));
+        }
     }
+    m_running = false;
+}
+
+void CScriptSite::Stop()
+{
+    m_host->stopRequested = true;
 }
 
 QString CScriptSite::ErrorText(const vbs::ScriptError& error)
@@ -221,8 +294,13 @@ QString CScriptSite::ErrorText(const vbs::ScriptError& error)
     const QString text = QStringLiteral("LineNumber: %1\nCharPosition: %2\nDecription: %3")
                              .arg(error.line)
                              .arg(error.column)
-                             .arg(QString::fromStdString(error.description));
+                             .arg(QString::fromStdString(error.message()));
     return text.left(kMaxErrorText);
+}
+
+QString CScriptSite::StoppedText(const vbs::ScriptError& error)
+{
+    return QStringLiteral("The script was stopped at line %1.").arg(error.line);
 }
 
 void CScriptSite::OnScriptError(const vbs::ScriptError& error)

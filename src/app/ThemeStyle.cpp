@@ -2,7 +2,10 @@
 
 #include "res/InkIconEngine.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -95,4 +98,29 @@ QPixmap ThemeStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
         return out;
     }
     return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+}
+
+QIcon ThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                               const QWidget* widget) const
+{
+    // The menu bar and every tool bar ask for their overflow arrows when they
+    // are built. Fusion's arrows are image files, and the first image file
+    // read makes Qt load and ask every image plug-in; drawn here, the program
+    // starts without them.
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    const bool horizontal = icon == SP_ToolBarHorizontalExtensionButton;
+    QPixmap chevrons(16, 16);
+    chevrons.fill(Qt::transparent);
+    QPainter painter(&chevrons);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette palette = option ? option->palette : QGuiApplication::palette();
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1.5));
+    for (const int at : {4, 9}) {
+        const QPolygonF arrow = horizontal
+                                    ? QPolygonF{{at + 0.5, 4.5}, {at + 3.5, 8}, {at + 0.5, 11.5}}
+                                    : QPolygonF{{4.5, at + 0.5}, {8, at + 3.5}, {11.5, at + 0.5}};
+        painter.drawPolyline(arrow);
+    }
+    return QIcon(chevrons);
 }

@@ -23,6 +23,8 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
     QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap,
                                 const QStyleOption* option) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // The fill of a checked toggle: the background tinted with the highlight.
     static QColor checkedFill(const QPalette& palette, const QColor& background);

@@ -2,6 +2,7 @@
 
 #include "engine/halvern.h"
 #include "laser/PreviewGLWidget.h"
+#include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/widgets/WindowPosition.h"
@@ -121,7 +122,7 @@ void CLaserDlg::refreshMenuChecks()
     for (int k = 0; k < kPickableCameras; ++k) {
         m_beamActions[k]->setChecked(displaygetbeamshowflag(k + 1));
         m_graphicActions[k]->setChecked(displaygetgraficflag(k + 1));
-        m_previewActions[k]->setChecked(m_nCurrentCamera == k + 1);
+        m_previewActions[k]->setChecked(ShownScanner() == k + 1);
     }
     m_showInfosAction->setChecked(m_bShowInfos != 0);
 }
@@ -225,12 +226,19 @@ void CLaserDlg::OnGraphicScanner(int scanner)
 
 void CLaserDlg::OnPreviewScanner(int scanner)
 {
-    // The camera that the mouse and the wheel act on, as a pick would choose it.
+    // The window shows this scanner from now on, and the mouse and the wheel
+    // act on its camera.
     if (scanner < 1 || scanner > kPickableCameras)
         return;
+    m_nPreviewScanner = scanner;
     m_nCurrentCamera = scanner;
     refreshMenuChecks();
     Redraw();
+}
+
+int CLaserDlg::ShownScanner() const
+{
+    return m_nPreviewScanner != 0 ? m_nPreviewScanner : g_nTrack;
 }
 
 void CLaserDlg::OnEditOpenGLSetting()

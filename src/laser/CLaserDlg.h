@@ -73,9 +73,13 @@ public:
     QPointF ClientToUnit(const QPoint& client) const;
     // (x / width * 2 - 1, y / height * 2 - 1), each 0 for a zero size.
     QPointF ClientToSigned(const QPoint& client) const;
-    // Makes the camera 1..8 nearest to the point current; ties go to the
-    // lower number.
+    // Makes the camera nearest to the point current, of the cameras 1..8
+    // that the frame draws (ties go to the lower number); with none of them
+    // drawn the current camera stays.
     void PickCamera(const QPoint& client);
+    // The scanner whose output and camera the frame shows: the one chosen
+    // under "Preview scanner number", else the current output track.
+    int ShownScanner() const;
 
     // ---- Frame (RenderPreviewFrame.cpp) ----------------------------------
     // The state a new context keeps for its life: clear colour, flat
@@ -112,6 +116,7 @@ public:
     QOpenGLContext* m_hGLRC = nullptr; // the context frames are drawn with
     std::uint8_t m_bCreateGL;
     int m_nCurrentCamera = 1;
+    int m_nPreviewScanner = 0; // chosen in the menu, 1..8; 0 follows g_nTrack
     PreviewCamera m_cameras[PreviewCamera::kCount];
     OpenGLSetting m_setting;
     std::uint8_t m_bShowInfos = 0;

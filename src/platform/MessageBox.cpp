@@ -42,11 +42,20 @@ MessageAnswer show(const MessageRequest& request)
     case MessageRequest::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
+    case MessageRequest::AbortRetryIgnore:
+        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        break;
+    case MessageRequest::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Abort: return MessageAnswer::Abort;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Ignore: return MessageAnswer::Ignore;
     default: return MessageAnswer::Ok;
     }
 }

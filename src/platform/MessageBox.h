@@ -9,7 +9,7 @@ class QWidget;
 
 struct MessageRequest {
     enum Icon { Information, Warning, Error, Question };
-    enum Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+    enum Buttons { Ok, YesNo, YesNoCancel, OkCancel, AbortRetryIgnore, RetryCancel };
     QString text;
     QString title;
     Icon icon = Information;
@@ -17,7 +17,7 @@ struct MessageRequest {
     QWidget* parent = nullptr;
 };
 
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 using MessageResponder = std::function<MessageAnswer(const MessageRequest&)>;
 

@@ -45,10 +45,18 @@ QVariant valueOf(const QString& section, const QString& key)
 
 void put(const QString& section, const QString& key, const QVariant& value)
 {
-    if (g_inMemoryOnly)
-        g_kept.insert(fullKey(section, key), value);
-    else
-        store()->setValue(fullKey(section, key), value);
+    const QString k = fullKey(section, key);
+    if (g_inMemoryOnly) {
+        g_kept.insert(k, value);
+        return;
+    }
+    // A value that is stored already is not written again: settings written
+    // back unchanged (at every start, at every close) then cost no rewrite
+    // of the file.
+    const QVariant stored = store()->value(k);
+    if (stored.isValid() && stored.toString() == value.toString())
+        return;
+    store()->setValue(k, value);
 }
 
 int toInt(const QVariant& value, int defaultValue)

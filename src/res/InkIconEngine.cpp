@@ -51,13 +51,49 @@ int mix(int from, int to, double amount)
 
 InkIconEngine::InkIconEngine(const QString& path) : m_path(path) {}
 
+namespace {
+
+// The integer size of a plain viewBox="0 0 w h" of the drawing's root
+// element, read from the text; empty for anything else. Every toolbar needs
+// the sizes of all its icons when it is built, and reading them this way
+// spares a full parse of each drawing at start-up.
+QSize plainViewBoxSize(const QByteArray& svg)
+{
+    const qsizetype root = svg.indexOf("<svg");
+    const qsizetype rootEnd = svg.indexOf('>', root);
+    const qsizetype at = svg.indexOf("viewBox=\"", root);
+    if (root < 0 || at < 0 || at > rootEnd)
+        return {};
+    const qsizetype from = at + 9;
+    const qsizetype to = svg.indexOf('"', from);
+    const QList<QByteArray> numbers = svg.mid(from, to - from).simplified().split(' ');
+    if (numbers.size() != 4)
+        return {};
+    int values[4];
+    for (int k = 0; k < 4; ++k) {
+        bool ok = false;
+        values[k] = numbers[k].toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    if (values[0] != 0 || values[1] != 0 || values[2] <= 0 || values[3] <= 0)
+        return {};
+    return {values[2], values[3]};
+}
+
+} // namespace
+
 QSize InkIconEngine::drawingSize(const QString& path)
 {
     static QHash<QString, QSize> sizes;
     auto it = sizes.find(path);
     if (it == sizes.end()) {
-        QSvgRenderer renderer(source(path));
-        it = sizes.insert(path, renderer.isValid() ? renderer.viewBox().size() : QSize());
+        QSize size = plainViewBoxSize(source(path));
+        if (size.isEmpty()) {
+            QSvgRenderer renderer(source(path));
+            size = renderer.isValid() ? renderer.viewBox().size() : QSize();
+        }
+        it = sizes.insert(path, size);
     }
     return *it;
 }

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vbs {
+
+class Runtime;
 
 class Interpreter {
 public:
@@ -19,23 +22,27 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // text is UTF-8. Objects the script created are released when run
-    // returns, also after an error.
-    void run(const std::string& text, int firstLine = 0);
-
-    // Deepest nesting of procedure calls before "Out of stack space".
-    static constexpr int kMaxCallDepth = 200;
-
-    // Ends a run with the error kStepLimitError once the script has taken
-    // this many steps (statements and rounds of loops), so that a run is sure
-    // to end; the script's own error handling does not see it. 0, the
-    // default, sets no limit.
+    // An object the script finds under the name, declared (as the host's
+    // named items are): the document object `Pic` of the script editor.
+    void addNamedObject(const std::string& name, const Value& object);
+    // At most this many statements (0: no limit); past it the script stops
+    // as if stopped by the user.
     void setStepLimit(std::uint64_t steps);
-    static constexpr int kStepLimitError = 1000000;
+    // Stops the running script at its next check (from any thread).
+    void requestStop();
+
+    // Objects the script created are released when run returns, also after
+    // an error. A stopped script ends with a ScriptError whose `stop` is set.
+    void run(const String& text, int firstLine = 0);
+    void run(const std::string& utf8, int firstLine = 0);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m;
+    std::unique_ptr<Runtime> m;
 };
+
+// Runs a script once with a step limit and reports its error, if any: for
+// tests that feed the interpreter arbitrary text.
+std::optional<ScriptError> runLimited(const std::string& utf8, ScriptHost& host,
+                                      std::uint64_t maxSteps);
 
 } // namespace vbs

@@ -1,8 +1,8 @@
 #include "vbscript/Lexer.h"
 
-#include "vbscript/Value.h"
+#include "vbscript/DateTime.h"
+#include "vbscript/Text.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,201 +10,328 @@ namespace vbs {
 
 namespace {
 
-bool isIdentStart(char c)
+bool isLetter(char16_t c)
 {
-    return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
 
-bool isIdentChar(char c)
+bool isDigit(char16_t c)
 {
-    return isIdentStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+    return c >= '0' && c <= '9';
 }
 
-std::string lowered(const std::string& s)
+bool isBlank(char16_t c)
 {
-    std::string out = s;
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return c == ' ' || c == '\t' || c == 0xA0 || c == 0xFEFF;
 }
 
-} // namespace
+constexpr std::size_t kMaxIdentifier = 255;
 
-std::vector<Token> tokenize(const std::string& text)
-{
-    std::vector<Token> tokens;
+class Lexer {
+public:
+    explicit Lexer(const String& text) : t(text) {}
+
+    std::vector<Token> run()
+    {
+        bool space = false;
+        while (i < t.size()) {
+            const char16_t c = t[i];
+            if (c == '\r' || c == '\n') {
+                endStatement(false);
+                if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+                    ++i;
+                newLine(++i);
+                space = false;
+                continue;
+            }
+            if (isBlank(c)) {
+                ++i;
+                space = true;
+                continue;
+            }
+            if (c == ':') {
+                endStatement(true);
+                ++i;
+                continue;
+            }
+            if (c == '\'') {
+                skipComment();
+                continue;
+            }
+            if (c == '_' && continuation())
+                continue;
+            const std::size_t start = i;
+            Token tok;
+            if (c == '"')
+                stringLiteral(tok);
+            else if (isDigit(c) || (c == '.' && i + 1 < t.size() && isDigit(t[i + 1]) &&
+                                    !(space == false && lastIsOperand())))
+                numberLiteral(tok);
+            else if (c == '&' && i + 1 < t.size() &&
+                     (t[i + 1] == 'h' || t[i + 1] == 'H' || t[i + 1] == 'o' || t[i + 1] == 'O') &&
+                     i + 2 < t.size() && isRadixDigit(t[i + 2], t[i + 1]))
+                radixLiteral(tok);
+            else if (c == '#')
+                dateLiteral(tok);
+            else if (c == '[')
+                bracketName(tok);
+            else if (isLetter(c)) {
+                if (!identifier(tok))
+                    continue; // Rem: a comment
+            } else
+                op(tok);
+            tok.line = line;
+            tok.column = static_cast<int>(start - lineStart);
+            tok.spaceBefore = space;
+            space = false;
+            tokens.push_back(std::move(tok));
+        }
+        endStatement(false);
+        Token end;
+        end.kind = Token::EndOfText;
+        end.line = line;
+        end.column = static_cast<int>(i - lineStart);
+        tokens.push_back(std::move(end));
+        return std::move(tokens);
+    }
+
+private:
+    [[noreturn]] void fail(int number, std::size_t at)
+    {
+        throw ScriptError(number, err::description(number), line, static_cast<int>(at - lineStart));
+    }
+
+    void newLine(std::size_t next)
+    {
+        ++line;
+        lineStart = next;
+    }
+
+    bool lastIsOperand() const
+    {
+        if (tokens.empty())
+            return false;
+        const Token& b = tokens.back();
+        return b.kind == Token::Ident || b.kind == Token::Literal || b.is(")");
+    }
+
+    // Consecutive statement ends fold into one; a line end after ':' keeps
+    // the line end (a one-line If ends at the line end only).
+    void endStatement(bool colon)
+    {
+        if (!tokens.empty() && tokens.back().kind == Token::EndOfStatement) {
+            if (!colon)
+                tokens.back().colon = false;
+            return;
+        }
+        if (tokens.empty())
+            return;
+        Token tok;
+        tok.kind = Token::EndOfStatement;
+        tok.colon = colon;
+        tok.line = line;
+        tok.column = static_cast<int>(i - lineStart);
+        tokens.push_back(std::move(tok));
+    }
+
+    void skipComment()
+    {
+        while (i < t.size() && t[i] != '\r' && t[i] != '\n')
+            ++i;
+    }
+
+    // "_" at the end of a line continues the statement on the next line.
+    bool continuation()
+    {
+        std::size_t j = i + 1;
+        while (j < t.size() && isBlank(t[j]))
+            ++j;
+        if (j < t.size() && t[j] != '\r' && t[j] != '\n')
+            return false;
+        if (j < t.size() && t[j] == '\r' && j + 1 < t.size() && t[j + 1] == '\n')
+            ++j;
+        i = j + 1;
+        newLine(i);
+        return true;
+    }
+
+    void stringLiteral(Token& tok)
+    {
+        const std::size_t start = i++;
+        String s;
+        for (;;) {
+            if (i >= t.size() || t[i] == '\r' || t[i] == '\n')
+                fail(err::UnterminatedString, start);
+            if (t[i] == '"') {
+                if (i + 1 < t.size() && t[i + 1] == '"') {
+                    s += u'"';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            s += t[i++];
+        }
+        tok.kind = Token::Literal;
+        tok.value = Value::string(std::move(s));
+    }
+
+    void numberLiteral(Token& tok)
+    {
+        const std::size_t start = i;
+        bool isFloat = false;
+        while (i < t.size() && isDigit(t[i]))
+            ++i;
+        if (i < t.size() && t[i] == '.') {
+            isFloat = true;
+            ++i;
+            while (i < t.size() && isDigit(t[i]))
+                ++i;
+        }
+        if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+            std::size_t j = i + 1;
+            if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+                ++j;
+            if (j < t.size() && isDigit(t[j])) {
+                isFloat = true;
+                i = j;
+                while (i < t.size() && isDigit(t[i]))
+                    ++i;
+            } else {
+                fail(err::InvalidNumber, start);
+            }
+        }
+        if (i < t.size() && (isLetter(t[i]) || t[i] == '_'))
+            fail(err::ExpectedEndOfStatement, i);
+        const std::string lit = toUtf8(std::u16string_view(t).substr(start, i - start));
+        const double d = std::strtod(lit.c_str(), nullptr);
+        if (!std::isfinite(d))
+            fail(err::InvalidNumber, start);
+        tok.kind = Token::Literal;
+        if (isFloat || d > 2147483647.0)
+            tok.value = Value::number(d);
+        else
+            tok.value = Value::integral(static_cast<std::int64_t>(d));
+    }
+
+    static bool isRadixDigit(char16_t c, char16_t radix)
+    {
+        if (radix == 'o' || radix == 'O')
+            return c >= '0' && c <= '7';
+        return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    void radixLiteral(Token& tok)
+    {
+        const std::size_t start = i;
+        const char16_t radix = t[i + 1];
+        i += 2;
+        const std::size_t digits = i;
+        while (i < t.size() && isRadixDigit(t[i], radix))
+            ++i;
+        double d;
+        if (!parseNumber(std::u16string_view(t).substr(start, i - start), d))
+            fail(err::InvalidNumber, start);
+        if (i < t.size() && t[i] == '&')
+            ++i; // the Long suffix
+        tok.kind = Token::Literal;
+        (void)digits;
+        tok.value = Value::integral(static_cast<std::int64_t>(d));
+    }
+
+    void dateLiteral(Token& tok)
+    {
+        const std::size_t start = i++;
+        const std::size_t from = i;
+        while (i < t.size() && t[i] != '#' && t[i] != '\r' && t[i] != '\n')
+            ++i;
+        if (i >= t.size() || t[i] != '#')
+            fail(err::SyntaxError, start);
+        double serial;
+        if (!parseDate(std::u16string_view(t).substr(from, i - from), serial) || !validYear(serial))
+            fail(err::SyntaxError, start);
+        ++i;
+        tok.kind = Token::Literal;
+        tok.value = Value::date(serial);
+    }
+
+    void bracketName(Token& tok)
+    {
+        const std::size_t start = i++;
+        const std::size_t from = i;
+        while (i < t.size() && t[i] != ']' && t[i] != '\r' && t[i] != '\n')
+            ++i;
+        if (i >= t.size() || t[i] != ']')
+            fail(err::ExpectedRBracket, start);
+        const String name = t.substr(from, i - from);
+        ++i;
+        if (name.size() > kMaxIdentifier)
+            fail(1030, start);
+        tok.kind = Token::Ident;
+        tok.bracketed = true;
+        tok.written = toUtf8(name);
+        tok.text = toUtf8(lower(name));
+    }
+
+    // False for Rem, which comments out the rest of the line.
+    bool identifier(Token& tok)
+    {
+        const std::size_t start = i;
+        while (i < t.size() && (isLetter(t[i]) || isDigit(t[i]) || t[i] == '_'))
+            ++i;
+        if (i - start > kMaxIdentifier)
+            fail(1030, start);
+        const String word = t.substr(start, i - start);
+        tok.kind = Token::Ident;
+        tok.written = toUtf8(word);
+        tok.text = toUtf8(lower(word));
+        if (tok.text == "rem") {
+            skipComment();
+            return false;
+        }
+        return true;
+    }
+
+    void op(Token& tok)
+    {
+        static const char* const twoChar[] = {"<>", "<=", ">=", "=<", "=>"};
+        tok.kind = Token::Op;
+        for (const char* o : twoChar) {
+            if (i + 1 < t.size() && t[i] == static_cast<char16_t>(o[0]) &&
+                t[i + 1] == static_cast<char16_t>(o[1])) {
+                tok.text = o;
+                if (tok.text == "=<")
+                    tok.text = "<=";
+                else if (tok.text == "=>")
+                    tok.text = ">=";
+                i += 2;
+                return;
+            }
+        }
+        const char16_t c = t[i];
+        if (c < 0x80 &&
+            std::string("+-*/\\^&=<>(),.").find(static_cast<char>(c)) != std::string::npos) {
+            tok.text = std::string(1, static_cast<char>(c));
+            ++i;
+            return;
+        }
+        fail(err::InvalidCharacter, i);
+    }
+
+    const String& t;
     std::size_t i = 0;
     int line = 0;
     std::size_t lineStart = 0;
-    auto push = [&](Token::Kind kind, std::string t, std::size_t start) -> Token& {
-        Token tok{kind, std::move(t), {}, 0, line, static_cast<int>(start - lineStart)};
-        tokens.push_back(std::move(tok));
-        return tokens.back();
-    };
-    // A statement end remembers whether it was ':' (a one-line If goes on
-    // past it) or the end of a line.
-    auto endStatement = [&](std::size_t at, const char* how = "\n") {
-        if (!tokens.empty() && tokens.back().kind == Token::EndOfStatement) {
-            if (tokens.back().text == ":")
-                tokens.back().text = how;
-            return;
-        }
-        if (!tokens.empty())
-            push(Token::EndOfStatement, how, at);
-    };
-    auto newLine = [&](std::size_t next) {
-        ++line;
-        lineStart = next;
-    };
-    auto syntax = [&](std::size_t at, const char* what) {
-        throw ScriptError(err::SyntaxError, what, line, static_cast<int>(at - lineStart));
-    };
+    std::vector<Token> tokens;
+};
 
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            endStatement(i);
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++i;
-            newLine(i);
-            continue;
-        }
-        if (c == ' ' || c == '\t') {
-            ++i;
-            continue;
-        }
-        if (c == ':') {
-            endStatement(i, ":");
-            ++i;
-            continue;
-        }
-        if (c == '\'') {
-            while (i < text.size() && text[i] != '\r' && text[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '_' && (i + 1 >= text.size() || text[i + 1] == ' ' || text[i + 1] == '\t' ||
-                         text[i + 1] == '\r' || text[i + 1] == '\n')) {
-            // Line continuation: the statement goes on on the next line.
-            std::size_t j = i + 1;
-            while (j < text.size() && (text[j] == ' ' || text[j] == '\t'))
-                ++j;
-            if (j < text.size() && text[j] != '\r' && text[j] != '\n')
-                syntax(i, "Invalid character");
-            if (j < text.size() && text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n')
-                ++j;
-            i = j + 1;
-            newLine(i);
-            continue;
-        }
-        const std::size_t start = i;
-        if (c == '"') {
-            std::string s;
-            ++i;
-            for (;;) {
-                if (i >= text.size() || text[i] == '\r' || text[i] == '\n')
-                    syntax(start, "Unterminated string constant");
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        s += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                s += text[i++];
-            }
-            push(Token::String, std::move(s), start);
-            continue;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c)) ||
-            (c == '.' && i + 1 < text.size() &&
-             std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
-            bool isFloat = false;
-            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-                ++i;
-            if (i < text.size() && text[i] == '.') {
-                isFloat = true;
-                ++i;
-                while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-                    ++i;
-            }
-            if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-                std::size_t j = i + 1;
-                if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-                    ++j;
-                if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-                    isFloat = true;
-                    i = j;
-                    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-                        ++i;
-                }
-            }
-            const std::string lit = text.substr(start, i - start);
-            const double d = std::strtod(lit.c_str(), nullptr);
-            if (!std::isfinite(d))
-                syntax(start, "Overflow");
-            Token& t =
-                push(isFloat || d > 2147483647.0 ? Token::Float : Token::Integer, lit, start);
-            t.number = d;
-            continue;
-        }
-        if (c == '&' && i + 1 < text.size() && (text[i + 1] == 'h' || text[i + 1] == 'H')) {
-            i += 2;
-            const std::size_t digits = i;
-            while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])))
-                ++i;
-            if (i == digits || i - digits > 8)
-                syntax(start, "Invalid number");
-            if (i < text.size() && text[i] == '&')
-                ++i;
-            const unsigned long v =
-                std::strtoul(text.substr(digits, i - digits).c_str(), nullptr, 16);
-            Token& t = push(Token::Integer, text.substr(start, i - start), start);
-            // &HFFFF is -1 as an Integer; longer literals are Longs.
-            t.number = (i - digits <= 4 && v >= 0x8000)
-                           ? static_cast<double>(static_cast<long>(v) - 0x10000)
-                           : static_cast<double>(static_cast<std::int32_t>(v));
-            continue;
-        }
-        if (isIdentStart(c)) {
-            while (i < text.size() && isIdentChar(text[i]))
-                ++i;
-            std::string word = text.substr(start, i - start);
-            std::string lower = lowered(word);
-            if (lower == "rem") {
-                while (i < text.size() && text[i] != '\r' && text[i] != '\n')
-                    ++i;
-                continue;
-            }
-            Token& t = push(Token::Ident, std::move(word), start);
-            t.lower = std::move(lower);
-            continue;
-        }
-        static const char* const twoChar[] = {"<>", "<=", ">="};
-        bool matched = false;
-        for (const char* op : twoChar) {
-            if (text.compare(i, 2, op) == 0) {
-                push(Token::Op, op, start);
-                i += 2;
-                matched = true;
-                break;
-            }
-        }
-        if (matched)
-            continue;
-        if (std::string("+-*/\\^&=<>(),.").find(c) != std::string::npos) {
-            push(Token::Op, std::string(1, c), start);
-            ++i;
-            continue;
-        }
-        syntax(i, "Invalid character");
-    }
-    endStatement(i);
-    push(Token::EndOfText, {}, i);
-    return tokens;
+} // namespace
+
+std::vector<Token> tokenize(const String& text)
+{
+    return Lexer(text).run();
 }
 
 } // namespace vbs

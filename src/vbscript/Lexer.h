@@ -2,25 +2,30 @@
 // Splits script text into tokens. Line ends and ':' become statement ends;
 // comments and line continuations disappear here.
 
+#include "vbscript/Value.h"
+
 #include <string>
 #include <vector>
 
 namespace vbs {
 
 struct Token {
-    enum Kind { Ident, Integer, Float, String, Op, EndOfStatement, EndOfText };
-    Kind kind;
-    std::string text;  // identifier as written, operator, or string contents
-    std::string lower; // identifier folded to lower case
-    double number = 0;
-    int line = 0;   // zero-based
-    int column = 0; // zero-based
+    enum Kind { Ident, Literal, Op, EndOfStatement, EndOfText };
+    Kind kind = EndOfText;
+    std::string text;       // identifier folded to lower case, or the operator
+    std::string written;    // identifier as written
+    bool bracketed = false; // [a name in brackets]: never a keyword
+    bool spaceBefore = false;
+    bool colon = false; // a statement end written as ':'
+    Value value;        // a literal's value
+    int line = 0;       // zero-based
+    int column = 0;     // zero-based
 
     bool is(const char* op) const { return kind == Op && text == op; }
-    bool isWord(const char* word) const { return kind == Ident && lower == word; }
+    bool isWord(const char* word) const { return kind == Ident && !bracketed && text == word; }
 };
 
-// Throws ScriptError (syntax) with the position of the bad character.
-std::vector<Token> tokenize(const std::string& text);
+// Throws ScriptError (a syntax error) at the bad character.
+std::vector<Token> tokenize(const String& text);
 
 } // namespace vbs

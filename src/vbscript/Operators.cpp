@@ -1,5 +1,8 @@
 #include "vbscript/Operators.h"
 
+#include "vbscript/Text.h"
+
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -7,183 +10,308 @@ namespace vbs {
 
 namespace {
 
-bool isString(const Value& v)
-{
-    return v.type() == Value::Type::String;
-}
+enum Rank { RByte = 1, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
 
-// Numbers for arithmetic: objects and arrays are type mismatches.
-void checkOperand(const Value& v)
+Rank rankOf(const Value& v)
 {
-    if (v.type() == Value::Type::Object)
-        err::raise(v.objectRef() ? err::NoSuchMember : err::ObjectRequired);
-    if (v.type() == Value::Type::Array)
-        err::raise(err::TypeMismatch);
-}
-
-Value arithmetic(char op, const Value& a, const Value& b)
-{
-    if (a.isIntegral() && b.isIntegral()) {
-        const std::int64_t x = static_cast<std::int64_t>(a.toDouble());
-        const std::int64_t y = static_cast<std::int64_t>(b.toDouble());
-        switch (op) {
-        case '+': return Value::integer(x + y);
-        case '-': return Value::integer(x - y);
-        case '*': return Value::integer(x * y); // both within 32 bits: no 64-bit overflow
-        }
-    }
-    const double x = a.toDouble();
-    const double y = b.toDouble();
-    switch (op) {
-    case '+': return Value::number(x + y);
-    case '-': return Value::number(x - y);
-    default: return Value::number(x * y);
+    switch (v.type()) {
+    case VT::Byte: return RByte;
+    case VT::Empty:
+    case VT::Boolean:
+    case VT::Integer: return RInteger;
+    case VT::Long: return RLong;
+    case VT::Single: return RSingle;
+    case VT::Currency: return RCurrency;
+    case VT::Date: return RDate;
+    case VT::Double:
+    case VT::String: return RDouble;
+    case VT::Array:
+    case VT::Error:
+    default: err::raise(err::TypeMismatch);
     }
 }
 
-// -1, 0, 1 for a against b.
-int compare(const Value& a, const Value& b)
+Value fromRank(Rank r, std::int64_t n)
 {
-    auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
-    const bool sa = isString(a), sb = isString(b);
-    if (sa && sb)
-        return sign(a.toString(), b.toString());
-    if (sa || sb) {
-        const Value& s = sa ? a : b;
-        const Value& n = sa ? b : a;
-        if (n.isEmpty()) // Empty compares as the empty string
-            return sa ? sign(a.toString(), std::string()) : sign(std::string(), b.toString());
-        double d;
-        if (parseNumber(s.toString(), d))
-            return sa ? sign(d, n.toDouble()) : sign(n.toDouble(), d);
-        // A number is less than any text.
-        return sa ? 1 : -1;
-    }
-    return sign(a.toDouble(), b.toDouble());
+    if (r == RByte && n >= 0 && n <= 255)
+        return Value::byte(static_cast<std::uint8_t>(n));
+    return Value::integral(n, r <= RInteger ? VT::Integer : VT::Long);
 }
 
-Value logical(const std::string& op, const Value& a, const Value& b)
+Value currencyOf(double d)
+{
+    const double scaled = std::round(d * 10000.0);
+    if (!(std::fabs(scaled) < 9.2233720368547758e18))
+        err::raise(err::Overflow);
+    return Value::currency(static_cast<std::int64_t>(scaled));
+}
+
+Value arithmetic(Op op, const Value& a, const Value& b)
+{
+    Rank ra = rankOf(a), rb = rankOf(b);
+    Rank r = ra > rb ? ra : rb;
+    if (r <= RLong) {
+        const std::int64_t x = a.isEmpty() ? 0 : a.rawInt();
+        const std::int64_t y = b.isEmpty() ? 0 : b.rawInt();
+        const std::int64_t n = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
+        return fromRank(r, n);
+    }
+    const double x = a.toDouble(), y = b.toDouble();
+    const double d = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
+    if (r == RDate) {
+        // Date +- number is a date; the difference of two dates is a number.
+        if (op == Op::Sub && ra == RDate && rb == RDate)
+            return Value::number(d);
+        if (op == Op::Mul)
+            return Value::number(d);
+        return Value::date(d);
+    }
+    if (r == RCurrency) {
+        const Rank other = ra == RCurrency ? rb : ra;
+        if (other == RSingle || other == RDouble)
+            return Value::number(d);
+        return currencyOf(d);
+    }
+    if (r == RSingle) {
+        // Single with Long widens to Double.
+        if ((ra == RLong || rb == RLong) || std::fabs(d) > FLT_MAX)
+            return Value::number(d);
+        return Value::single(d);
+    }
+    return Value::number(d);
+}
+
+std::int32_t bits(const Value& v)
+{
+    if (v.type() == VT::Boolean)
+        return v.rawInt() ? -1 : 0;
+    return v.toLong();
+}
+
+bool narrow(const Value& v)
+{
+    return v.type() == VT::Integer || v.type() == VT::Byte || v.type() == VT::Boolean ||
+           v.isEmpty();
+}
+
+Value logical(Op op, const Value& a, const Value& b)
 {
     if (a.isNull() || b.isNull()) {
         // Null propagates except where the other side decides the result.
-        const Value& other = a.isNull() ? b : a;
-        if (!other.isNull()) {
-            if (op == "and" && other.toLong() == 0)
-                return other.type() == Value::Type::Boolean ? Value::boolean(false)
-                                                            : Value::integer(0);
-            if (op == "or" && other.type() == Value::Type::Boolean && other.toBool())
+        if (a.isNull() && b.isNull())
+            return Value::null();
+        const Value& o = a.isNull() ? b : a;
+        const std::int32_t x = bits(o);
+        switch (op) {
+        case Op::And:
+            if (x == 0)
+                return o.type() == VT::Boolean ? Value::boolean(false) : fromRank(rankOf(o), 0);
+            return Value::null();
+        case Op::Or:
+            if (x == -1)
+                return o.type() == VT::Boolean ? Value::boolean(true) : fromRank(rankOf(o), -1);
+            return Value::null();
+        case Op::Imp:
+            if ((a.isNull() && x == -1) || (b.isNull() && x == 0))
                 return Value::boolean(true);
+            return Value::null();
+        default: return Value::null();
         }
-        return Value::null();
     }
-    const bool booleans = a.type() == Value::Type::Boolean && b.type() == Value::Type::Boolean;
-    const std::int32_t x = a.type() == Value::Type::Boolean ? (a.toBool() ? -1 : 0) : a.toLong();
-    const std::int32_t y = b.type() == Value::Type::Boolean ? (b.toBool() ? -1 : 0) : b.toLong();
-    std::int32_t r;
-    if (op == "and")
-        r = x & y;
-    else if (op == "or")
-        r = x | y;
-    else if (op == "xor")
-        r = x ^ y;
-    else if (op == "eqv")
-        r = ~(x ^ y);
-    else
-        r = ~x | y; // imp
-    return booleans ? Value::boolean(r != 0) : Value::integer(r);
+    const std::int32_t x = bits(a), y = bits(b);
+    std::int32_t r = 0;
+    switch (op) {
+    case Op::And: r = x & y; break;
+    case Op::Or: r = x | y; break;
+    case Op::Xor: r = x ^ y; break;
+    case Op::Eqv: r = ~(x ^ y); break;
+    default: r = ~x | y; break; // Imp
+    }
+    if (a.type() == VT::Boolean && b.type() == VT::Boolean)
+        return Value::boolean(r != 0);
+    if (a.type() == VT::Byte && b.type() == VT::Byte)
+        return Value::byte(static_cast<std::uint8_t>(r));
+    if (narrow(a) && narrow(b))
+        return Value::integer(static_cast<std::int16_t>(r));
+    return Value::longValue(r);
+}
+
+Value integerDivision(Op op, const Value& a, const Value& b)
+{
+    const std::int64_t x = a.toLong();
+    const std::int64_t y = b.toLong();
+    if (y == 0)
+        err::raise(err::DivisionByZero);
+    const std::int64_t n = op == Op::Mod ? x % y : x / y;
+    if (narrow(a) && narrow(b))
+        return Value::integral(n, VT::Integer);
+    return Value::integral(n, VT::Long);
+}
+
+bool isNumeric(const Value& v)
+{
+    return v.isNumber();
 }
 
 } // namespace
+
+int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed)
+{
+    const Value a = a0.resolved(), b = b0.resolved();
+    if (a.isArray() || b.isArray() || a.isMissing() || b.isMissing())
+        err::raise(err::TypeMismatch);
+    auto sign = [](double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (a.isEmpty() && b.isEmpty())
+        return 0;
+    if (a.isString() && b.isString())
+        return compareBinary(a.str(), b.str());
+    if (a.isString() || b.isString()) {
+        const Value& s = a.isString() ? a : b;
+        const Value& n = a.isString() ? b : a;
+        const int flip = a.isString() ? 1 : -1;
+        if (n.isEmpty())
+            return flip * compareBinary(s.str(), u"");
+        double d;
+        if ((aFixed || bFixed) && parseNumber(s.str(), d))
+            return flip * sign(d, n.toDouble());
+        // A number is less than any text.
+        return flip;
+    }
+    if (!isNumeric(a) && !a.isEmpty())
+        err::raise(err::TypeMismatch);
+    if (!isNumeric(b) && !b.isEmpty())
+        err::raise(err::TypeMismatch);
+    if (a.isIntegerType() && b.isIntegerType()) {
+        const std::int64_t x = a.rawInt(), y = b.rawInt();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return sign(a.toDouble(), b.toDouble());
+}
 
 bool conditionTrue(const Value& v)
 {
     if (v.isNull())
         return false;
-    if (v.type() == Value::Type::Object || v.type() == Value::Type::Array)
-        err::raise(err::TypeMismatch);
+    if (v.isObject()) {
+        const Value r = v.resolved();
+        return r.isNull() ? false : r.toBool();
+    }
     return v.toBool();
 }
 
-Value binaryOperator(const std::string& op, const Value& a, const Value& b)
+Value concat(Value a, const Value& b)
 {
-    if (op == "is") {
-        if (a.type() != Value::Type::Object || b.type() != Value::Type::Object)
+    if (a.isNull() && b.isNull())
+        return Value::null();
+    if (a.isObject())
+        a = a.resolved();
+    const Value rb = b.isObject() ? b.resolved() : Value();
+    const Value& right = b.isObject() ? rb : b;
+    if (a.isString() && right.isString()) {
+        if (a.str().size() + right.str().size() > kMaxStringLength)
+            err::raise(err::OutOfMemory);
+        const std::size_t total = a.str().size() + right.str().size();
+        String& s = a.uniqueString();
+        a.textData().reserveBudget(total);
+        s.append(right.str());
+        return a;
+    }
+    String left = a.isNull() ? String() : a.toString();
+    const String r = right.isNull() ? String() : right.toString();
+    if (left.size() + r.size() > kMaxStringLength)
+        err::raise(err::OutOfMemory);
+    left.append(r);
+    return Value::string(std::move(left));
+}
+
+Value binaryOp(Op op, const Value& a0, const Value& b0)
+{
+    if (op == Op::Is) {
+        if (!a0.isObject() || !b0.isObject())
             err::raise(err::ObjectRequired);
-        return Value::boolean(a.objectRef() == b.objectRef());
+        return Value::boolean(a0.obj() == b0.obj());
     }
-    checkOperand(a);
-    checkOperand(b);
-    if (op == "&") {
-        if (a.isNull() && b.isNull())
-            return Value::null();
-        return Value::string((a.isNull() ? std::string() : a.toString()) +
-                             (b.isNull() ? std::string() : b.toString()));
+    if (op == Op::Concat)
+        return concat(a0, b0);
+    const Value a = a0.isObject() ? a0.resolved() : a0;
+    const Value b = b0.isObject() ? b0.resolved() : b0;
+    if (a.isArray() || b.isArray() || a.isMissing() || b.isMissing())
+        err::raise(err::TypeMismatch);
+    switch (op) {
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+    case Op::Eqv:
+    case Op::Imp: return logical(op, a, b);
+    default: break;
     }
-    if (op == "and" || op == "or" || op == "xor" || op == "eqv" || op == "imp")
-        return logical(op, a, b);
     if (a.isNull() || b.isNull())
         return Value::null();
-    if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
-        const int c = compare(a, b);
-        bool r;
-        if (op == "=")
-            r = c == 0;
-        else if (op == "<>")
-            r = c != 0;
-        else if (op == "<")
-            r = c < 0;
-        else if (op == ">")
-            r = c > 0;
-        else if (op == "<=")
-            r = c <= 0;
-        else
-            r = c >= 0;
-        return Value::boolean(r);
-    }
-    if (op == "+") {
-        if (isString(a) && isString(b))
-            return Value::string(a.toString() + b.toString());
-        if ((isString(a) && b.isEmpty()) || (a.isEmpty() && isString(b)))
-            return Value::string(a.toString() + b.toString());
-        return arithmetic('+', a, b);
-    }
-    if (op == "-" || op == "*")
-        return arithmetic(op[0], a, b);
-    if (op == "/") {
+    switch (op) {
+    case Op::Eq: return Value::boolean(compareValues(a, b) == 0);
+    case Op::Ne: return Value::boolean(compareValues(a, b) != 0);
+    case Op::Lt: return Value::boolean(compareValues(a, b) < 0);
+    case Op::Gt: return Value::boolean(compareValues(a, b) > 0);
+    case Op::Le: return Value::boolean(compareValues(a, b) <= 0);
+    case Op::Ge: return Value::boolean(compareValues(a, b) >= 0);
+    case Op::Add:
+        if ((a.isString() && (b.isString() || b.isEmpty())) || (a.isEmpty() && b.isString()))
+            return concat(a, b);
+        return arithmetic(op, a, b);
+    case Op::Sub:
+    case Op::Mul: return arithmetic(op, a, b);
+    case Op::Div: {
         const double y = b.toDouble();
-        if (y == 0.0)
-            err::raise(err::DivisionByZero);
-        return Value::number(a.toDouble() / y);
-    }
-    if (op == "\\" || op == "mod") {
-        const std::int64_t x = a.toLong();
-        const std::int64_t y = b.toLong();
+        const double x = a.toDouble();
         if (y == 0)
-            err::raise(err::DivisionByZero);
-        return Value::integer(op == "mod" ? x % y : x / y);
+            err::raise(x == 0 ? err::Overflow : err::DivisionByZero);
+        return Value::number(x / y);
     }
-    if (op == "^") {
+    case Op::IntDiv:
+    case Op::Mod: return integerDivision(op, a, b);
+    case Op::Pow: {
         const double r = std::pow(a.toDouble(), b.toDouble());
         if (std::isnan(r))
             err::raise(err::InvalidCall);
         return Value::number(r);
     }
-    err::raise(err::SyntaxError);
+    default: err::raise(err::SyntaxError);
+    }
 }
 
-Value unaryOperator(const std::string& op, const Value& a)
+Value unaryOp(Op op, const Value& a0)
 {
-    checkOperand(a);
+    const Value a = a0.isObject() ? a0.resolved() : a0;
+    if (a.isArray() || a.isMissing())
+        err::raise(err::TypeMismatch);
     if (a.isNull())
         return Value::null();
-    if (op == "not") {
-        if (a.type() == Value::Type::Boolean)
-            return Value::boolean(!a.toBool());
-        return Value::integer(~a.toLong());
+    if (op == Op::Not) {
+        switch (a.type()) {
+        case VT::Boolean: return Value::boolean(!a.rawInt());
+        case VT::Empty: return Value::integer(-1);
+        case VT::Byte: return Value::byte(static_cast<std::uint8_t>(~a.rawInt()));
+        case VT::Integer: return Value::integer(static_cast<std::int16_t>(~a.rawInt()));
+        case VT::String: {
+            double d;
+            if (!parseNumber(a.str(), d))
+                return Value::boolean(!a.toBool());
+            return Value::longValue(~a.toLong());
+        }
+        default: return Value::longValue(~a.toLong());
+        }
     }
-    if (a.isIntegral())
-        return Value::integer(-static_cast<std::int64_t>(a.toDouble()));
-    return Value::number(-a.toDouble());
+    switch (a.type()) {
+    case VT::Empty: return Value::integer(0);
+    case VT::Boolean:
+    case VT::Byte:
+    case VT::Integer: return Value::integral(-a.rawInt(), VT::Integer);
+    case VT::Long: return Value::integral(-a.rawInt(), VT::Long);
+    case VT::Single: return Value::single(-a.rawDouble());
+    case VT::Currency: return Value::currency(-a.rawInt());
+    case VT::Date: return Value::date(-a.rawDouble());
+    default: return Value::number(-a.toDouble());
+    }
 }
 
 } // namespace vbs

@@ -1,73 +1,56 @@
 #include "vbscript/Value.h"
 
 #include "vbscript/Bridge.h"
+#include "vbscript/DateTime.h"
+#include "vbscript/Text.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <limits>
 
 namespace vbs {
 
-namespace err {
+namespace memory {
 
-const char* description(int number)
+namespace {
+thread_local std::size_t t_used = 0;
+}
+
+void take(std::size_t bytes)
 {
-    switch (number) {
-    case InvalidCall: return "Invalid procedure call or argument";
-    case Overflow: return "Overflow";
-    case OutOfMemory: return "Out of memory";
-    case Subscript: return "Subscript out of range";
-    case ArrayFixed: return "This array is fixed or temporarily locked";
-    case DivisionByZero: return "Division by zero";
-    case TypeMismatch: return "Type mismatch";
-    case OutOfStack: return "Out of stack space";
-    case ObjectRequired: return "Object required";
-    case CannotCreate: return "ActiveX component can't create object";
-    case NoSuchMember: return "Object doesn't support this property or method";
-    case WrongArguments: return "Wrong number of arguments or invalid property assignment";
-    case Undefined: return "Variable is undefined";
-    case SyntaxError: return "Syntax error";
-    default: return "Unknown runtime error";
+    if (bytes > kMemoryBudget || t_used > kMemoryBudget - bytes)
+        err::raise(err::OutOfMemory);
+    t_used += bytes;
+}
+
+void give(std::size_t bytes) noexcept
+{
+    t_used -= std::min(bytes, t_used);
+}
+
+std::size_t used()
+{
+    return t_used;
+}
+
+} // namespace memory
+
+void StringData::reserveBudget(std::size_t units)
+{
+    const std::size_t bytes = units * sizeof(char16_t);
+    if (bytes > counted) {
+        memory::take(bytes - counted);
+        counted = bytes;
     }
 }
 
-void raise(int number)
+void ArrayData::reserveBudget(std::size_t count)
 {
-    throw ScriptError(number, description(number));
-}
-
-} // namespace err
-
-Value Value::null()
-{
-    Value v;
-    v.m_type = Type::Null;
-    return v;
-}
-
-Value Value::integer(std::int64_t i)
-{
-    if (i >= std::numeric_limits<std::int16_t>::min() &&
-        i <= std::numeric_limits<std::int16_t>::max()) {
-        Value v;
-        v.m_type = Type::Integer;
-        v.m_int = i;
-        return v;
+    const std::size_t bytes = count * sizeof(Value);
+    if (bytes > counted) {
+        memory::take(bytes - counted);
+        counted = bytes;
     }
-    if (i >= std::numeric_limits<std::int32_t>::min() &&
-        i <= std::numeric_limits<std::int32_t>::max())
-        return longValue(static_cast<std::int32_t>(i));
-    return number(static_cast<double>(i));
-}
-
-Value Value::longValue(std::int32_t i)
-{
-    Value v;
-    v.m_type = Type::Long;
-    v.m_int = i;
-    return v;
 }
 
 Value Value::number(double d)
@@ -75,260 +58,401 @@ Value Value::number(double d)
     if (!std::isfinite(d))
         err::raise(err::Overflow);
     Value v;
-    v.m_type = Type::Double;
+    v.m_type = VT::Double;
     v.m_double = d;
     return v;
 }
 
-Value Value::string(std::string s)
+Value Value::single(double d)
 {
-    // Texts a script builds stay within what a picture script can need.
-    constexpr std::size_t kMaxLength = 64u * 1024 * 1024;
-    if (s.size() > kMaxLength)
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+        err::raise(err::Overflow);
+    Value v;
+    v.m_type = VT::Single;
+    v.m_double = static_cast<double>(static_cast<float>(d));
+    return v;
+}
+
+Value Value::date(double d)
+{
+    if (!std::isfinite(d) || !validYear(d))
+        err::raise(err::Overflow);
+    Value v;
+    v.m_type = VT::Date;
+    v.m_double = d;
+    return v;
+}
+
+Value Value::string(String s)
+{
+    if (s.size() > kMaxStringLength)
         err::raise(err::OutOfMemory);
+    auto* data = new StringData;
+    try {
+        data->reserveBudget(s.size());
+    } catch (...) {
+        delete data;
+        throw;
+    }
+    data->text = std::move(s);
+    data->refs = 1;
     Value v;
-    v.m_type = Type::String;
-    v.m_string = std::move(s);
+    v.m_type = VT::String;
+    v.m_counted = true;
+    v.m_str = data;
     return v;
 }
 
-Value Value::boolean(bool b)
+Value Value::string(const char* ascii)
+{
+    return string(fromAscii(ascii));
+}
+
+Value Value::object(ScriptObject* o)
 {
     Value v;
-    v.m_type = Type::Boolean;
-    v.m_int = b ? -1 : 0;
+    v.m_type = VT::Object;
+    v.m_obj = o;
+    if (o) {
+        o->addRef();
+        v.m_counted = true;
+    }
     return v;
 }
 
-Value Value::object(std::shared_ptr<ScriptObject> o)
+Value Value::array(ArrayData* a)
 {
     Value v;
-    v.m_type = Type::Object;
-    v.m_object = std::move(o);
+    v.m_type = VT::Array;
+    v.m_arr = a;
+    ++a->refs;
+    v.m_counted = true;
     return v;
 }
 
-Value Value::array(std::shared_ptr<ArrayData> a)
+Value Value::integral(std::int64_t v, VT atLeast)
 {
-    Value v;
-    v.m_type = Type::Array;
-    v.m_array = std::move(a);
-    return v;
+    if (atLeast == VT::Integer && v >= -32768 && v <= 32767)
+        return integer(static_cast<std::int16_t>(v));
+    if (atLeast != VT::Double && v >= INT32_MIN && v <= INT32_MAX)
+        return longValue(static_cast<std::int32_t>(v));
+    return number(static_cast<double>(v));
 }
 
-bool Value::isNumeric() const
+bool Value::isNumber() const
 {
     switch (m_type) {
-    case Type::Empty:
-    case Type::Integer:
-    case Type::Long:
-    case Type::Double:
-    case Type::Boolean: return true;
+    case VT::Integer:
+    case VT::Long:
+    case VT::Single:
+    case VT::Double:
+    case VT::Currency:
+    case VT::Date:
+    case VT::Boolean:
+    case VT::Byte: return true;
     default: return false;
     }
 }
 
-bool Value::isIntegral() const
+void Value::retain() const noexcept
 {
-    return isNumeric() && m_type != Type::Double;
+    switch (m_type) {
+    case VT::String: ++m_str->refs; break;
+    case VT::Object: m_obj->addRef(); break;
+    case VT::Array: ++m_arr->refs; break;
+    default: break;
+    }
+}
+
+void Value::drop() noexcept
+{
+    switch (m_type) {
+    case VT::String:
+        if (--m_str->refs == 0)
+            delete m_str;
+        break;
+    case VT::Object: m_obj->release(); break;
+    case VT::Array:
+        if (--m_arr->refs == 0 && m_arr->pins == 0)
+            delete m_arr;
+        break;
+    default: break;
+    }
+    m_counted = false;
 }
 
 double Value::toDouble() const
 {
     switch (m_type) {
-    case Type::Empty: return 0;
-    case Type::Integer:
-    case Type::Long:
-    case Type::Boolean: return static_cast<double>(m_int);
-    case Type::Double: return m_double;
-    case Type::String: {
+    case VT::Empty: return 0;
+    case VT::Integer:
+    case VT::Long:
+    case VT::Boolean:
+    case VT::Byte: return static_cast<double>(m_int);
+    case VT::Single:
+    case VT::Double:
+    case VT::Date: return m_double;
+    case VT::Currency: return static_cast<double>(m_int) / 10000.0;
+    case VT::String: {
         double d;
-        if (!parseNumber(m_string, d))
-            err::raise(err::TypeMismatch);
-        return d;
+        if (parseNumber(m_str->text, d))
+            return d;
+        err::raise(err::TypeMismatch);
     }
-    case Type::Object: err::raise(err::NoSuchMember); // no default property
+    case VT::Null: err::raise(err::InvalidNull);
+    case VT::Object: return resolved().toDouble();
     default: err::raise(err::TypeMismatch);
     }
 }
 
-std::int16_t Value::toInteger() const
-{
-    const double d = roundHalfEven(toDouble());
-    if (d < -32768.0 || d > 32767.0)
-        err::raise(err::Overflow);
-    return static_cast<std::int16_t>(d);
-}
-
 std::int32_t Value::toLong() const
 {
+    if (m_type == VT::Integer || m_type == VT::Long || m_type == VT::Byte || m_type == VT::Boolean)
+        return static_cast<std::int32_t>(m_int);
     const double d = roundHalfEven(toDouble());
-    if (d < -2147483648.0 || d > 2147483647.0)
+    if (!(d >= -2147483648.0 && d <= 2147483647.0))
         err::raise(err::Overflow);
     return static_cast<std::int32_t>(d);
 }
 
+std::int16_t Value::toInteger() const
+{
+    const double d = m_type == VT::Integer ? static_cast<double>(m_int) : roundHalfEven(toDouble());
+    if (!(d >= -32768.0 && d <= 32767.0))
+        err::raise(err::Overflow);
+    return static_cast<std::int16_t>(d);
+}
+
 bool Value::toBool() const
 {
-    if (m_type == Type::String) {
-        std::string lower;
-        for (char c : m_string)
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower == "true")
+    switch (m_type) {
+    case VT::Empty: return false;
+    case VT::Integer:
+    case VT::Long:
+    case VT::Boolean:
+    case VT::Byte:
+    case VT::Currency: return m_int != 0;
+    case VT::Single:
+    case VT::Double:
+    case VT::Date: return m_double != 0;
+    case VT::String: {
+        if (compareText(m_str->text, u"true") == 0)
             return true;
-        if (lower == "false")
+        if (compareText(m_str->text, u"false") == 0)
             return false;
-    }
-    return toDouble() != 0.0;
-}
-
-std::string Value::toString() const
-{
-    switch (m_type) {
-    case Type::Empty: return {};
-    case Type::Integer:
-    case Type::Long: return std::to_string(m_int);
-    case Type::Double: return formatDouble(m_double);
-    case Type::String: return m_string;
-    case Type::Boolean: return m_int ? "True" : "False";
-    case Type::Object: err::raise(err::NoSuchMember);
-    default: err::raise(err::TypeMismatch); // Null and arrays
-    }
-}
-
-const std::shared_ptr<ScriptObject>& Value::toObject() const
-{
-    if (m_type != Type::Object || !m_object)
-        err::raise(err::ObjectRequired);
-    return m_object;
-}
-
-ArrayData& Value::toArray() const
-{
-    if (m_type != Type::Array || !m_array)
+        double d;
+        if (parseNumber(m_str->text, d))
+            return d != 0;
         err::raise(err::TypeMismatch);
-    return *m_array;
+    }
+    case VT::Null: err::raise(err::InvalidNull);
+    case VT::Object: return resolved().toBool();
+    default: err::raise(err::TypeMismatch);
+    }
 }
 
-Value Value::deepCopy() const
-{
-    if (m_type != Type::Array)
-        return *this;
-    auto copy = std::make_shared<ArrayData>(*m_array);
-    for (Value& item : copy->items)
-        item = item.deepCopy();
-    return array(copy);
-}
-
-const char* Value::typeName() const
+String Value::toString() const
 {
     switch (m_type) {
-    case Type::Empty: return "Empty";
-    case Type::Null: return "Null";
-    case Type::Integer: return "Integer";
-    case Type::Long: return "Long";
-    case Type::Double: return "Double";
-    case Type::String: return "String";
-    case Type::Boolean: return "Boolean";
-    case Type::Object: return m_object ? "Object" : "Nothing";
-    case Type::Array: return "Variant()";
+    case VT::Empty: return {};
+    case VT::Integer:
+    case VT::Long:
+    case VT::Byte: return fromAscii(std::to_string(m_int));
+    case VT::Boolean: return m_int ? u"True" : u"False";
+    case VT::Single: return formatNumber(m_double, 7);
+    case VT::Double: return formatNumber(m_double, 15);
+    case VT::Currency: {
+        // Exact: whole units and up to four decimals.
+        const std::uint64_t a =
+            m_int < 0 ? 0 - static_cast<std::uint64_t>(m_int) : static_cast<std::uint64_t>(m_int);
+        std::string s = (m_int < 0 ? "-" : "") + std::to_string(a / 10000);
+        if (a % 10000) {
+            std::string fraction = std::to_string(10000 + a % 10000).substr(1);
+            while (fraction.back() == '0')
+                fraction.pop_back();
+            s += "." + fraction;
+        }
+        return fromAscii(s);
     }
-    return "Empty";
+    case VT::Date: return formatDate(m_double);
+    case VT::String: return m_str->text;
+    case VT::Null: err::raise(err::InvalidNull);
+    case VT::Object: return resolved().toString();
+    default: err::raise(err::TypeMismatch);
+    }
 }
 
-Value& ArrayData::at(const std::vector<Value>& indices)
+std::string Value::toUtf8() const
 {
-    if (indices.size() != upper.size())
+    return vbs::toUtf8(toString());
+}
+
+ScriptObject* Value::toObject() const
+{
+    if (m_type != VT::Object || !m_obj)
+        err::raise(m_type == VT::Object ? err::ObjectNotSet : err::ObjectRequired);
+    return m_obj;
+}
+
+Value Value::resolved() const
+{
+    if (m_type != VT::Object)
+        return *this;
+    if (!m_obj)
+        err::raise(err::ObjectNotSet);
+    Ref<ScriptObject> keep(m_obj);
+    Value v = m_obj->get("", {});
+    if (v.isObject())
+        err::raise(err::TypeMismatch);
+    return v;
+}
+
+String& Value::uniqueString()
+{
+    if (m_str->refs > 1) {
+        auto* copy = new StringData;
+        try {
+            copy->reserveBudget(m_str->text.size());
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+        copy->text = m_str->text;
+        copy->refs = 1;
+        --m_str->refs;
+        m_str = copy;
+    }
+    return m_str->text;
+}
+
+ArrayData& Value::uniqueArray()
+{
+    if (m_arr->refs > 1) {
+        auto* copy = new ArrayData;
+        try {
+            copy->reserveBudget(m_arr->items.size());
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+        copy->fixed = m_arr->fixed;
+        copy->upper = m_arr->upper;
+        copy->items = m_arr->items;
+        copy->refs = 1;
+        --m_arr->refs;
+        m_arr = copy;
+    }
+    return *m_arr;
+}
+
+ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
+{
+    if (upper.empty() || upper.size() > 60)
         err::raise(err::Subscript);
-    std::size_t offset = 0;
-    for (std::size_t d = 0; d < upper.size(); ++d) {
-        const std::int32_t i = indices[d].toLong();
-        if (i < 0 || i > upper[d])
-            err::raise(err::Subscript);
-        offset = offset * static_cast<std::size_t>(upper[d] + 1) + static_cast<std::size_t>(i);
-    }
-    return items.at(offset);
-}
-
-std::shared_ptr<ArrayData> ArrayData::make(const std::vector<int>& upper, bool fixed)
-{
-    // Bounds come from scripts: keep an array within a size a picture
-    // script can use.
-    constexpr double kMaxItems = 16.0 * 1024 * 1024;
     double count = 1;
-    for (int u : upper) {
+    for (std::int32_t u : upper) {
         if (u < -1)
             err::raise(err::Subscript);
-        count *= u + 1;
+        count *= static_cast<double>(u) + 1;
     }
-    if (count > kMaxItems)
+    if (count > static_cast<double>(kMaxArrayItems))
         err::raise(err::OutOfMemory);
-    auto a = std::make_shared<ArrayData>();
+    auto* a = new ArrayData;
+    try {
+        a->reserveBudget(static_cast<std::size_t>(count));
+    } catch (...) {
+        delete a;
+        throw;
+    }
     a->upper = upper;
     a->fixed = fixed;
     a->items.resize(static_cast<std::size_t>(count));
     return a;
 }
 
-bool parseNumber(const std::string& s, double& out)
+ArrayData* ArrayData::unallocated()
 {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    if (b == e)
-        return false;
-    const std::string t = s.substr(b, e - b);
-    if (t.size() > 2 && t[0] == '&' && (t[1] == 'h' || t[1] == 'H')) {
-        char* end = nullptr;
-        const long long v = std::strtoll(t.c_str() + 2, &end, 16);
-        if (*end != '\0')
-            return false;
-        out = static_cast<double>(v);
-        return true;
-    }
-    // Only decimal forms: no hex floats, no "inf" or "nan".
-    for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-              c == 'e' || c == 'E'))
-            return false;
-    char* end = nullptr;
-    const double d = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(d))
-        return false;
-    out = d;
-    return true;
+    return new ArrayData;
 }
 
-std::string formatDouble(double d)
+Value ArrayData::fromItems(std::vector<Value> items)
 {
-    if (d == std::floor(d) && std::fabs(d) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-        return std::string(buf) == "-0" ? "0" : buf;
+    if (items.size() > kMaxArrayItems)
+        err::raise(err::OutOfMemory);
+    auto* a = new ArrayData;
+    try {
+        a->reserveBudget(items.size());
+    } catch (...) {
+        delete a;
+        throw;
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    std::string s = buf;
-    const std::size_t e = s.find('E');
-    std::string mantissa = s.substr(0, e);
-    if (mantissa.find('.') != std::string::npos) {
-        while (!mantissa.empty() && mantissa.back() == '0')
-            mantissa.pop_back();
-        if (!mantissa.empty() && mantissa.back() == '.')
-            mantissa.pop_back();
-    }
-    if (e == std::string::npos)
-        return mantissa;
-    // Exponent as the language shows it: E+20, E-07.
-    std::string exponent = s.substr(e + 1);
-    return mantissa + "E" + exponent;
+    a->upper = {static_cast<std::int32_t>(items.size()) - 1};
+    a->items = std::move(items);
+    return Value::array(a);
 }
 
-double roundHalfEven(double d)
+std::size_t ArrayData::offset(std::span<const Value> indices) const
 {
-    return std::nearbyint(d); // the default rounding mode is to nearest, ties to even
+    if (indices.size() != upper.size())
+        err::raise(err::Subscript);
+    std::size_t off = 0;
+    for (std::size_t d = upper.size(); d-- > 0;) {
+        const std::int32_t i = indices[d].toLong();
+        if (i < 0 || i > upper[d])
+            err::raise(err::Subscript);
+        off = off * (static_cast<std::size_t>(upper[d]) + 1) + static_cast<std::size_t>(i);
+    }
+    return off;
+}
+
+ArrayPin::ArrayPin(ArrayData* a) : m_array(a)
+{
+    if (m_array)
+        ++m_array->pins;
+}
+
+ArrayPin::~ArrayPin()
+{
+    if (m_array && --m_array->pins == 0 && m_array->refs == 0)
+        delete m_array;
+}
+
+const char* typeName(VT t)
+{
+    switch (t) {
+    case VT::Empty: return "Empty";
+    case VT::Null: return "Null";
+    case VT::Integer: return "Integer";
+    case VT::Long: return "Long";
+    case VT::Single: return "Single";
+    case VT::Double: return "Double";
+    case VT::Currency: return "Currency";
+    case VT::Date: return "Date";
+    case VT::String: return "String";
+    case VT::Object: return "Object";
+    case VT::Error: return "Error";
+    case VT::Boolean: return "Boolean";
+    case VT::Byte: return "Byte";
+    case VT::Array: return "Variant()";
+    }
+    return "Empty";
+}
+
+// ---- ScriptObject and ScriptHost defaults ----
+
+void ScriptObject::put(std::string_view, Args, const Value&, bool)
+{
+    err::raise(err::NoSuchMember);
+}
+
+bool ScriptObject::items(std::vector<Value>&)
+{
+    return false;
+}
+
+std::optional<String> ScriptHost::inputBox(const String&, const String&, const String&)
+{
+    return std::nullopt;
 }
 
 } // namespace vbs

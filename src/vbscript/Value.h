@@ -1,114 +1,231 @@
 #pragma once
-// Script values: the variant of the language. Arrays are values (copied on
-// assignment); objects are shared references to host objects.
+// Script values: the variant of the language in 16 bytes. Numbers are held
+// inline; strings (UTF-16, as the language counts characters), objects and
+// arrays are reference counted. Strings and arrays behave as values: a
+// shared one is copied before it is changed.
+
+#include "vbscript/Errors.h"
 
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace vbs {
 
+using String = std::u16string;
 class ScriptObject;
 struct ArrayData;
 
-// A run-time or syntax error. line and column are -1 until the interpreter
-// places the error at the statement that raised it.
-class ScriptError : public std::runtime_error {
-public:
-    ScriptError(int number, const std::string& description, int line = -1, int column = -1)
-        : std::runtime_error(description), number(number), description(description), line(line),
-          column(column)
-    {
-    }
-    int number;
-    std::string description;
-    int line;
-    int column;
+// The language's variant types, numbered as VarType reports them.
+enum class VT : std::uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Error = 10, // only as a left-out optional argument
+    Boolean = 11,
+    Byte = 17,
+    Array = 8204, // an array of variants
 };
 
-// The language's error numbers used here.
-namespace err {
-constexpr int InvalidCall = 5;
-constexpr int Overflow = 6;
-constexpr int OutOfMemory = 7;
-constexpr int Subscript = 9;
-constexpr int ArrayFixed = 10;
-constexpr int DivisionByZero = 11;
-constexpr int TypeMismatch = 13;
-constexpr int OutOfStack = 28;
-constexpr int ObjectRequired = 424;
-constexpr int CannotCreate = 429;
-constexpr int NoSuchMember = 438;
-constexpr int WrongArguments = 450;
-constexpr int Undefined = 500;
-constexpr int SyntaxError = 1002;
-[[noreturn]] void raise(int number);
-const char* description(int number);
-} // namespace err
+// Texts and arrays a script builds stay within what a picture script can
+// need, so that a runaway script ends with "Out of memory" instead of
+// exhausting the machine: each text and array has a cap, and all of them
+// together (per thread) a budget.
+constexpr std::size_t kMaxStringLength = 32u * 1024 * 1024;
+constexpr std::size_t kMaxArrayItems = 4u * 1024 * 1024;
+constexpr std::size_t kMemoryBudget = 1024u * 1024 * 1024;
+
+namespace memory {
+// Takes bytes from the budget; Out of memory when it has not that many.
+void take(std::size_t bytes);
+void give(std::size_t bytes) noexcept;
+std::size_t used();
+} // namespace memory
+
+struct StringData {
+    int refs = 0;
+    std::size_t counted = 0; // bytes taken from the budget
+    String text;
+    ~StringData() { memory::give(counted); }
+    // Takes what the text grows by before it grows to `units`.
+    void reserveBudget(std::size_t units);
+};
 
 class Value {
 public:
-    enum class Type { Empty, Null, Integer, Long, Double, String, Boolean, Object, Array };
+    Value() noexcept : m_type(VT::Empty), m_counted(false), m_bits(0) {}
+    Value(const Value& o) noexcept : m_type(o.m_type), m_counted(o.m_counted), m_bits(o.m_bits)
+    {
+        if (m_counted)
+            retain();
+    }
+    Value(Value&& o) noexcept : m_type(o.m_type), m_counted(o.m_counted), m_bits(o.m_bits)
+    {
+        o.m_type = VT::Empty;
+        o.m_counted = false;
+    }
+    ~Value()
+    {
+        if (m_counted)
+            drop();
+    }
+    // The old value is released after the new one is in place, so that code
+    // run by a release sees a consistent variable.
+    Value& operator=(const Value& o) noexcept
+    {
+        Value t(o);
+        swap(t);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept
+    {
+        Value t(std::move(o));
+        swap(t);
+        return *this;
+    }
+    void swap(Value& o) noexcept
+    {
+        std::swap(m_type, o.m_type);
+        std::swap(m_counted, o.m_counted);
+        std::swap(m_bits, o.m_bits);
+    }
 
-    Value() = default;
-    static Value null();
-    static Value integer(std::int64_t v); // Integer when it fits 16 bits, else Long
-    static Value longValue(std::int32_t v);
-    static Value number(double v);
-    static Value string(std::string s);
-    static Value boolean(bool b);
-    static Value object(std::shared_ptr<ScriptObject> o); // null pointer: Nothing
-    static Value array(std::shared_ptr<ArrayData> a);
+    static Value null() { return Value(VT::Null, 0); }
+    static Value integer(std::int16_t v) { return Value(VT::Integer, v); }
+    static Value longValue(std::int32_t v) { return Value(VT::Long, v); }
+    static Value byte(std::uint8_t v) { return Value(VT::Byte, v); }
+    static Value boolean(bool b) { return Value(VT::Boolean, b ? -1 : 0); }
+    static Value number(double d); // Double; Overflow when not finite
+    static Value single(double d); // Single; Overflow out of its range
+    static Value currency(std::int64_t tenThousandths)
+    {
+        return Value(VT::Currency, tenThousandths);
+    }
+    static Value date(double d); // days since 30 Dec 1899; Overflow outside years 100..9999
+    static Value string(String s);
+    static Value string(const char* ascii);
+    static Value object(ScriptObject* o); // adds a reference; null is Nothing
+    static Value array(ArrayData* a);     // adds a reference
+    static Value missing() { return Value(VT::Error, 0x80020004); }
+    // The narrowest of Integer, Long and Double not below `atLeast` that
+    // holds v.
+    static Value integral(std::int64_t v, VT atLeast = VT::Integer);
 
-    Type type() const { return m_type; }
-    bool isEmpty() const { return m_type == Type::Empty; }
-    bool isNull() const { return m_type == Type::Null; }
-    bool isNumeric() const;  // Integer, Long, Double, Boolean, Empty
-    bool isIntegral() const; // Integer, Long, Boolean, Empty
+    VT type() const { return m_type; }
+    bool isEmpty() const { return m_type == VT::Empty; }
+    bool isNull() const { return m_type == VT::Null; }
+    bool isString() const { return m_type == VT::String; }
+    bool isObject() const { return m_type == VT::Object; }
+    bool isNothing() const { return m_type == VT::Object && !m_obj; }
+    bool isArray() const { return m_type == VT::Array; }
+    bool isMissing() const { return m_type == VT::Error; }
+    // Integer, Long, Byte and Boolean: held as an integer.
+    bool isIntegerType() const
+    {
+        return m_type == VT::Integer || m_type == VT::Long || m_type == VT::Byte ||
+               m_type == VT::Boolean;
+    }
+    // Every numeric type, Date and Boolean included.
+    bool isNumber() const;
 
-    // Conversions of the language; throw ScriptError (Type mismatch, Overflow).
+    // The stored bits, for the type they belong to.
+    std::int64_t rawInt() const { return m_int; }
+    double rawDouble() const { return m_double; }
+    const String& str() const { return m_str->text; }
+    ScriptObject* obj() const { return m_obj; }
+    ArrayData* arr() const { return m_arr; }
+
+    // Conversions of the language; throw ScriptError (Type mismatch,
+    // Overflow, Invalid use of Null). Objects give their default value.
     double toDouble() const;
+    std::int32_t toLong() const;    // rounded half to even
     std::int16_t toInteger() const; // rounded half to even
-    std::int32_t toLong() const;
     bool toBool() const;
-    std::string toString() const;
-    const std::shared_ptr<ScriptObject>& toObject() const; // throws Object required
-    const std::shared_ptr<ScriptObject>& objectRef() const { return m_object; }
-    ArrayData& toArray() const; // throws Type mismatch
-    bool isArray() const { return m_type == Type::Array; }
+    String toString() const;
+    std::string toUtf8() const;
+    // A non-null object, else Object required.
+    ScriptObject* toObject() const;
+    // An object's default value (Object doesn't support this property or
+    // method without one, Object variable not set for Nothing); other
+    // values unchanged.
+    Value resolved() const;
 
-    // A copy that does not share array storage (assignment of an array).
-    Value deepCopy() const;
-    const char* typeName() const;
+    // The string for appending in place: copied first when shared. Call
+    // StringData::reserveBudget through textData() before it grows.
+    String& uniqueString();
+    StringData& textData() { return *m_str; }
+    // The array for changing in place: copied first when shared.
+    ArrayData& uniqueArray();
 
 private:
-    Type m_type = Type::Empty;
-    std::int64_t m_int = 0;
-    double m_double = 0;
-    std::string m_string;
-    std::shared_ptr<ScriptObject> m_object;
-    std::shared_ptr<ArrayData> m_array;
+    Value(VT t, std::int64_t i) noexcept : m_type(t), m_counted(false), m_int(i) {}
+    void retain() const noexcept;
+    void drop() noexcept;
+
+    VT m_type;
+    bool m_counted; // holds a reference to release
+    union {
+        std::int64_t m_int;
+        double m_double;
+        StringData* m_str;
+        ScriptObject* m_obj;
+        ArrayData* m_arr;
+        std::uint64_t m_bits;
+    };
 };
 
-// A zero-based array of one or more dimensions.
+// An array of one or more dimensions with lower bounds 0, stored with the
+// first index varying fastest, so that a kept ReDim (which may change only
+// the last dimension) keeps the items in place.
 struct ArrayData {
-    std::vector<int> upper; // upper bound per dimension, -1 for an empty one
-    std::vector<Value> items;
-    bool fixed = false; // declared with bounds: cannot be redimensioned
+    ArrayData() = default;
+    ArrayData(const ArrayData&) = delete;
+    ArrayData& operator=(const ArrayData&) = delete;
+    ~ArrayData() { memory::give(counted); }
+    // Takes from the budget for the items before they become `count`.
+    void reserveBudget(std::size_t count);
 
-    // Element by indices; throws Subscript out of range.
-    Value& at(const std::vector<Value>& indices);
-    static std::shared_ptr<ArrayData> make(const std::vector<int>& upper, bool fixed);
+    std::size_t counted = 0; // bytes taken from the budget
+    int refs = 0;
+    // A pinned array stays alive while an element is passed by reference,
+    // and cannot be redimensioned or erased.
+    int pins = 0;
+    bool fixed = false; // declared with bounds
+    std::vector<std::int32_t> upper;
+    std::vector<Value> items;
+
+    // Throws Subscript out of range for bad bounds, Out of memory past
+    // kMaxArrayItems.
+    static ArrayData* make(const std::vector<std::int32_t>& upper, bool fixed = false);
+    // A dynamic array not yet given bounds (Dim a()): no dimensions.
+    static ArrayData* unallocated();
+    // A new array of the items (a one-dimensional array, as Array() gives).
+    static Value fromItems(std::vector<Value> items);
+    std::size_t offset(std::span<const Value> indices) const; // throws Subscript
+    Value& at(std::span<const Value> indices) { return items[offset(indices)]; }
 };
 
-// Parses a number the way the language reads numeric strings; false when s
-// is not numeric.
-bool parseNumber(const std::string& s, double& out);
-// Formats a double as the language prints it (up to 15 significant digits).
-std::string formatDouble(double d);
-// Rounds half to even.
-double roundHalfEven(double d);
+// Pins an array element passed by reference for the length of a call.
+class ArrayPin {
+public:
+    explicit ArrayPin(ArrayData* a = nullptr);
+    ~ArrayPin();
+    ArrayPin(const ArrayPin&) = delete;
+    ArrayPin& operator=(const ArrayPin&) = delete;
+    ArrayPin(ArrayPin&& o) noexcept : m_array(o.m_array) { o.m_array = nullptr; }
+
+private:
+    ArrayData* m_array;
+};
+
+const char* typeName(VT t);
 
 } // namespace vbs

@@ -12,11 +12,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -186,6 +189,77 @@ TEST_F(ScriptEditorTest, ErrorsAreShownWithTheEnginesLineNumber)
     const QString longText =
         CScriptSite::ErrorText(vbs::ScriptError(440, std::string(1000, 'x'), 3, 0));
     EXPECT_EQ(longText.size(), CScriptSite::kMaxErrorText);
+}
+
+TEST_F(ScriptEditorTest, LinesAreTheScriptsOwnAndOptionExplicitMayComeFirst)
+{
+    runScript("Option Explicit\nDim n\nn = Pic.N + 2\nMsgBox n\nm = 1");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "2");
+    EXPECT_TRUE(boxes[1].text.startsWith(
+        "LineNumber: 5\nCharPosition: 0\nDecription: Variable is undefined: 'm'"))
+        << boxes[1].text.toStdString();
+    EXPECT_EQ(CScriptSite::OpenDocuments(), 0); // Pic went with the script
+}
+
+TEST_F(ScriptEditorTest, TheCursorsLineAndColumnAreShown)
+{
+    editor->edit()->setPlainText("Dim a\nMsgBox a");
+    QTextCursor c = editor->edit()->textCursor();
+    c.setPosition(10); // "Ms|gBox" on the second line
+    editor->edit()->setTextCursor(c);
+    EXPECT_EQ(editor->positionLabel()->text(), "Ln 2, Col 5");
+    QTest::keyClick(editor->edit(), Qt::Key_Home);
+    EXPECT_EQ(editor->positionLabel()->text(), "Ln 2, Col 1");
+}
+
+TEST_F(ScriptEditorTest, AnEndlessScriptIsStoppedFromItsWindow)
+{
+    // Never wait for ever, whatever happens.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, editor, [this] { editor->OnStop(); });
+
+    editor->edit()->setPlainText("Dim x\nDo\n x = x + 1\nLoop");
+    QString commandWhileRunning;
+    int documentsWhileRunning = -1;
+    QString typed;
+    QTimer::singleShot(300, editor, [&] {
+        // The windows keep working while the script runs.
+        commandWhileRunning = editor->runAction()->text();
+        documentsWhileRunning = CScriptSite::OpenDocuments();
+        QTest::keyClicks(editor->edit(), "'");
+        typed = editor->edit()->toPlainText();
+        QTest::keyClick(editor->edit(), Qt::Key_Escape);
+    });
+    guard.start(20000);
+    editor->runAction()->trigger(); // returns when the script has ended
+    EXPECT_TRUE(guard.isActive()) << "not stopped by Escape";
+    EXPECT_EQ(commandWhileRunning, "&Stop");
+    EXPECT_EQ(documentsWhileRunning, 1);
+    EXPECT_TRUE(typed.startsWith("'"));
+    EXPECT_EQ(editor->runAction()->text(), "&Run");
+    EXPECT_EQ(CScriptSite::OpenDocuments(), 0); // the document object is released
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("The script was stopped at line "))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(editor->isVisible()); // Escape stopped the script, not the window
+
+    // The Stop command stops it as well.
+    editor->edit()->setPlainText("While True\nWend");
+    QTimer::singleShot(200, editor, [this] { editor->runAction()->trigger(); });
+    guard.start(20000);
+    editor->runAction()->trigger();
+    EXPECT_TRUE(guard.isActive()) << "not stopped by the Stop command";
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // Closing the window stops the script; the window goes once it ended.
+    QTimer::singleShot(200, editor, [this] { editor->close(); });
+    guard.start(20000);
+    editor->runAction()->trigger();
+    EXPECT_TRUE(guard.isActive()) << "not stopped by closing";
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(CScriptSite::OpenDocuments(), 0);
 }
 
 } // namespace

@@ -1,30 +1,31 @@
 // The script interpreter: any text either runs to its end or stops with a
 // script error, within a bounded number of steps. Objects and boxes are
-// answered by a host of plain stand-ins.
+// answered by a host of plain stand-ins; files are out of reach.
 
 #include "FuzzSupport.h"
 
 #include "vbscript/Interpreter.h"
 
-#include <memory>
+#include <map>
+#include <string>
 
 namespace {
 
 // An object that takes every member: properties read back what was put.
 class EchoObject : public vbs::ScriptObject {
 public:
-    vbs::Value invoke(const std::string& name, const std::vector<vbs::Value>& args) override
+    vbs::Value get(std::string_view name, vbs::Args args) override
     {
-        const auto it = m_values.find(name);
+        const auto it = m_values.find(std::string(name));
         if (it != m_values.end())
             return it->second;
         return args.empty() ? vbs::Value() : args.front();
     }
-    void put(const std::string& name, const std::vector<vbs::Value>&,
-             const vbs::Value& value) override
+    void put(std::string_view name, vbs::Args, const vbs::Value& value, bool) override
     {
-        if (m_values.size() < 64)
-            m_values[name] = value;
+        // Objects are not kept: an object holding itself would never go.
+        if (m_values.size() < 64 && !value.isObject())
+            m_values[std::string(name)] = value;
     }
 
 private:
@@ -33,13 +34,14 @@ private:
 
 class QuietHost : public vbs::ScriptHost {
 public:
-    std::shared_ptr<vbs::ScriptObject> createObject(const std::string& progId) override
+    vbs::Ref<vbs::ScriptObject> createObject(const std::string& progId) override
     {
         if (progId.empty() || progId.size() > 40)
-            return nullptr;
-        return std::make_shared<EchoObject>();
+            return {};
+        return vbs::Ref<vbs::ScriptObject>(new EchoObject);
     }
-    int msgBox(const std::string&, int, const std::string&) override { return 1; }
+    int msgBox(const vbs::String&, int, const vbs::String&) override { return 1; }
+    bool allowsFiles() const override { return false; } // fuzzed text must not touch files
 };
 
 } // namespace

@@ -1,0 +1,91 @@
+// Speed of the script interpreter. Targets: a loop of 1,000,000 turns of
+// arithmetic within 0.25 s on one core; doubling a text up to the size cap
+// well under a second.
+
+#include "vbscript/Interpreter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class QuietHost : public vbs::ScriptHost {
+public:
+    vbs::Ref<vbs::ScriptObject> createObject(const std::string&) override { return {}; }
+    int msgBox(const vbs::String&, int, const vbs::String&) override { return 1; }
+};
+
+void runScript(benchmark::State& state, const std::string& script)
+{
+    QuietHost host;
+    for (auto _ : state) {
+        vbs::Interpreter interpreter(host);
+        try {
+            interpreter.run(script);
+        } catch (const vbs::ScriptError& e) {
+            if (e.number != vbs::err::OutOfMemory) // the doubling ends at the cap
+                state.SkipWithError(e.message().c_str());
+        }
+    }
+}
+
+void BM_ArithmeticLoop(benchmark::State& state)
+{
+    runScript(state, "Dim i, x\n"
+                     "x = 0\n"
+                     "For i = 1 To 1000000\n"
+                     "  x = x + i * 2 - (i Mod 7) / 2\n"
+                     "Next");
+}
+BENCHMARK(BM_ArithmeticLoop)->Unit(benchmark::kMillisecond);
+
+void BM_ArithmeticLoopWithoutDeclarations(benchmark::State& state)
+{
+    runScript(state, "Do While n < 1000000\n"
+                     "  n = n + 1\n"
+                     "  y = (y + n * 3) Mod 1000\n"
+                     "Loop");
+}
+BENCHMARK(BM_ArithmeticLoopWithoutDeclarations)->Unit(benchmark::kMillisecond);
+
+void BM_FunctionCalls(benchmark::State& state)
+{
+    runScript(state, "Function Sq(v)\n"
+                     "  Sq = v * v\n"
+                     "End Function\n"
+                     "For i = 1 To 100000\n"
+                     "  x = Sq(i)\n"
+                     "Next");
+}
+BENCHMARK(BM_FunctionCalls)->Unit(benchmark::kMillisecond);
+
+void BM_PicturePoints(benchmark::State& state)
+{
+    // Arrays and built-ins as picture scripts use them.
+    runScript(state, "Dim x(9999), y(9999), i\n"
+                     "For i = 0 To 9999\n"
+                     "  x(i) = Cos(i / 100) * 0.5 + 0.5\n"
+                     "  y(i) = Sin(i / 100) * 0.5 + 0.5\n"
+                     "Next");
+}
+BENCHMARK(BM_PicturePoints)->Unit(benchmark::kMillisecond);
+
+void BM_DoublingTextToTheCap(benchmark::State& state)
+{
+    runScript(state, "s = \"ab\"\n"
+                     "Do\n"
+                     "  s = s & s\n"
+                     "Loop");
+}
+BENCHMARK(BM_DoublingTextToTheCap)->Unit(benchmark::kMillisecond);
+
+void BM_AppendingToAText(benchmark::State& state)
+{
+    runScript(state, "For i = 1 To 1000000\n"
+                     "  s = s & \"x\"\n"
+                     "Next");
+}
+BENCHMARK(BM_AppendingToAText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

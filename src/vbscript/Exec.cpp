@@ -1,0 +1,418 @@
+// Statements. Every statement is a place where an error is placed (its
+// line and column) and where On Error Resume Next takes over; every few
+// thousand statements and loop turns the host may keep its windows alive
+// and stop the script.
+
+#include "vbscript/Objects.h"
+#include "vbscript/Operators.h"
+#include "vbscript/Runtime.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace vbs {
+
+namespace {
+
+bool isFixed(const Expr& e)
+{
+    return e.kind == Expr::Literal || (e.kind == Expr::Name && e.ref == Expr::Constant);
+}
+
+Value numericBound(const Value& v)
+{
+    const Value r = v.resolved();
+    if (r.isEmpty())
+        return Value::integer(0);
+    if (r.isNumber())
+        return r;
+    return Value::number(r.toDouble());
+}
+
+} // namespace
+
+Flow Runtime::execBlock(const Block& block)
+{
+    for (const StmtPtr& s : block) {
+        const Flow f = exec(*s);
+        if (f != Flow::Normal)
+            return f;
+    }
+    return Flow::Normal;
+}
+
+Flow Runtime::exec(const Stmt& s)
+{
+    tick();
+    Flow f = Flow::Normal;
+    try {
+        f = execStatement(s);
+    } catch (ScriptError& e) {
+        if (e.line < 0) {
+            e.line = s.line;
+            e.column = s.column;
+        }
+        if (e.stop || !m_frame->resumeNext)
+            throw;
+        m_err->set(e);
+    } catch (const std::bad_alloc&) {
+        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        if (!m_frame->resumeNext)
+            throw e;
+        m_err->set(e);
+    } catch (const std::length_error&) {
+        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        if (!m_frame->resumeNext)
+            throw e;
+        m_err->set(e);
+    }
+    if (!m_pendingTerminates.empty())
+        runTerminates();
+    return f;
+}
+
+Flow Runtime::execStatement(const Stmt& s)
+{
+    switch (s.kind) {
+    case Stmt::Assign:
+        if (s.append)
+            execAppend(s);
+        else
+            assign(*s.target, eval(*s.value), s.isSet);
+        return Flow::Normal;
+    case Stmt::Call: execCall(*s.target); return Flow::Normal;
+    case Stmt::Dim:
+    case Stmt::Const: return Flow::Normal; // made when the scope began
+    case Stmt::ReDim: execReDim(s); return Flow::Normal;
+    case Stmt::Erase: execErase(s); return Flow::Normal;
+    case Stmt::If:
+        for (std::size_t i = 0; i < s.conditions.size(); ++i)
+            if (conditionTrue(eval(*s.conditions[i])))
+                return execBlock(s.blocks[i]);
+        return execBlock(s.elseBlock);
+    case Stmt::Select: return execSelect(s);
+    case Stmt::For: return execFor(s);
+    case Stmt::ForEach: return execForEach(s);
+    case Stmt::Do: return execDo(s);
+    case Stmt::With: return execWith(s);
+    case Stmt::Exit:
+        switch (s.exitKind) {
+        case Stmt::ExitFor: return Flow::ExitFor;
+        case Stmt::ExitDo: return Flow::ExitDo;
+        case Stmt::ExitProc: m_err->clear(); return Flow::ExitProc;
+        }
+        return Flow::Normal;
+    case Stmt::OnErrorResumeNext:
+        m_frame->resumeNext = true;
+        m_err->clear();
+        return Flow::Normal;
+    case Stmt::OnErrorGoto0:
+        m_frame->resumeNext = false;
+        m_err->clear();
+        return Flow::Normal;
+    }
+    return Flow::Normal;
+}
+
+void Runtime::execAppend(const Stmt& s)
+{
+    // x = x & a & b: the operands after x, in order.
+    std::vector<const Expr*> rights;
+    for (const Expr* e = s.value.get();
+         e->kind == Expr::Binary && e->op == Op::Concat && !e->parenthesized; e = e->left.get())
+        rights.push_back(e->right.get());
+    Value* var = variable(*s.target);
+    if (!var) {
+        assign(*s.target, eval(*s.value), false);
+        return;
+    }
+    Value current = *var;
+    ArgBuffer parts(rights.size());
+    for (std::size_t i = 0; i < rights.size(); ++i)
+        parts[i] = eval(*rights[rights.size() - 1 - i]);
+    var = variable(*s.target);
+    if (!current.isString()) {
+        for (std::size_t i = 0; i < rights.size(); ++i)
+            current = concat(std::move(current), parts[i]);
+        *var = std::move(current);
+        return;
+    }
+    // Every part as text before anything changes, so that an error leaves
+    // the variable as it was.
+    std::size_t total = current.str().size();
+    for (std::size_t i = 0; i < rights.size(); ++i) {
+        Value& p = parts[i];
+        if (p.isObject())
+            p = p.resolved();
+        if (!p.isString() && !p.isNull())
+            p = Value::string(p.toString());
+        total += p.isString() ? p.str().size() : 0;
+    }
+    if (total > kMaxStringLength)
+        err::raise(err::OutOfMemory);
+    // The variable gives up its reference, so that its text is appended to
+    // in place instead of copied.
+    if (var->isString() && &var->str() == &current.str())
+        *var = Value();
+    String& text = current.uniqueString();
+    if (total > text.capacity()) {
+        try {
+            const std::size_t capacity =
+                std::min(std::max(total, text.capacity() * 2), kMaxStringLength);
+            current.textData().reserveBudget(capacity);
+            text.reserve(capacity);
+        } catch (...) {
+            *var = std::move(current);
+            throw;
+        }
+    }
+    for (std::size_t i = 0; i < rights.size(); ++i)
+        if (parts[i].isString())
+            text.append(parts[i].str());
+    *var = std::move(current);
+}
+
+void Runtime::execCall(const Expr& t)
+{
+    switch (t.kind) {
+    case Expr::Name:
+        switch (t.ref) {
+        case Expr::Builtin: callBuiltin(t); return;
+        case Expr::Method:
+            if (m_frame->me) {
+                callMember(*m_frame->me, t, true);
+                return;
+            }
+            break;
+        case Expr::Result: callProcedure(*m_frame->proc, m_frame->me, &t.args, {}); return;
+        case Expr::Global:
+        case Expr::Implicit:
+            if (t.global->proc) {
+                callProcedure(*t.global->proc, nullptr, &t.args, {});
+                return;
+            }
+            break;
+        default: break;
+        }
+        if (Value* v = variable(t); v && v->isObject() && v->obj()) {
+            // An object called as a statement: its default member (GetRef).
+            const Value keep = *v;
+            ArgBuffer args(t.args.size());
+            evalArgs(t.args, args);
+            keep.obj()->call("", args.span());
+            return;
+        }
+        err::raise(err::TypeMismatch, t.written);
+    case Expr::Member:
+    case Expr::WithMember: evalMember(t, true); return;
+    default: eval(t); return;
+    }
+}
+
+Flow Runtime::execSelect(const Stmt& s)
+{
+    const Value subject = eval(*s.value);
+    for (const CaseClause& c : s.cases) {
+        for (const ExprPtr& v : c.values) {
+            const Value x = eval(*v);
+            if (!subject.isNull() && !x.isNull() &&
+                compareValues(subject, x, isFixed(*s.value), isFixed(*v)) == 0)
+                return execBlock(c.body);
+        }
+    }
+    return execBlock(s.elseBlock);
+}
+
+Flow Runtime::execFor(const Stmt& s)
+{
+    const Value from = numericBound(eval(*s.from));
+    const Value limit = numericBound(eval(*s.to));
+    const Value step = s.step ? numericBound(eval(*s.step)) : Value::integer(1);
+    Value* var = variable(*s.target);
+    if (!var)
+        err::raise(err::InvalidForVariable, s.target->written);
+    *var = from;
+    const bool whole = (limit.type() == VT::Integer || limit.type() == VT::Long) &&
+                       (step.type() == VT::Integer || step.type() == VT::Long);
+    const std::int64_t lim = whole ? limit.rawInt() : 0;
+    const std::int64_t st = whole ? step.rawInt() : 0;
+    const double limD = limit.toDouble();
+    const double stD = step.toDouble();
+    for (;;) {
+        tick();
+        var = variable(*s.target);
+        const VT t = var->type();
+        if (whole && (t == VT::Integer || t == VT::Long)) {
+            const std::int64_t c = var->rawInt();
+            if (st >= 0 ? c > lim : c < lim)
+                break;
+        } else {
+            const double c = var->toDouble();
+            if (stD >= 0 ? c > limD : c < limD)
+                break;
+        }
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitFor)
+            break;
+        if (f != Flow::Normal)
+            return f;
+        var = variable(*s.target);
+        const VT after = var->type();
+        if (whole && (after == VT::Integer || after == VT::Long))
+            *var = Value::integral(var->rawInt() + st, after);
+        else
+            *var = binaryOp(Op::Add, *var, step);
+    }
+    return Flow::Normal;
+}
+
+Flow Runtime::execForEach(const Stmt& s)
+{
+    const Value group = eval(*s.value);
+    std::vector<Value> items;
+    const ArrayData* array = nullptr;
+    if (group.isArray()) {
+        array = group.arr(); // group keeps it; changes made in the loop copy it first
+    } else if (group.isObject() && group.obj()) {
+        if (!group.obj()->items(items))
+            err::raise(err::NotCollection);
+    } else {
+        err::raise(err::NotCollection);
+    }
+    const std::size_t n = array ? array->items.size() : items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        tick();
+        Value* var = variable(*s.target);
+        if (!var)
+            err::raise(err::InvalidForVariable, s.target->written);
+        *var = array ? array->items[i] : items[i];
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitFor)
+            break;
+        if (f != Flow::Normal)
+            return f;
+    }
+    return Flow::Normal;
+}
+
+Flow Runtime::execDo(const Stmt& s)
+{
+    for (;;) {
+        tick();
+        if (s.testFirst && s.condition && conditionTrue(eval(*s.condition)) == s.untilLoop)
+            break;
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitDo && !s.wend)
+            break;
+        if (f != Flow::Normal)
+            return f;
+        if (!s.testFirst && conditionTrue(eval(*s.condition)) == s.untilLoop)
+            break;
+    }
+    return Flow::Normal;
+}
+
+Flow Runtime::execWith(const Stmt& s)
+{
+    Value object = eval(*s.value);
+    const std::size_t slot = static_cast<std::size_t>(s.slot);
+    if (slot >= m_frame->with.size())
+        m_frame->with.resize(slot + 1);
+    m_frame->with[slot] = std::move(object);
+    Frame* frame = m_frame;
+    Flow f;
+    try {
+        f = execBlock(s.body);
+    } catch (...) {
+        frame->with[slot] = Value();
+        throw;
+    }
+    frame->with[slot] = Value();
+    return f;
+}
+
+void Runtime::execReDim(const Stmt& s)
+{
+    for (const DimItem& d : s.dims) {
+        std::vector<std::int32_t> upper;
+        for (const ExprPtr& b : d.bounds)
+            upper.push_back(eval(*b).toLong());
+        Value* var = variable(*d.var);
+        if (!var)
+            err::raise(err::IllegalAssignment, d.var->written);
+        if (var->isArray()) {
+            const ArrayData* old = var->arr();
+            if (old->fixed || old->pins > 0)
+                err::raise(err::ArrayLocked);
+            if (s.preserve && !old->upper.empty()) {
+                // Only the last dimension may change; the items stay where
+                // they are.
+                if (old->upper.size() != upper.size() ||
+                    !std::equal(old->upper.begin(), old->upper.end() - 1, upper.begin()))
+                    err::raise(err::Subscript);
+                ArrayData* sized = ArrayData::make(upper, false); // checks the bounds
+                const std::size_t count = sized->items.size();
+                delete sized;
+                ArrayData& a = var->uniqueArray();
+                a.reserveBudget(count);
+                a.items.resize(count);
+                a.upper = upper;
+                continue;
+            }
+        }
+        *var = Value::array(ArrayData::make(upper, false));
+    }
+}
+
+void Runtime::execErase(const Stmt& s)
+{
+    for (const DimItem& d : s.dims) {
+        Value* var = variable(*d.var);
+        if (!var || !var->isArray())
+            err::raise(err::TypeMismatch, d.var->written);
+        if (var->arr()->pins > 0)
+            err::raise(err::ArrayLocked);
+        if (var->arr()->fixed) {
+            for (Value& item : var->uniqueArray().items)
+                item = Value();
+        } else {
+            *var = Value::array(ArrayData::unallocated());
+        }
+    }
+}
+
+void Runtime::checkpoint()
+{
+    m_countdown = kCheckInterval;
+    m_steps += kCheckInterval;
+    const bool overLimit = m_stepLimit && m_steps > m_stepLimit;
+    if (overLimit || m_stopRequested.load(std::memory_order_relaxed) || !m_host.keepRunning() ||
+        m_stopRequested.load(std::memory_order_relaxed)) {
+        m_stopping = true;
+        ScriptError e(0, overLimit ? "The script ran too long" : "The script was stopped");
+        e.stop = true;
+        throw e;
+    }
+}
+
+void Runtime::runTerminates()
+{
+    while (!m_pendingTerminates.empty()) {
+        ClassInstance* obj = m_pendingTerminates.back();
+        m_pendingTerminates.pop_back();
+        // The reference taken when the object was scheduled goes at the end.
+        Ref<ScriptObject> hold(obj);
+        obj->release();
+        if (m_stopping)
+            continue;
+        try {
+            callProcedure(*obj->cls->terminate, obj, nullptr, {});
+        } catch (const ScriptError& e) {
+            if (e.stop)
+                throw;
+            // An error in Class_Terminate is not the statement's error.
+        }
+    }
+}
+
+} // namespace vbs

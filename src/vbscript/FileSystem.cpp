@@ -1,0 +1,648 @@
+// Scripting.FileSystemObject for text files and folders, with its File,
+// Folder, collection and TextStream objects. Scripts act on files with the
+// user's own rights, as any program the user runs. Text files are UTF-8
+// (a file that is not valid UTF-8 reads as Windows-1252) unless opened as
+// Unicode (UTF-16 with a byte-order mark); lines are written ending in
+// CR LF and read ending in CR LF, LF or CR.
+
+#include "vbscript/DateTime.h"
+#include "vbscript/Objects.h"
+#include "vbscript/Text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vbs {
+
+namespace {
+
+constexpr std::uintmax_t kMaxTextFile = 64u * 1024 * 1024;
+enum IoMode { ForReading = 1, ForWriting = 2, ForAppending = 8 };
+
+fs::path pathOf(const String& s)
+{
+    return fs::path(toUtf8(s));
+}
+
+String textOf(const fs::path& p)
+{
+    return fromUtf8(p.string());
+}
+
+[[noreturn]] void raiseFor(const std::error_code& ec, int fallback)
+{
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        err::raise(err::PermissionDenied);
+    if (ec == std::errc::no_such_file_or_directory)
+        err::raise(fallback);
+    if (ec == std::errc::file_exists || ec == std::errc::directory_not_empty)
+        err::raise(fallback == err::PathNotFound ? err::PathFileAccess : err::FileExists);
+    err::raise(fallback == err::FileNotFound ? err::PathFileAccess : fallback);
+}
+
+double dateOfFile(const fs::path& p)
+{
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    if (ec)
+        return 0;
+    const auto system =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(t));
+    const std::time_t tt = std::chrono::system_clock::to_time_t(system);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    return makeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           makeTime(local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// ---- reading and writing text ----
+
+bool validUtf8(const std::string& b)
+{
+    std::size_t i = 0;
+    while (i < b.size()) {
+        const unsigned char c = static_cast<unsigned char>(b[i]);
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= b.size() + (extra == 0 ? 1 : 0))
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(b[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+String decode(const std::string& bytes, bool unicode)
+{
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        unicode = true;
+    if (unicode) {
+        String out;
+        std::size_t i = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                                static_cast<unsigned char>(bytes[1]) == 0xFE
+                            ? 2
+                            : 0;
+        for (; i + 1 < bytes.size(); i += 2)
+            out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8);
+        return out;
+    }
+    std::string body = bytes;
+    if (body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        body.erase(0, 3);
+    if (validUtf8(body))
+        return fromUtf8(body);
+    String out;
+    for (char c : body)
+        out += fromWindows1252(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string encode(const String& text, bool unicode)
+{
+    if (!unicode)
+        return toUtf8(text);
+    std::string out;
+    for (char16_t c : text) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+class TextStream : public ScriptObject {
+public:
+    // Reading: the whole file, read now. Writing: the file, open.
+    TextStream(const fs::path& path, int mode, bool unicode) : m_mode(mode), m_unicode(unicode)
+    {
+        if (mode == ForReading) {
+            std::error_code ec;
+            const std::uintmax_t size = fs::file_size(path, ec);
+            if (ec)
+                raiseFor(ec, err::FileNotFound);
+            if (size > kMaxTextFile)
+                err::raise(err::OutOfMemory);
+            std::ifstream in(path, std::ios::binary);
+            if (!in)
+                err::raise(err::PermissionDenied);
+            std::string bytes(static_cast<std::size_t>(size), '\0');
+            in.read(bytes.data(), static_cast<std::streamsize>(size));
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+            m_text = decode(bytes, unicode);
+            return;
+        }
+        std::error_code ec;
+        const bool existed = fs::exists(path, ec) && fs::file_size(path, ec) > 0;
+        m_out.open(path,
+                   std::ios::binary | (mode == ForAppending ? std::ios::app : std::ios::trunc));
+        if (!m_out)
+            err::raise(fs::exists(path.parent_path().empty() ? "." : path.parent_path())
+                           ? err::PermissionDenied
+                           : err::PathNotFound);
+        if (unicode && !(mode == ForAppending && existed))
+            m_out.write("\xFF\xFE", 2);
+    }
+
+    Value get(std::string_view name, Args a) override
+    {
+        if (name == "close") {
+            requireArgs(a, 0, 0);
+            m_out.close();
+            m_closed = true;
+            return {};
+        }
+        if (m_closed)
+            err::raise(52);
+        if (name == "atendofstream") {
+            requireArgs(a, 0, 0);
+            reading();
+            return Value::boolean(m_pos >= m_text.size());
+        }
+        if (name == "atendofline") {
+            requireArgs(a, 0, 0);
+            reading();
+            return Value::boolean(m_pos >= m_text.size() || m_text[m_pos] == '\r' ||
+                                  m_text[m_pos] == '\n');
+        }
+        if (name == "line") {
+            requireArgs(a, 0, 0);
+            return Value::longValue(m_line);
+        }
+        if (name == "column") {
+            requireArgs(a, 0, 0);
+            return Value::longValue(m_column);
+        }
+        if (name == "readline") {
+            requireArgs(a, 0, 0);
+            reading();
+            if (m_pos >= m_text.size())
+                err::raise(err::InputPastEnd);
+            std::size_t end = m_pos;
+            while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n')
+                ++end;
+            String line = m_text.substr(m_pos, end - m_pos);
+            m_pos = end;
+            skipLineEnd();
+            return Value::string(std::move(line));
+        }
+        if (name == "skipline") {
+            requireArgs(a, 0, 0);
+            get("readline", {});
+            return {};
+        }
+        if (name == "read" || name == "skip") {
+            requireArgs(a, 1, 1);
+            reading();
+            const std::int32_t n = a[0].toLong();
+            if (n < 0)
+                err::raise(err::InvalidCall);
+            if (m_pos >= m_text.size() && n > 0 && name == "read")
+                err::raise(err::InputPastEnd);
+            const std::size_t take =
+                std::min<std::size_t>(static_cast<std::size_t>(n), m_text.size() - m_pos);
+            String part = m_text.substr(m_pos, take);
+            for (char16_t c : part)
+                advance(c);
+            m_pos += take;
+            return name == "read" ? Value::string(std::move(part)) : Value();
+        }
+        if (name == "readall") {
+            requireArgs(a, 0, 0);
+            reading();
+            if (m_pos >= m_text.size() && !m_text.empty())
+                err::raise(err::InputPastEnd);
+            String rest = m_text.substr(m_pos);
+            for (char16_t c : rest)
+                advance(c);
+            m_pos = m_text.size();
+            return Value::string(std::move(rest));
+        }
+        if (name == "write") {
+            requireArgs(a, 1, 1);
+            write(a[0].toString());
+            return {};
+        }
+        if (name == "writeline") {
+            requireArgs(a, 0, 1);
+            write((given(a, 0) ? a[0].toString() : String()) + u"\r\n");
+            return {};
+        }
+        if (name == "writeblanklines") {
+            requireArgs(a, 1, 1);
+            const std::int32_t n = a[0].toLong();
+            if (n < 0 || n > 1000000)
+                err::raise(err::InvalidCall);
+            String lines;
+            for (std::int32_t i = 0; i < n; ++i)
+                lines += u"\r\n";
+            write(lines);
+            return {};
+        }
+        err::raise(err::NoSuchMember);
+    }
+    String typeName() const override { return u"TextStream"; }
+
+private:
+    void reading() const
+    {
+        if (m_mode != ForReading)
+            err::raise(err::BadFileMode);
+    }
+    void advance(char16_t c)
+    {
+        if (c == '\n') {
+            ++m_line;
+            m_column = 1;
+        } else if (c != '\r') {
+            ++m_column;
+        }
+    }
+    void skipLineEnd()
+    {
+        if (m_pos < m_text.size() && m_text[m_pos] == '\r')
+            ++m_pos;
+        if (m_pos < m_text.size() && m_text[m_pos] == '\n')
+            ++m_pos;
+        ++m_line;
+        m_column = 1;
+    }
+    void write(const String& s)
+    {
+        if (m_mode == ForReading)
+            err::raise(err::BadFileMode);
+        const std::string bytes = encode(s, m_unicode);
+        m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!m_out)
+            err::raise(57);
+        for (char16_t c : s)
+            advance(c);
+    }
+
+    int m_mode;
+    bool m_unicode;
+    bool m_closed = false;
+    String m_text;
+    std::size_t m_pos = 0;
+    std::int32_t m_line = 1;
+    std::int32_t m_column = 1;
+    std::ofstream m_out;
+};
+
+bool isUnicode(Args a, std::size_t i)
+{
+    const std::int32_t format = argLong(a, i, 0);
+    if (format < -2 || format > 0)
+        err::raise(err::InvalidCall);
+    return format == -1;
+}
+
+ScriptObject* openText(const fs::path& p, int mode, bool create, bool unicode)
+{
+    if (mode != ForReading && mode != ForWriting && mode != ForAppending)
+        err::raise(err::InvalidCall);
+    std::error_code ec;
+    if (fs::is_directory(p, ec))
+        err::raise(err::PermissionDenied);
+    if (!fs::exists(p, ec)) {
+        if (!create)
+            err::raise(err::FileNotFound);
+        if (mode == ForReading) {
+            std::ofstream touch(p, std::ios::binary);
+            if (!touch)
+                err::raise(err::PathNotFound);
+        }
+    }
+    return new TextStream(p, mode, unicode);
+}
+
+Value folderObject(const fs::path& p);
+Value fileObject(const fs::path& p);
+
+class Items : public ScriptObject {
+public:
+    Items(const fs::path& folder, bool folders) : m_folder(folder), m_folders(folders) {}
+    Value get(std::string_view name, Args a) override
+    {
+        if (name == "count") {
+            requireArgs(a, 0, 0);
+            return Value::longValue(static_cast<std::int32_t>(list().size()));
+        }
+        if (name.empty() || name == "item") {
+            requireArgs(a, 1, 1);
+            const fs::path p = m_folder / pathOf(a[0].toString());
+            std::error_code ec;
+            if (m_folders ? !fs::is_directory(p, ec) : !fs::is_regular_file(p, ec))
+                err::raise(m_folders ? err::PathNotFound : err::FileNotFound);
+            return m_folders ? folderObject(p) : fileObject(p);
+        }
+        err::raise(err::NoSuchMember);
+    }
+    bool items(std::vector<Value>& out) override
+    {
+        for (const fs::path& p : list())
+            out.push_back(m_folders ? folderObject(p) : fileObject(p));
+        return true;
+    }
+    String typeName() const override { return m_folders ? u"Folders" : u"Files"; }
+
+private:
+    std::vector<fs::path> list() const
+    {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (m_folders ? it->is_directory(kind) : it->is_regular_file(kind))
+                out.push_back(it->path());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path m_folder;
+    bool m_folders;
+};
+
+void copyItem(const fs::path& from, const fs::path& to, bool overwrite, bool folder)
+{
+    std::error_code ec;
+    if (folder ? !fs::is_directory(from, ec) : !fs::is_regular_file(from, ec))
+        err::raise(folder ? err::PathNotFound : err::FileNotFound);
+    fs::path target = to;
+    const std::string t = to.string();
+    if (!t.empty() && (t.back() == '/' || (fs::is_directory(to, ec) && !folder)))
+        target = to / from.filename();
+    if (!overwrite && fs::exists(target, ec))
+        err::raise(err::FileExists);
+    if (folder)
+        fs::copy(from, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 ec);
+    else
+        fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        raiseFor(ec, err::PathNotFound);
+}
+
+void moveItem(const fs::path& from, const fs::path& to, bool folder)
+{
+    std::error_code ec;
+    if (folder ? !fs::is_directory(from, ec) : !fs::exists(from, ec))
+        err::raise(folder ? err::PathNotFound : err::FileNotFound);
+    fs::path target = to;
+    const std::string t = to.string();
+    if (!t.empty() && (t.back() == '/' || fs::is_directory(to, ec)))
+        target = to / from.filename();
+    if (fs::exists(target, ec))
+        err::raise(err::FileExists);
+    fs::rename(from, target, ec);
+    if (ec)
+        raiseFor(ec, err::PathNotFound);
+}
+
+void removeItem(const fs::path& p, bool folder)
+{
+    std::error_code ec;
+    if (folder ? !fs::is_directory(p, ec) : !fs::is_regular_file(p, ec))
+        err::raise(folder ? err::PathNotFound : err::FileNotFound);
+    if (folder)
+        fs::remove_all(p, ec);
+    else
+        fs::remove(p, ec);
+    if (ec)
+        raiseFor(ec, folder ? err::PathNotFound : err::FileNotFound);
+}
+
+class Entry : public ScriptObject {
+public:
+    Entry(const fs::path& p, bool folder) : m_path(p), m_folder(folder) {}
+    Value get(std::string_view name, Args a) override
+    {
+        std::error_code ec;
+        if (name.empty() || name == "path" || name == "shortpath") {
+            requireArgs(a, 0, 0);
+            return Value::string(textOf(m_path));
+        }
+        if (name == "name" || name == "shortname")
+            return Value::string(textOf(m_path.filename()));
+        if (name == "parentfolder")
+            return folderObject(m_path.parent_path());
+        if (name == "datelastmodified" || name == "datecreated" || name == "datelastaccessed")
+            return Value::date(dateOfFile(m_path));
+        if (name == "drive")
+            return Value::string("");
+        if (name == "attributes") {
+            const fs::perms p = fs::status(m_path, ec).permissions();
+            const bool readOnly = (p & fs::perms::owner_write) == fs::perms::none;
+            return Value::integer(
+                static_cast<std::int16_t>((readOnly ? 1 : 0) + (m_folder ? 16 : 32)));
+        }
+        if (name == "type")
+            return Value::string(m_folder ? "File folder" : "File");
+        if (name == "size") {
+            std::uintmax_t size = 0;
+            if (m_folder) {
+                for (fs::recursive_directory_iterator it(m_path, ec), end; !ec && it != end;
+                     it.increment(ec)) {
+                    std::error_code kind;
+                    if (it->is_regular_file(kind))
+                        size += it->file_size(kind);
+                }
+            } else {
+                size = fs::file_size(m_path, ec);
+            }
+            return size <= 2147483647u ? Value::longValue(static_cast<std::int32_t>(size))
+                                       : Value::number(static_cast<double>(size));
+        }
+        if (name == "delete") {
+            requireArgs(a, 0, 1);
+            removeItem(m_path, m_folder);
+            return {};
+        }
+        if (name == "copy") {
+            requireArgs(a, 1, 2);
+            copyItem(m_path, pathOf(a[0].toString()), argBool(a, 1, true), m_folder);
+            return {};
+        }
+        if (name == "move") {
+            requireArgs(a, 1, 1);
+            const fs::path to = pathOf(a[0].toString());
+            moveItem(m_path, to, m_folder);
+            m_path = fs::is_directory(to, ec) ? to / m_path.filename() : to;
+            return {};
+        }
+        if (!m_folder && name == "openastextstream") {
+            requireArgs(a, 0, 2);
+            return Value::object(
+                openText(m_path, argLong(a, 0, ForReading), false, isUnicode(a, 1)));
+        }
+        if (m_folder) {
+            if (name == "files")
+                return Value::object(new Items(m_path, false));
+            if (name == "subfolders")
+                return Value::object(new Items(m_path, true));
+            if (name == "isrootfolder")
+                return Value::boolean(m_path == m_path.root_path());
+            if (name == "createtextfile") {
+                requireArgs(a, 1, 3);
+                const fs::path p = m_path / pathOf(a[0].toString());
+                if (!argBool(a, 1, true) && fs::exists(p, ec))
+                    err::raise(err::FileExists);
+                return Value::object(new TextStream(p, ForWriting, argBool(a, 2, false)));
+            }
+        }
+        err::raise(err::NoSuchMember);
+    }
+    String typeName() const override { return m_folder ? u"Folder" : u"File"; }
+
+private:
+    fs::path m_path;
+    bool m_folder;
+};
+
+Value folderObject(const fs::path& p)
+{
+    return Value::object(new Entry(p, true));
+}
+
+Value fileObject(const fs::path& p)
+{
+    return Value::object(new Entry(p, false));
+}
+
+class FileSystem : public ScriptObject {
+public:
+    Value get(std::string_view name, Args a) override
+    {
+        std::error_code ec;
+        auto path = [&a](std::size_t i) { return pathOf(a[i].toString()); };
+        if (name == "buildpath") {
+            requireArgs(a, 2, 2);
+            String base = a[0].toString();
+            const String leaf = a[1].toString();
+            if (!base.empty() && base.back() != '/' && base.back() != '\\' && !leaf.empty() &&
+                leaf.front() != '/')
+                base += u'/';
+            return Value::string(base + leaf);
+        }
+        if (name == "fileexists") {
+            requireArgs(a, 1, 1);
+            return Value::boolean(fs::is_regular_file(path(0), ec));
+        }
+        if (name == "folderexists" || name == "driveexists") {
+            requireArgs(a, 1, 1);
+            return Value::boolean(fs::is_directory(path(0), ec));
+        }
+        if (name == "createfolder") {
+            requireArgs(a, 1, 1);
+            const fs::path p = path(0);
+            if (fs::exists(p, ec))
+                err::raise(err::FileExists);
+            if (!fs::create_directory(p, ec))
+                raiseFor(ec, err::PathNotFound);
+            return folderObject(p);
+        }
+        if (name == "createtextfile") {
+            requireArgs(a, 1, 3);
+            const fs::path p = path(0);
+            if (!argBool(a, 1, true) && fs::exists(p, ec))
+                err::raise(err::FileExists);
+            return Value::object(new TextStream(p, ForWriting, argBool(a, 2, false)));
+        }
+        if (name == "opentextfile") {
+            requireArgs(a, 1, 4);
+            return Value::object(openText(path(0), argLong(a, 1, ForReading), argBool(a, 2, false),
+                                          isUnicode(a, 3)));
+        }
+        if (name == "deletefile" || name == "deletefolder") {
+            requireArgs(a, 1, 2);
+            removeItem(path(0), name == "deletefolder");
+            return {};
+        }
+        if (name == "copyfile" || name == "copyfolder") {
+            requireArgs(a, 2, 3);
+            copyItem(path(0), path(1), argBool(a, 2, true), name == "copyfolder");
+            return {};
+        }
+        if (name == "movefile" || name == "movefolder") {
+            requireArgs(a, 2, 2);
+            moveItem(path(0), path(1), name == "movefolder");
+            return {};
+        }
+        if (name == "getfile" || name == "getfolder") {
+            requireArgs(a, 1, 1);
+            const fs::path p = path(0);
+            const bool folder = name == "getfolder";
+            if (folder ? !fs::is_directory(p, ec) : !fs::is_regular_file(p, ec))
+                err::raise(folder ? err::PathNotFound : err::FileNotFound);
+            return folder ? folderObject(p) : fileObject(p);
+        }
+        if (name == "getabsolutepathname") {
+            requireArgs(a, 1, 1);
+            return Value::string(textOf(fs::absolute(path(0), ec).lexically_normal()));
+        }
+        if (name == "getfilename") {
+            requireArgs(a, 1, 1);
+            fs::path p = path(0);
+            if (!p.has_filename())
+                p = p.parent_path();
+            return Value::string(textOf(p.filename()));
+        }
+        if (name == "getbasename") {
+            requireArgs(a, 1, 1);
+            return Value::string(textOf(path(0).stem()));
+        }
+        if (name == "getextensionname") {
+            requireArgs(a, 1, 1);
+            const String ext = textOf(path(0).extension());
+            return Value::string(ext.empty() ? ext : ext.substr(1));
+        }
+        if (name == "getparentfoldername") {
+            requireArgs(a, 1, 1);
+            fs::path p = path(0);
+            if (!p.has_filename())
+                p = p.parent_path();
+            return Value::string(textOf(p.parent_path()));
+        }
+        if (name == "getdrivename") {
+            requireArgs(a, 1, 1);
+            return Value::string("");
+        }
+        if (name == "getspecialfolder") {
+            requireArgs(a, 1, 1);
+            if (a[0].toLong() != 2) // only the temporary folder exists here
+                err::raise(err::InvalidCall);
+            return folderObject(fs::temp_directory_path(ec));
+        }
+        if (name == "gettempname") {
+            requireArgs(a, 0, 0);
+            static std::mt19937 random(std::random_device{}());
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "rad%05X.tmp",
+                          static_cast<unsigned>(random() & 0xFFFFF));
+            return Value::string(buf);
+        }
+        err::raise(err::NoSuchMember);
+    }
+    String typeName() const override { return u"FileSystemObject"; }
+};
+
+} // namespace
+
+ScriptObject* makeFileSystem()
+{
+    return new FileSystem;
+}
+
+} // namespace vbs

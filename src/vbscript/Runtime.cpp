@@ -1,0 +1,260 @@
+// Running a script: compiling it, running its global code, Execute and
+// Eval, and releasing everything the script made when it ends.
+
+#include "vbscript/Runtime.h"
+
+#include "vbscript/Compile.h"
+#include "vbscript/Objects.h"
+#include "vbscript/Parser.h"
+#include "vbscript/Text.h"
+
+#include <pthread.h>
+
+namespace vbs {
+
+Runtime::Runtime(ScriptHost& host) : m_host(host), m_err(new ErrObject) {}
+
+Runtime::~Runtime()
+{
+    releaseAll();
+}
+
+GlobalEntry* Runtime::findGlobal(const std::string& name)
+{
+    const auto it = m_globals.find(name);
+    return it == m_globals.end() ? nullptr : it->second;
+}
+
+GlobalEntry* Runtime::global(const std::string& name, const std::string& written)
+{
+    if (GlobalEntry* g = findGlobal(name))
+        return g;
+    GlobalEntry& g = m_globalStore.emplace_back();
+    g.name = name;
+    g.written = written.empty() ? name : written;
+    m_globals[name] = &g;
+    return &g;
+}
+
+Value Runtime::errValue() const
+{
+    return Value::object(m_err.get());
+}
+
+Procedure* Runtime::globalProcedure(const std::string& lowerName)
+{
+    GlobalEntry* g = findGlobal(lowerName);
+    return g ? g->proc : nullptr;
+}
+
+void Runtime::addNamedObject(const std::string& name, const Value& value)
+{
+    GlobalEntry* g = global(lowerName(name), name);
+    g->declared = true;
+    g->value = value;
+}
+
+std::unique_ptr<Unit> Runtime::compile(const String& text, Frame* within)
+{
+    auto u = std::make_unique<Unit>(parseUnit(text));
+    try {
+        Compiler(*this, within).unit(*u);
+    } catch (...) {
+        // Names of this text must not point at its definitions any more.
+        for (GlobalEntry& g : m_globalStore) {
+            for (auto& p : u->procedures)
+                if (g.proc == p.get())
+                    g.proc = nullptr;
+            for (auto& c : u->classes)
+                if (g.cls == c.get())
+                    g.cls = nullptr;
+        }
+        throw;
+    }
+    // Procedures and classes live as long as the script: names refer to
+    // them after the text that defined them is gone.
+    for (auto& p : u->procedures)
+        m_procedures.push_back(std::move(p));
+    for (auto& c : u->classes)
+        m_classes.push_back(std::move(c));
+    u->procedures.clear();
+    u->classes.clear();
+    return u;
+}
+
+void Runtime::runUnit(Unit& unit, Frame& frame)
+{
+    for (auto& [place, bounds] : unit.arrays)
+        *place =
+            Value::array(bounds.empty() ? ArrayData::unallocated() : ArrayData::make(bounds, true));
+    if (frame.with.size() < static_cast<std::size_t>(unit.withDepth))
+        frame.with.resize(static_cast<std::size_t>(unit.withDepth));
+    execBlock(unit.body);
+}
+
+namespace {
+
+// The lowest address of the calling thread's stack that a script may use.
+const char* stackLimit(const char* here, std::size_t reserve)
+{
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* addr = nullptr;
+        std::size_t size = 0;
+        const bool ok = pthread_attr_getstack(&attr, &addr, &size) == 0;
+        pthread_attr_destroy(&attr);
+        const char* low = static_cast<const char*>(addr);
+        if (ok && here > low && static_cast<std::size_t>(here - low) > reserve * 2)
+            return low + reserve;
+    }
+    return here - 2 * reserve; // an unknown stack: assume a small one
+}
+
+} // namespace
+
+std::size_t remainingStack()
+{
+    const char here = 0;
+    const char* limit = stackLimit(&here, 0);
+    return &here > limit ? static_cast<std::size_t>(&here - limit) : 0;
+}
+
+void Runtime::checkStack() const
+{
+    const char here = 0;
+    if (m_stackLimit && &here < m_stackLimit)
+        err::raise(err::OutOfStack);
+}
+
+void Runtime::run(const String& text, int firstLine)
+{
+    const char base = 0;
+    m_stackLimit = stackLimit(&base, kStackReserve);
+    m_stopping = false;
+    m_countdown = kCheckInterval;
+    auto shift = [firstLine](ScriptError& e) {
+        e.line = (e.line < 0 ? 0 : e.line) + firstLine;
+        if (e.column < 0)
+            e.column = 0;
+    };
+    std::unique_ptr<Unit> unit;
+    try {
+        unit = compile(text, nullptr);
+        m_optionExplicit = unit->optionExplicit;
+    } catch (ScriptError& e) {
+        shift(e);
+        releaseAll();
+        throw;
+    }
+    Frame global;
+    m_frame = &global;
+    try {
+        runUnit(*unit, global);
+        // The script's end releases its objects; their Class_Terminate runs.
+        for (GlobalEntry& g : m_globalStore) {
+            Value gone = std::move(g.value);
+        }
+        runTerminates();
+    } catch (ScriptError& e) {
+        shift(e);
+        m_frame = &global;
+        releaseAll();
+        m_frame = nullptr;
+        throw;
+    }
+    releaseAll();
+    m_frame = nullptr;
+}
+
+namespace {
+
+// An error of code made from text is reported at the statement that ran
+// the text, which the script's author can find.
+struct ReplaceErrorPlace {
+    template <class F> static auto run(F f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (ScriptError& e) {
+            if (!e.stop) {
+                e.line = -1;
+                e.column = -1;
+            }
+            throw;
+        }
+    }
+};
+
+} // namespace
+
+void Runtime::execute(const String& text, bool global)
+{
+    checkStack();
+    ReplaceErrorPlace::run([&] { executeText(text, global); });
+}
+
+void Runtime::executeText(const String& text, bool global)
+{
+    Frame* within = !global && m_frame && m_frame->proc ? m_frame : nullptr;
+    std::unique_ptr<Unit> unit = compile(text, within);
+    if (within) {
+        // The text runs in the caller's frame, with With levels of its own.
+        std::vector<Value> with = std::move(within->with);
+        within->with.clear();
+        try {
+            runUnit(*unit, *within);
+        } catch (...) {
+            within->with = std::move(with);
+            throw;
+        }
+        within->with = std::move(with);
+        return;
+    }
+    Frame f;
+    Frame* caller = m_frame;
+    m_frame = &f;
+    try {
+        runUnit(*unit, f);
+    } catch (...) {
+        m_frame = caller;
+        throw;
+    }
+    m_frame = caller;
+}
+
+Value Runtime::evaluate(const String& text)
+{
+    checkStack();
+    return ReplaceErrorPlace::run([&] {
+        ExprPtr e = parseExpression(text);
+        Frame* within = m_frame && m_frame->proc ? m_frame : nullptr;
+        Compiler(*this, within).expression(*e);
+        return eval(*e);
+    });
+}
+
+void Runtime::releaseAll()
+{
+    const bool wasDying = m_dying;
+    m_dying = true;
+    for (GlobalEntry& g : m_globalStore) {
+        Value gone = std::move(g.value);
+    }
+    for (ClassInstance* obj : m_pendingTerminates)
+        obj->release();
+    m_pendingTerminates.clear();
+    // Objects still alive refer to each other: empty them so that all go.
+    std::vector<Ref<ScriptObject>> alive;
+    for (Container* c : m_live)
+        alive.emplace_back(c);
+    for (Ref<ScriptObject>& r : alive)
+        static_cast<Container*>(r.get())->clearContents();
+    alive.clear();
+    for (Container* c : m_live)
+        c->runtime = nullptr; // held by the host: they outlive the script
+    m_live.clear();
+    m_err->clear();
+    m_dying = wasDying;
+}
+
+} // namespace vbs

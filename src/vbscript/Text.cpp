@@ -1,0 +1,385 @@
+#include "vbscript/Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vbs {
+
+String fromUtf8(std::string_view s)
+{
+    String out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) { // truncated
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+std::string toUtf8(std::u16string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD; // a lone surrogate
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+String fromAscii(std::string_view s)
+{
+    return String(s.begin(), s.end());
+}
+
+char16_t lowerChar(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c;
+    // Latin-1, Latin Extended-A pairs, Greek and Cyrillic capitals.
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char16_t>(c + 32);
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 &&
+        c != 0x17F) {
+        const bool evenUpper = (c < 0x138) || (c > 0x149 && c < 0x178);
+        if (evenUpper)
+            return (c % 2 == 0) ? static_cast<char16_t>(c + 1) : c;
+        if (c > 0x138 && c < 0x149)
+            return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;
+        if (c == 0x178)
+            return 0xFF;
+        if (c > 0x178 && c < 0x17F)
+            return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
+        return static_cast<char16_t>(c + 32);
+    if (c >= 0x410 && c <= 0x42F)
+        return static_cast<char16_t>(c + 32);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<char16_t>(c + 80);
+    return c;
+}
+
+char16_t upperChar(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? static_cast<char16_t>(c - 32) : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<char16_t>(c - 32);
+    if (c == 0xFF)
+        return 0x178;
+    if (c >= 0x100 && c <= 0x17F && lowerChar(static_cast<char16_t>(c - 1)) == c)
+        return static_cast<char16_t>(c - 1);
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2)
+        return static_cast<char16_t>(c - 32);
+    if (c >= 0x430 && c <= 0x44F)
+        return static_cast<char16_t>(c - 32);
+    if (c >= 0x450 && c <= 0x45F)
+        return static_cast<char16_t>(c - 80);
+    return c;
+}
+
+String lower(String s)
+{
+    for (char16_t& c : s)
+        c = lowerChar(c);
+    return s;
+}
+
+String upper(String s)
+{
+    for (char16_t& c : s)
+        c = upperChar(c);
+    return s;
+}
+
+std::string lowerName(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+int compareText(std::u16string_view a, std::u16string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = lowerChar(a[i]), y = lowerChar(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareBinary(std::u16string_view a, std::u16string_view b)
+{
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252; 0 where the code page has no character.
+constexpr char16_t kHigh1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+char16_t fromWindows1252(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return kHigh1252[b - 0x80] ? kHigh1252[b - 0x80] : static_cast<char16_t>(b);
+    return b;
+}
+
+int toWindows1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh1252[i] == c)
+            return 0x80 + i;
+    if (c >= 0x80 && c < 0xA0 && !kHigh1252[c - 0x80])
+        return c; // the code page's unassigned bytes map to themselves
+    return -1;
+}
+
+namespace {
+
+bool isSpace(char16_t c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0;
+}
+
+bool parseRadix(std::u16string_view t, int radix, double& out)
+{
+    if (t.empty() || t.size() > (radix == 16 ? 8u : 11u))
+        return false;
+    std::uint64_t v = 0;
+    for (char16_t c : t) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        if (d >= radix)
+            return false;
+        v = v * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
+    }
+    if (v > 0xFFFFFFFFu)
+        return false;
+    // Four hexadecimal digits or fewer are an Integer: &HFFFF is -1.
+    if (radix == 16 && t.size() <= 4 && v >= 0x8000)
+        out = static_cast<double>(static_cast<std::int64_t>(v) - 0x10000);
+    else if (radix == 8 && v <= 0xFFFF && t.size() <= 6 && v >= 0x8000)
+        out = static_cast<double>(static_cast<std::int64_t>(v) - 0x10000);
+    else
+        out = static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    return true;
+}
+
+} // namespace
+
+bool parseNumber(std::u16string_view s, double& out)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b]))
+        ++b;
+    while (e > b && isSpace(s[e - 1]))
+        --e;
+    if (b == e)
+        return false;
+    std::u16string_view t = s.substr(b, e - b);
+    if (t.size() > 2 && t[0] == '&') {
+        if (t[1] == 'h' || t[1] == 'H')
+            return parseRadix(t.substr(2), 16, out);
+        if (t[1] == 'o' || t[1] == 'O')
+            return parseRadix(t.substr(2), 8, out);
+        return false;
+    }
+    std::string ascii;
+    ascii.reserve(t.size());
+    std::size_t i = 0;
+    bool negative = false;
+    auto sign = [&] {
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            negative = t[i] == '-';
+            ++i;
+            while (i < t.size() && isSpace(t[i]))
+                ++i;
+            return true;
+        }
+        return false;
+    };
+    sign();
+    if (i < t.size() && t[i] == '$') {
+        ++i;
+        if (!negative)
+            sign();
+    }
+    bool digits = false;
+    for (; i < t.size() && ((t[i] >= '0' && t[i] <= '9') || (t[i] == ',' && digits)); ++i) {
+        if (t[i] != ',') {
+            ascii += static_cast<char>(t[i]);
+            digits = true;
+        }
+    }
+    if (i < t.size() && t[i] == '.') {
+        ascii += '.';
+        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            ascii += static_cast<char>(t[i]);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        ascii += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ascii += static_cast<char>(t[i++]);
+        bool expDigits = false;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            ascii += static_cast<char>(t[i]);
+            expDigits = true;
+        }
+        if (!expDigits)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    const double d = std::strtod(ascii.c_str(), nullptr);
+    if (!std::isfinite(d))
+        return false;
+    out = negative ? -d : d;
+    return true;
+}
+
+String formatNumber(double d, int digits)
+{
+    if (d == 0)
+        return u"0";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, d);
+    std::string s = buf;
+    const std::size_t e = s.find('E');
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (!mantissa.empty() && mantissa.back() == '0')
+            mantissa.pop_back();
+        if (!mantissa.empty() && mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    if (e != std::string::npos)
+        mantissa += "E" + s.substr(e + 1); // E+20, E-07
+    if (mantissa == "-0")
+        mantissa = "0";
+    return fromAscii(mantissa);
+}
+
+String formatFixed(double d, int decimals, bool grouping, bool leadingZero)
+{
+    const double scale = std::pow(10.0, decimals);
+    double r = std::round(std::fabs(d) * scale) / scale;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    std::string s = buf;
+    std::string intPart = s.substr(0, s.find('.'));
+    std::string fraction = s.find('.') == std::string::npos ? "" : s.substr(s.find('.'));
+    if (grouping && intPart.size() > 3) {
+        std::string g;
+        for (std::size_t i = 0; i < intPart.size(); ++i) {
+            if (i && (intPart.size() - i) % 3 == 0)
+                g += ',';
+            g += intPart[i];
+        }
+        intPart = g;
+    }
+    if (!leadingZero && intPart == "0" && !fraction.empty())
+        intPart.clear();
+    const bool negative = d < 0 && r != 0;
+    return fromAscii((negative ? "-" : "") + intPart + fraction);
+}
+
+double roundHalfEven(double d)
+{
+    return std::nearbyint(d); // the default rounding mode: to nearest, ties to even
+}
+
+} // namespace vbs

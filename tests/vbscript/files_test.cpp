@@ -1,0 +1,124 @@
+// Scripting.FileSystemObject: text files and folders in a temporary folder.
+
+#include "ScriptTestHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vbstest;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    // The script with "$D" standing for the temporary folder.
+    std::string run(std::string script)
+    {
+        const std::string dir = m_dir.path().toStdString();
+        for (std::size_t at; (at = script.find("$D")) != std::string::npos;)
+            script.replace(at, 2, dir);
+        return vbstest::run("Set fso = CreateObject(\"Scripting.FileSystemObject\")\n" + script);
+    }
+    QByteArray bytes(const QString& name) const
+    {
+        QFile f(m_dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile f(m_dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FileSystemTest, WritesAndReadsTextFilesLineByLine)
+{
+    EXPECT_EQ(
+        run("p = fso.BuildPath(\"$D\", \"notes.txt\")\n"
+            "Set f = fso.CreateTextFile(p, True)\n"
+            "f.WriteLine \"first line\"\n"
+            "f.Write \"café \"\n"
+            "f.WriteLine 42\n"
+            "f.WriteBlankLines 1\n"
+            "f.Close\n"
+            "Set f = fso.OpenTextFile(p, 8)\n" // append
+            "f.WriteLine \"last\"\n"
+            "f.Close\n"
+            "Set f = fso.OpenTextFile(p)\n"
+            "Do Until f.AtEndOfStream\n"
+            " s = s & f.Line & \":\" & f.ReadLine & \"|\"\n"
+            "Loop\n"
+            "f.Close\n"
+            "MsgBox s & fso.FileExists(p) & fso.FolderExists(\"$D\") & fso.FileExists(\"$D\")"),
+        "1:first line|2:café 42|3:|4:last|TrueTrueFalse");
+    EXPECT_EQ(bytes("notes.txt"), QByteArray("first line\r\ncaf\xC3\xA9 42\r\n\r\nlast\r\n"));
+
+    EXPECT_EQ(run("Set f = fso.OpenTextFile(\"$D/notes.txt\", 1)\n"
+                  "MsgBox f.Read(5) & \"/\" & f.Column\n"
+                  "f.SkipLine\n"
+                  "MsgBox Len(f.ReadAll) & f.AtEndOfStream"),
+              "first/6|17True");
+}
+
+TEST_F(FileSystemTest, UnicodeFilesAndOtherEncodings)
+{
+    EXPECT_EQ(run("Set f = fso.OpenTextFile(\"$D/u.txt\", 2, True, -1)\n"
+                  "f.Write ChrW(8364) & \"x\"\n"
+                  "f.Close\n"
+                  "MsgBox AscW(fso.OpenTextFile(\"$D/u.txt\", 1, False, -1).ReadAll)"),
+              "8364");
+    EXPECT_EQ(bytes("u.txt"), QByteArray("\xFF\xFE\xAC\x20x\x00", 6));
+    // Bytes that are not UTF-8 are read as Windows-1252.
+    write("old.txt", "caf\xE9 \x80\r\nnext");
+    EXPECT_EQ(
+        run("Set f = fso.OpenTextFile(\"$D/old.txt\")\nMsgBox f.ReadLine & \"|\" & f.ReadLine"),
+        "café €|next");
+}
+
+TEST_F(FileSystemTest, FoldersAndPaths)
+{
+    EXPECT_EQ(
+        run("Set d = fso.CreateFolder(\"$D/pics\")\n"
+            "d.CreateTextFile(\"b.scr\").Close\n"
+            "fso.CreateTextFile(\"$D/pics/a.pic\").Close\n"
+            "fso.CreateFolder \"$D/pics/sub\"\n"
+            "For Each f In fso.GetFolder(\"$D/pics\").Files\n"
+            " s = s & f.Name & \" \"\n"
+            "Next\n"
+            "MsgBox s & d.Files.Count & d.SubFolders.Count & d.Name & TypeName(d)\n"
+            "MsgBox fso.GetBaseName(\"/x/laser.show.pic\") & \" \" & "
+            "fso.GetExtensionName(\"/x/laser.pic\") & \" \" & fso.GetFileName(\"/x/y/z.pic\") "
+            "& \" \" & fso.GetParentFolderName(\"/x/y/z.pic\") & \" \" & fso.BuildPath(\"/x/\", "
+            "\"y\") & \" \" & fso.BuildPath(\"/x\", \"y\")\n"
+            "fso.CopyFile \"$D/pics/a.pic\", \"$D/pics/c.pic\"\n"
+            "fso.MoveFile \"$D/pics/c.pic\", \"$D/moved.pic\"\n"
+            "fso.DeleteFile \"$D/pics/a.pic\"\n"
+            "fso.DeleteFolder \"$D/pics\"\n"
+            "MsgBox fso.FileExists(\"$D/moved.pic\") & fso.FolderExists(\"$D/pics\") & "
+            "fso.GetFile(\"$D/moved.pic\").Size"),
+        "a.pic b.scr 21picsFolder|laser.show pic z.pic /x/y /x/y /x/y|TrueFalse0");
+    EXPECT_FALSE(QDir(m_dir.filePath("pics")).exists());
+}
+
+TEST_F(FileSystemTest, Errors)
+{
+    EXPECT_EQ(run("Set f = fso.OpenTextFile(\"$D/none.txt\")"), "error 53 line 2: File not found");
+    EXPECT_EQ(run("fso.CreateFolder \"$D\""), "error 58 line 2: File already exists");
+    EXPECT_EQ(
+        run("fso.CreateTextFile(\"$D/a.txt\").Close\nSet f = fso.CreateTextFile(\"$D/a.txt\", "
+            "False)"),
+        "error 58 line 3: File already exists");
+    EXPECT_EQ(run("Set f = fso.CreateTextFile(\"$D/w.txt\")\nx = f.ReadLine"),
+              "error 54 line 3: Bad file mode");
+    EXPECT_EQ(run("fso.CreateTextFile(\"$D/e.txt\").Close\nSet f = fso.OpenTextFile(\"$D/e.txt\")\n"
+                  "x = f.ReadLine"),
+              "error 62 line 4: Input past end of file");
+    EXPECT_EQ(run("fso.DeleteFolder \"$D/nowhere\""), "error 76 line 2: Path not found");
+    EXPECT_EQ(run("Set f = fso.CreateTextFile(\"$D/no/such/dir/x.txt\")"),
+              "error 76 line 2: Path not found");
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Built-in functions and constants, by group. Most expected values are the
+// language reference's own examples.
+
+#include "ScriptTestHost.h"
+
+using namespace vbstest;
+
+namespace {
+
+TEST(Functions, Text)
+{
+    runTable({
+        {"MsgBox Len(\"VBSCRIPT\") & Len(\"héllo\") & IsNull(Len(Null))", "85True"},
+        {"s = \"Hello World\"\nMsgBox Left(\"VBSCript Functions\", 3) & \"|\" & Right(s, 1) & "
+         "\"|\" & Right(s, 6) & \"|\" & Right(s, 20) & \"|\" & Mid(\"Mid Function Demo\", 1, 3) "
+         "& \"|\" & Mid(\"abc\", 2) & \"|\" & Mid(\"abc\", 5)",
+         "VBS|d| World|Hello World|Mid|bc|"},
+        {"MsgBox UCase(\"Hello World\") & LCase(\"Hello World\") & \"[\" & LTrim(\"  vb  \") & "
+         "\"][\" & RTrim(\"  vb  \") & \"][\" & Trim(\"  vb  \") & \"]\"",
+         "HELLO WORLDhello world[vb  ][  vb][vb]"},
+        {"MsgBox \"[\" & Space(3) & \"]\" & String(5, \"*\") & String(5, 42) & String(3, \"ABC\")",
+         "[   ]**********AAA"},
+        {"MsgBox StrReverse(\"VBScript\") & StrComp(\"ABCD\", \"abcd\", 1) & StrComp(\"ABCD\", "
+         "\"abcd\", 0) & StrComp(\"abcd\", \"ABCD\")",
+         "tpircSBV0-11"},
+        {"s = \"XXpXXpXXPXXP\"\nMsgBox InStr(4, s, \"P\", 1) & \" \" & InStr(1, s, \"P\", 0) & \" "
+         "\" & InStr(s, \"P\") & \" \" & InStr(1, s, \"W\") & \" \" & InStr(\"abcdefgh\", \"c\")",
+         "6 9 9 0 3"},
+        {"MsgBox InStr(\"\", \"a\") & InStr(\"abc\", \"\") & InStr(3, \"abc\", \"\") & InStr(9, "
+         "\"abc\", \"a\") & IsNull(InStr(Null, \"a\"))",
+         "0130True"},
+        {"s = \"XXpXXpXXPXXP\"\nMsgBox InStrRev(s, \"P\", 10, 0) & \" \" & InStrRev(s, \"P\", -1, "
+         "1) & \" \" & InStrRev(s, \"P\", 8) & \" \" & InStrRev(\"This is a beautiful day!\", "
+         "\"i\", 7)",
+         "9 12 0 6"},
+        {"MsgBox Replace(\"XXpXXPXXp\", \"p\", \"Y\") & \" \" & Replace(\"XXpXXPXXp\", \"p\", "
+         "\"Y\", 3, -1, 1) & \" \" & Replace(\"This is a beautiful day!\", \"i\", \"##\", 1, 2)",
+         "XXYXXPXXY YXXYXXY Th##s ##s a beautiful day!"},
+        {"MsgBox Replace(\"This is a beautiful day!\", \"i\", \"##\", 15) & \"|\" & "
+         "Replace(\"abc\", \"\", \"x\") & \"|\" & Replace(\"abc\", \"b\", \"\") & \"|\" & "
+         "Replace(\"abc\", \"b\", \"x\", 1, 0)",
+         "t##ful day!|abc|ac|abc"},
+        {"a = Split(\"VBScriptXisXfun!\", \"x\", -1, 1)\nMsgBox a(0) & \" \" & a(1) & \" \" & "
+         "a(2) & UBound(a)",
+         "VBScript is fun!2"},
+        {"a = Split(\"a b  c\")\nb = Split(\"1,2,3,4\", \",\", 2)\nc = Split(\"\")\nMsgBox "
+         "UBound(a) & \"[\" & a(2) & \"]\" & UBound(b) & b(1) & UBound(c) & Split(\"xyz\", "
+         "\"\")(0)",
+         "3[]12,3,4-1xyz"},
+        {"MsgBox Join(Array(\"Mr.\", \"John\", \"Doe\", \"III\")) & \"|\" & Join(Array(1, 2, 3), "
+         "\", \") & \"|\" & Join(Array(), \"-\")",
+         "Mr. John Doe III|1, 2, 3|"},
+        {"a = Array(\"Sunday\", \"Monday\", \"Tuesday\", \"Wednesday\", \"Thursday\", \"Friday\", "
+         "\"Saturday\")\nMsgBox Join(Filter(a, \"S\"), \",\") & \"|\" & Join(Filter(a, \"S\", "
+         "False), \",\") & \"|\" & Join(Filter(a, \"S\", True, 1), \",\")",
+         "Sunday,Saturday|Monday,Tuesday,Wednesday,Thursday,Friday|Sunday,Tuesday,Wednesday,"
+         "Thursday,Saturday"},
+        {"Dim MyArray(3)\nMyArray(0) = \"Sunday\": MyArray(1) = \"Monday\": MyArray(2) = "
+         "\"Tuesday\"\nMyIndex = Filter(MyArray, \"Mon\")\nMsgBox MyIndex(0) & UBound(MyIndex)",
+         "Monday0"},
+        {"MsgBox Asc(\"A\") & \" \" & Asc(\"a\") & \" \" & Asc(\"Apple\") & \" \" & Chr(65) & "
+         "Chr(97) & Chr(62) & Chr(37)",
+         "65 97 65 Aa>%"},
+        // Characters 128 to 255 are those of Windows-1252.
+        {"MsgBox AscW(Chr(128)) & \" \" & Asc(ChrW(8364)) & \" \" & AscW(Chr(150)) & \" \" & "
+         "Asc(Chr(233)) & \" \" & AscW(ChrW(-1)) & \" \" & ChrW(233)",
+         "8364 128 8211 233 -1 é"},
+        {"MsgBox Escape(\"a b&ü\") & \" \" & Unescape(\"%41%u20AC%zz\")", "a%20b%26%FC A€%zz"},
+    });
+}
+
+TEST(Functions, Mathematics)
+{
+    runTable({
+        {"MsgBox Int(99.8) & \" \" & Fix(99.2) & \" \" & Int(-99.8) & \" \" & Fix(-99.8) & \" \" "
+         "& Int(-99.2) & \" \" & Fix(-99.2)",
+         "99 99 -100 -99 -100 -99"},
+        {"MsgBox Abs(50.3) & \" \" & Abs(-50.3) & \" \" & Sgn(12) & Sgn(-2.4) & Sgn(0)",
+         "50.3 50.3 1-10"},
+        {"MsgBox Round(3.14159, 2) & \" \" & Round(2.5) & \" \" & Round(3.5) & \" \" & "
+         "Round(-2.5) & \" \" & Round(1.2345, 2) & \" \" & TypeName(Round(2))",
+         "3.14 2 4 -2 1.23 Integer"},
+        {"MsgBox Hex(5) & \" \" & Hex(10) & \" \" & Hex(459) & \" \" & Hex(-1) & \" \" & "
+         "Hex(-70000)",
+         "5 A 1CB FFFF FFFEEE90"},
+        {"MsgBox Oct(4) & \" \" & Oct(8) & \" \" & Oct(459) & \" \" & Oct(-1)", "4 10 713 177777"},
+        {"MsgBox Round(Atn(1) * 4, 10) & \" \" & Sqr(4) & \" \" & Sqr(23) & \" \" & Exp(1) & \" "
+         "\" & Log(Exp(2)) & \" \" & Sin(0) & Cos(0) & Tan(0)",
+         "3.1415926536 2 4.79583152331272 2.71828182845905 2 010"},
+        {"Randomize 1\nr = Rnd\nMsgBox (r >= 0 And r < 1) & (Rnd(0) = r) & TypeName(r)\nx = "
+         "Rnd(-3): y = Rnd\nz = Rnd(-3): MsgBox (Rnd = y)",
+         "TrueTrueSingle|True"},
+        {"MsgBox RGB(255, 0, 0) & \" \" & RGB(0, 0, 255) & \" \" & RGB(300, 128, 1) & \" \" & "
+         "(RGB(0, 255, 0) = vbGreen)",
+         "255 16711680 98559 True"},
+    });
+}
+
+TEST(Functions, Conversions)
+{
+    runTable({
+        {"MsgBox CByte(125.5678) & \" \" & CCur(543.214588 * 2) & \" \" & CInt(2345.5678) & \" \" "
+         "& CLng(25427.45) & \" \" & CLng(25427.55) & \" \" & CSng(75.3421115) & \" \" & "
+         "CSng(75.3421555)",
+         "126 1086.4292 2346 25427 25428 75.34211 75.34216"},
+        {"MsgBox CDbl(CCur(234.456784) * 8.2 * 0.01) & \" \" & CStr(437.324) & \" \" & CInt(2.5) "
+         "& CInt(3.5) & \" \" & CBool(5) & CBool(0) & CBool(\"true\")",
+         "19.2254576 437.324 24 TrueFalseTrue"},
+        {"MsgBox TypeName(CByte(1)) & TypeName(CCur(1)) & TypeName(CSng(1)) & "
+         "TypeName(CDate(\"1/2/2003\")) & TypeName(CDbl(\"1.5\"))",
+         "ByteCurrencySingleDateDouble"},
+        {"MsgBox IsNumeric(\"459.95\") & IsNumeric(\"45 Help\") & IsNumeric(Empty) & "
+         "IsNumeric(\" -1,000.5 \") & IsNumeric(Null) & IsNumeric(#1/1/2000#)",
+         "TrueFalseTrueTrueFalseFalse"},
+        {"MsgBox IsDate(\"April 22, 1947\") & IsDate(#4/22/1947#) & IsDate(\"Hello\") & "
+         "IsDate(\"2/30/2001\")",
+         "TrueTrueFalseFalse"},
+        {"Dim arr(3)\nMsgBox TypeName(arr) & \" \" & TypeName(Null) & \" \" & TypeName(Empty) & \" "
+         "\" & TypeName(\"VBScript\") & \" \" & TypeName(4) & \" \" & TypeName(37.5) & \" \" & "
+         "TypeName(True) & \" \" & TypeName(CreateObject(\"Scripting.Dictionary\"))",
+         "Variant() Null Empty String Integer Double Boolean Dictionary"},
+        {"MsgBox VarType(\"VBScript\") & \" \" & VarType(4) & \" \" & VarType(#10/19/62#) & \" \" "
+         "& "
+         "VarType(Array()) & \" \" & VarType(70000) & \" \" & VarType(Null) & VarType(Empty)",
+         "8 2 7 8204 3 10"},
+        {"MsgBox IsArray(Array()) & IsEmpty(x) & IsNull(Null) & IsObject(Nothing) & IsObject(1)",
+         "TrueTrueTrueTrueFalse"},
+    });
+}
+
+TEST(Functions, Formats)
+{
+    runTable({
+        {"MsgBox FormatNumber(1234567.891) & \"|\" & FormatNumber(10 / 3, 4) & \"|\" & "
+         "FormatNumber(-0.5, 1, 0) & \"|\" & FormatNumber(-5, 0, , -1) & \"|\" & "
+         "FormatNumber(1234, "
+         "0, , , 0)",
+         "1,234,567.89|3.3333|-.5|(5)|1234"},
+        {"MsgBox FormatCurrency(1000) & \"|\" & FormatCurrency(-5.5) & \"|\" & FormatPercent(2 / "
+         "32) & \"|\" & FormatPercent(0.5, 0)",
+         "$1,000.00|($5.50)|6.25%|50%"},
+        {"d = #10/19/1962 4:35:47 PM#\nMsgBox FormatDateTime(d) & \"|\" & FormatDateTime(d, 1) & "
+         "\"|\" & FormatDateTime(d, vbShortDate) & \"|\" & FormatDateTime(d, 3) & \"|\" & "
+         "FormatDateTime(d, vbShortTime)",
+         "10/19/1962 4:35:47 PM|Friday, October 19, 1962|10/19/1962|4:35:47 PM|16:35"},
+    });
+}
+
+TEST(Functions, ArraysAndEngine)
+{
+    runTable({
+        {"Dim A(100, 3, 4)\nMsgBox UBound(A, 1) & \" \" & UBound(A, 2) & \" \" & UBound(A, 3) & \" "
+         "\" & LBound(A, 3) & \" \" & UBound(Array())",
+         "100 3 4 0 -1"},
+        {"MsgBox ScriptEngine & \" \" & ScriptEngineMajorVersion & \".\" & "
+         "ScriptEngineMinorVersion & \" \" & (ScriptEngineBuildVersion > 0)",
+         "VBScript 5.8 True"},
+        {"MsgBox GetLocale() & \" \" & SetLocale(1031) & \" \" & GetLocale()", "1033 1033 1031"},
+    });
+}
+
+TEST(Functions, NamedConstants)
+{
+    runTable({
+        {"MsgBox vbRed & \" \" & vbGreen & \" \" & vbBlue & \" \" & vbWhite & \" \" & vbBlack & "
+         "\" \" & vbYellow & \" \" & vbCyan & \" \" & vbMagenta",
+         "255 65280 16711680 16777215 0 65535 16776960 16711935"},
+        {"MsgBox vbOKOnly & vbOKCancel & vbAbortRetryIgnore & vbYesNoCancel & vbYesNo & "
+         "vbRetryCancel & \" \" & vbCritical & vbQuestion & vbExclamation & vbInformation & \" "
+         "\" & vbDefaultButton2 & \" \" & vbOK & vbCancel & vbAbort & vbRetry & vbIgnore & vbYes & "
+         "vbNo",
+         "012345 16324864 256 1234567"},
+        {"MsgBox vbBinaryCompare & vbTextCompare & \" \" & vbSunday & vbSaturday & \" \" & "
+         "vbObjectError & \" \" & vbUseDefault & vbTrue & vbFalse & \" \" & vbLongDate & "
+         "vbShortTime",
+         "01 17 -2147221504 -2-10 14"},
+        {"MsgBox Len(vbCrLf) & Len(vbNewLine) & Asc(vbCr) & Asc(vbLf) & Asc(vbTab) & "
+         "Len(vbNullString) & Asc(vbNullChar) & \" \" & vbString & vbArray",
+         "221310900 88192"},
+    });
+}
+
+TEST(Functions, BoxesGoThroughTheHost)
+{
+    TestHost host;
+    host.answer = 6; // vbYes
+    host.answers = {std::string("Laser"), std::nullopt};
+    EXPECT_EQ(run("r = MsgBox(\"Go on?\", vbYesNo + vbQuestion, \"Ask\")\n"
+                  "MsgBox r = vbYes\n"
+                  "name = InputBox(\"Your name\", \"Who\", \"nobody\")\n"
+                  "MsgBox \"[\" & name & \"]\"\n"
+                  "MsgBox \"[\" & InputBox(\"Again\") & \"]\"",
+                  &host),
+              "Go on?|True|[Laser]|[]");
+    EXPECT_EQ(host.prompts, (std::vector<std::string>{"Your name", "Again"}));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// Depth, size and time limits of scripts, and where errors are reported.
+
+#include "ScriptTestHost.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace vbstest;
+
+namespace {
+
+TEST(Limits, RecursionAThousandCallsDeepRuns)
+{
+    EXPECT_EQ(run("Function Depth(n)\n"
+                  " Dim i, s\n"
+                  " For i = 1 To 1\n"
+                  "  If n > 0 Then\n"
+                  "   Select Case n Mod 2\n"
+                  "   Case 0: s = Depth(n - 1)\n"
+                  "   Case Else\n"
+                  "    Do\n"
+                  "     s = Depth(n - 1)\n"
+                  "     Exit Do\n"
+                  "    Loop\n"
+                  "   End Select\n"
+                  "  End If\n"
+                  " Next\n"
+                  " Depth = s + 1\n"
+                  "End Function\n"
+                  "MsgBox Depth(1000)"),
+              "1001");
+    // Without an end it stops with the language's error, not a crash.
+    EXPECT_EQ(run("Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)"),
+              "error 28 line 2: Out of stack space");
+    EXPECT_EQ(run("Sub S\n Execute \"S\"\nEnd Sub\nS"), "error 28 line 2: Out of stack space");
+    EXPECT_EQ(run("x = 1" + std::string(2000, '+') + "1"), "error 28 line 1: Out of stack space");
+}
+
+TEST(Limits, DoublingATextReachesTheCapAndStops)
+{
+    // Appending copies each text once: doubling runs up to the size cap
+    // (a quadratic copy would take far longer than the test may run).
+    EXPECT_EQ(run("s = \"ab\"\nDo\n s = s & s\nLoop"), "error 7 line 3: Out of memory");
+    EXPECT_EQ(run("On Error Resume Next\ns = \"ab\"\nDo\n s = s & s\nLoop Until Err.Number\n"
+                  "MsgBox Len(s)"),
+              "33554432");
+    EXPECT_EQ(run("For i = 1 To 2000000\n s = s & \"xy\"\nNext\nMsgBox Len(s)"), "4000000");
+    EXPECT_EQ(run("Dim a(100000, 100000)"), "error 7 line 1: Out of memory");
+    EXPECT_EQ(run("x = Space(100000000)"), "error 7 line 1: Out of memory");
+}
+
+TEST(Limits, AllTextsTogetherStayWithinTheBudget)
+{
+    const std::size_t before = vbs::memory::used();
+    // Each text is below its cap; together they pass the budget.
+    EXPECT_EQ(run("Dim a(100)\nFor i = 0 To 100\n a(i) = Space(30000000)\nNext"),
+              "error 7 line 3: Out of memory");
+    EXPECT_EQ(run("Set d = CreateObject(\"Scripting.Dictionary\")\nClass C\n Public v\nEnd "
+                  "Class\nFor i = 1 To 1000\n Set o = New C: o.v = String(1000, \"x\")\n d.Add i, "
+                  "o\nNext\nMsgBox d.Count"),
+              "1000");
+    // What a script took is given back when it ends.
+    EXPECT_EQ(vbs::memory::used(), before);
+}
+
+TEST(Limits, StepLimitAndStopEndAnEndlessLoop)
+{
+    TestHost host;
+    const auto limited = vbs::runLimited("MsgBox 1\nDo\nLoop", host, 100000);
+    ASSERT_TRUE(limited.has_value());
+    EXPECT_TRUE(limited->stop);
+    EXPECT_EQ(host.shown, "1");
+
+    // A stop from another thread, and one asked by the host between steps.
+    TestHost host2;
+    vbs::Interpreter interpreter(host2);
+    std::thread stopper([&interpreter] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        interpreter.requestStop();
+    });
+    try {
+        interpreter.run(std::string("On Error Resume Next\nDo\n x = x + 1\nLoop"));
+        ADD_FAILURE() << "not stopped";
+    } catch (const vbs::ScriptError& e) {
+        EXPECT_TRUE(e.stop); // On Error Resume Next does not catch a stop
+    }
+    stopper.join();
+
+    struct Impatient : TestHost {
+        bool keepRunning() override { return ++calls < 3; }
+        int calls = 0;
+    } impatient;
+    EXPECT_TRUE(vbs::runLimited("Class T\n Sub Class_Terminate: MsgBox \"t\": End Sub\nEnd "
+                                "Class\nSet o = New T\nWhile True: Wend",
+                                impatient, 0)
+                    ->stop);
+    EXPECT_EQ(impatient.shown, ""); // a stopped script runs no more script code
+}
+
+TEST(Limits, LinesCountFromTheFirstLine)
+{
+    TestHost host;
+    vbs::Interpreter interpreter(host);
+    try {
+        interpreter.run(std::string("x = 1\n  y = )"), 0);
+        FAIL();
+    } catch (const vbs::ScriptError& e) {
+        EXPECT_EQ(e.line, 1);
+        EXPECT_EQ(e.column, 6);
+        EXPECT_TRUE(e.syntax);
+    }
+    EXPECT_EQ(run("Sub S\n\n x = 1 / 0\nEnd Sub\n\nS"), "error 11 line 3: Division by zero");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Objects: the host's document object, Scripting.Dictionary and RegExp.
+
+#include "ScriptTestHost.h"
+
+using namespace vbstest;
+
+namespace {
+
+TEST(Objects, HostObjectsAreCalledAndReleased)
+{
+    TestHost host;
+    const std::string script = "Set Pic = CreateObject(\"Vextor.Document\")\n"
+                               "Pic.N = 3\n"
+                               "For i = 1 To Pic.N\n"
+                               "  Pic.X(i) = i / 2\n"
+                               "Next\n"
+                               "MsgBox Pic.X(3) & \" \" & Pic.N\n"
+                               "Pic.SaveToFile \"/tmp/a.pic\"\n"
+                               "Set Other = CreateObject(\"Vextor.Document\")\n"
+                               "MsgBox Other.N & (Pic Is Other) & (Pic Is Pic) & TypeName(Pic)\n"
+                               "Pic = 0";
+    EXPECT_EQ(run(script, &host), "1.5 3|0FalseTrueObject");
+    ASSERT_EQ(host.objects.size(), 2u);
+    EXPECT_EQ(host.objects[0]->n, 3);
+    EXPECT_EQ(host.objects[0]->saved, std::vector<std::string>{"/tmp/a.pic"});
+    // The interpreter dropped its references: only ours are left.
+    EXPECT_EQ(host.objects[0]->refCount(), 1);
+    EXPECT_EQ(host.objects[1]->refCount(), 1);
+
+    TestHost failing;
+    EXPECT_EQ(run("Set P = CreateObject(\"Vextor.Document\")\n\nP.Fail", &failing),
+              "error 440 line 3: The file cannot be written");
+    EXPECT_EQ(failing.objects[0]->refCount(), 1); // released after an error too
+    EXPECT_EQ(run("Set P = CreateObject(\"Vextor.Document\")\nP.Nope = 1"),
+              "error 438 line 2: Object doesn't support this property or method: 'Nope'");
+}
+
+TEST(Objects, NamedObjectIsDeclaredForOptionExplicit)
+{
+    TestHost host;
+    host.objects.emplace_back(new FakePicture);
+    vbs::Interpreter interpreter(host);
+    interpreter.addNamedObject("Pic", vbs::Value::object(host.objects[0].get()));
+    interpreter.run(std::string("Option Explicit\nDim i\nFor i = 1 To 2\n Pic.N = Pic.N + 1\n"
+                                "Next\nMsgBox Pic.N"),
+                    1);
+    EXPECT_EQ(host.shown, "2");
+    EXPECT_EQ(host.objects[0]->refCount(), 1);
+}
+
+TEST(Objects, Dictionary)
+{
+    runTable({
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", \"Athens\"\nd.Add \"b\", "
+         "\"Belgrade\"\nd.Add \"c\", \"Cairo\"\nMsgBox d.Count & d.Item(\"b\") & d(\"c\") & "
+         "d.Exists(\"a\") & d.Exists(\"z\")",
+         "3BelgradeCairoTrueFalse"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"x\", 1: d.Add \"y\", 2: d.Add "
+         "\"z\", 3\nd.Remove \"y\"\nk = d.Keys: it = d.Items\nMsgBox Join(k, \",\") & \" \" & "
+         "Join(it, \",\") & \" \" & UBound(k)",
+         "x,z 1,3 1"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd(\"new\") = 5\nx = "
+         "d(\"missing\")\nMsgBox "
+         "d.Count & IsEmpty(x) & d.Exists(\"missing\")",
+         "2TrueTrue"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, \"number\"\nd.Add \"1\", "
+         "\"text\"\nMsgBox d(1) & d(\"1\") & d(1.0) & d.Count",
+         "numbertextnumber2"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.CompareMode = vbTextCompare\nd.Add "
+         "\"Key\", 1\nMsgBox d.Exists(\"KEY\") & d.CompareMode\nd.Key(\"key\") = \"Other\"\nMsgBox "
+         "Join(d.Keys) & d(\"other\")",
+         "True1|Other1"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nFor i = 1 To 100: d.Add i, i * i: "
+         "Next\nFor i = 1 To 90: d.Remove i: Next\nFor Each k In d: s = s + d(k): Next\nMsgBox "
+         "d.Count & \" \" & s\nd.RemoveAll\nMsgBox d.Count",
+         "10 91285|0"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nSet o = New C\nd.Add o, \"obj\"\nClass "
+         "C\nEnd Class\nMsgBox d(o) & d.Exists(New C)",
+         "objFalse"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nOn Error Resume "
+         "Next\nd.Remove \"b\"\nMsgBox Err.Number\nErr.Clear\nd.CompareMode = 1\nMsgBox Err.Number",
+         "32811|5"},
+    });
+}
+
+TEST(Objects, RegExp)
+{
+    runTable({
+        {"Function ReplaceTest(patrn, replStr)\n Dim regEx, str1\n str1 = \"The quick brown fox "
+         "jumps over the lazy dog.\"\n Set regEx = New RegExp\n regEx.Pattern = patrn\n "
+         "regEx.IgnoreCase = True\n ReplaceTest = regEx.Replace(str1, replStr)\nEnd "
+         "Function\nMsgBox ReplaceTest(\"fox\", \"cat\")\nMsgBox "
+         "ReplaceTest(\"(\\S+)(\\s+)(\\S+)\", \"$3$2$1\")",
+         "The quick brown cat jumps over the lazy dog.|quick The brown fox jumps over the lazy "
+         "dog."},
+        {"Set re = New RegExp\nre.Pattern = \"is.\"\nre.IgnoreCase = True\nre.Global = True\nSet "
+         "ms = re.Execute(\"IS1 is2 IS3 is4\")\nFor Each m In ms\n s = s & m.FirstIndex & \":\" & "
+         "m.Value & \" \"\nNext\nMsgBox ms.Count & \" \" & s & ms(1).Length",
+         "4 0:IS1 4:is2 8:IS3 12:is4 3"},
+        {"Set re = CreateObject(\"VBScript.RegExp\")\nre.Pattern = \"(\\d+)-(\\d+)\"\nSet m = "
+         "re.Execute(\"tel 12-345 and 6-7\")(0)\nMsgBox m.Value & \" \" & m.SubMatches(0) & \" \" "
+         "& "
+         "m.SubMatches(1) & \" \" & m.SubMatches.Count & \" \" & re.Test(\"none\") & "
+         "re.Test(\"1-2\")",
+         "12-345 12 345 2 FalseTrue"},
+        {"Set re = New RegExp\nre.Pattern = \"^b\"\nre.Multiline = True\nre.Global = True\nMsgBox "
+         "re.Replace(\"a\" & vbLf & \"b\" & vbLf & \"bb\", \"X\")",
+         "a\nX\nXb"},
+        {"Set re = New RegExp\nre.Pattern = \"(\"\nOn Error Resume Next\nx = "
+         "re.Test(\"a\")\nMsgBox "
+         "Err.Number",
+         "5017"},
+    });
+}
+
+} // namespace
