@@ -1,4 +1,6 @@
-// Repainting an editor view that shows eight layers of 10000 points each.
+// Repainting an editor view that shows eight layers of 10000 points each:
+// a picture that fits the view, and long random segments in a square zoomed
+// far beyond the view, of which the view shows a small part.
 
 #include "editor/CTOLVANView.h"
 #include "editor/EditorDocument.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -44,6 +47,30 @@ void RepaintEightFullLayers(benchmark::State& state)
     }
 }
 BENCHMARK(RepaintEightFullLayers)->Unit(benchmark::kMillisecond);
+
+void RepaintLongSegmentsInAHugeSquare(benchmark::State& state)
+{
+    auto doc = std::make_unique<BenchDocument>();
+    std::mt19937 random(16);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < EditorDocument::kLayers; ++n) {
+        C3DObject& layer = doc->m_pictures[n];
+        for (int i = 0; i < C3DObject::kMaxPoints; ++i) {
+            C3DPoint p(unit(random), unit(random), 0.5);
+            p.SetRGB(quint8(i), quint8(255 - i), quint8(n * 30));
+            layer.AppendPoint(p);
+        }
+    }
+    CTOLVANView view(doc.get());
+    view.resize(800, 800);
+    view.show();
+    view.SetViewSize(30000, 30000);
+    for (auto _ : state) {
+        view.OnDraw();
+        benchmark::DoNotOptimize(view.Image().constBits());
+    }
+}
+BENCHMARK(RepaintLongSegmentsInAHugeSquare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

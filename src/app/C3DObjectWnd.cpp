@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,12 @@ bool isEngineFrame(int frame)
     return frame >= 0 && frame <= 0xFFFF;
 }
 
+std::vector<C3DObjectWnd*>& liveGrids()
+{
+    static std::vector<C3DObjectWnd*> grids;
+    return grids;
+}
+
 } // namespace
 
 C3DObjectWnd::C3DObjectWnd(QWidget* parent)
@@ -66,9 +73,20 @@ C3DObjectWnd::C3DObjectWnd(QWidget* parent)
 {
     // The paint covers the whole client area: no background erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    liveGrids().push_back(this);
 }
 
-C3DObjectWnd::~C3DObjectWnd() = default;
+C3DObjectWnd::~C3DObjectWnd()
+{
+    auto& grids = liveGrids();
+    grids.erase(std::remove(grids.begin(), grids.end(), this), grids.end());
+}
+
+void C3DObjectWnd::RepaintAll()
+{
+    for (C3DObjectWnd* grid : liveGrids())
+        grid->update();
+}
 
 QSize C3DObjectWnd::CellSize() const
 {
@@ -143,7 +161,7 @@ void C3DObjectWnd::EditorToAnimator()
 {
     if (m_pDoc && isEngineFrame(m_nSelFrame))
         m_pDoc->CurrentLayer().ToEngine(g_nTrack, std::uint16_t(m_nSelFrame));
-    update();
+    RepaintAll();
 }
 
 void C3DObjectWnd::UpdateEngineFlags()

@@ -5,6 +5,8 @@
 // from the engine again, so the grid always shows what the engine holds.
 // A click selects a frame; with Ctrl the frame is loaded into the document's
 // current layer, with Shift the current layer is written into the frame.
+// Whatever changes frames repaints all grids, so every window shows what the
+// engine holds.
 
 #include <QImage>
 #include <QWidget>
@@ -39,6 +41,10 @@ public:
     void OnLButtonDown(Qt::KeyboardModifiers keys, QPoint pos);
     // The grid as the next paint shows it, drawn off screen (reads all frames).
     QImage RenderGrid();
+    // Repaints every grid of every animator window: called after anything
+    // changed frames of the engine (an edit sent to frame 1, a command of
+    // one animator window, a catalogue loaded).
+    static void RepaintAll();
 
     int m_nFirstFrame = 0;
     int m_nSelFrame = 0;

@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/widgets/BuddySpin.h"
 #include "platform/widgets/FieldEdit.h"
+#include "platform/widgets/WindowPosition.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ CAnimatorDlg::CAnimatorDlg(CTOLVANDoc* doc, QWidget* owner)
     m_wndFrames.show();
 
     windows().push_back(this);
-    show();
+    WindowPosition::showActive(*this);
 }
 
 CAnimatorDlg::~CAnimatorDlg()
@@ -311,7 +312,8 @@ bool CAnimatorDlg::UpdateData(bool bSaveAndValidate)
 
 void CAnimatorDlg::repaintFrames()
 {
-    m_wndFrames.update();
+    // Other animator windows may show the frames this one just changed.
+    C3DObjectWnd::RepaintAll();
 }
 
 void CAnimatorDlg::OnHScroll(int code, int thumbPos)

@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/C3DObjectWnd.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
@@ -504,6 +505,7 @@ void CMainFrame::OnCopyData(const QByteArray& text)
                         std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
                         m.green, m.blue);
     displaysetpic(kPointTrack, kPointFrame, std::uint16_t(count + 1));
+    C3DObjectWnd::RepaintAll();
 }
 
 void CMainFrame::UpdateTitle()

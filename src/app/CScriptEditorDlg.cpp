@@ -7,9 +7,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
-#include "platform/WaitCursor.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -160,7 +160,11 @@ void CScriptEditorDlg::OnRun()
     // script to end before it goes.
     QPointer<CScriptEditorDlg> self(this);
     {
-        WaitCursor wait;
+        // The pointer stays usable while the script runs: the windows work on.
+        struct BusyCursor {
+            BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+            ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+        } busy;
         site.RunScript(m_strScript);
     }
     if (!self)

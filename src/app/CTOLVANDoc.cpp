@@ -1,6 +1,7 @@
 #include "app/CTOLVANDoc.h"
 
 #include "app/AppGlobals.h"
+#include "app/C3DObjectWnd.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
@@ -252,6 +253,7 @@ void CTOLVANDoc::UpdateLaser()
         view->Invalidate();
     }
     InvalidatePreviewWindow();
+    C3DObjectWnd::RepaintAll(); // the animator grids show the edit frame too
 }
 
 void CTOLVANDoc::SetViewRGBDisplay(int view, bool rgb)
@@ -324,14 +326,14 @@ void CTOLVANDoc::TogglePreviewWindow()
         ClosePreviewWindow();
         Profile::writeInt("LaserPreview", "Mode", 0);
     } else {
-        OpenPreviewWindow();
+        ::OpenPreviewWindow(m_pPreviewOwner);
         Profile::writeInt("LaserPreview", "Mode", 1);
     }
 }
 
-void CTOLVANDoc::OpenPreviewWindow()
+void CTOLVANDoc::OpenPreviewWindowAtStart()
 {
-    ::OpenPreviewWindow(m_pPreviewOwner);
+    ::OpenPreviewWindow(m_pPreviewOwner, false);
 }
 
 bool CTOLVANDoc::IsPreviewWindowOpen() const

@@ -59,7 +59,7 @@ public:
 
     // The laser preview window.
     void TogglePreviewWindow() override;
-    void OpenPreviewWindow() override;
+    void OpenPreviewWindowAtStart() override;
     bool IsPreviewWindowOpen() const override;
     void InvalidatePreviewWindow() override;
     // The modeless single-instance windows.

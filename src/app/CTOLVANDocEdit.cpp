@@ -2,6 +2,7 @@
 
 #include "app/CTOLVANDoc.h"
 
+#include "app/C3DObjectWnd.h"
 #include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
@@ -209,13 +210,13 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
-        if (ReportEngineFileResult(loadcat(g_nTrack, QFile::encodeName(path).constData()), path))
+        const bool loaded = loadcat(g_nTrack, QFile::encodeName(path).constData());
+        C3DObjectWnd::RepaintAll();
+        if (ReportEngineFileResult(loaded, path))
             g_strCatFileInMemory = path;
     });
-    OnCommand(cmd::EditScanningParameter, [this] {
-        if (!g_pScanningParameterDlg)
-            OpenScanningParameterWindow(this, m_pPreviewOwner);
-    });
+    OnCommand(cmd::EditScanningParameter,
+              [this] { OpenScanningParameterWindow(this, m_pPreviewOwner); });
     OnCommand(cmd::CatFrameNext, [this] { OnCatFrameStep(+1); });
     OnCommand(cmd::CatFramePrev, [this] { OnCatFrameStep(-1); });
 }

@@ -107,6 +107,7 @@ void onExportIlda()
                            0, c2, c3, c4);
     }
     displaysetpic(g_nTrack, kCaptureFrame, count);
+    C3DObjectWnd::RepaintAll();
     for (int i = 0; i < kVisualiserChannels; ++i)
         SetVistrel(i, 0);
 

@@ -261,6 +261,15 @@ void CTOLVANView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_bStale = true;
+    const QSize outer = contentsRect().size();
+    if (outer == m_outerSize) {
+        // Only a scroll bar came or went after a new square size, whose
+        // ranges already allowed for it: the scroll position chosen with
+        // the size (the wheel's, the zoom tool's) stays.
+        syncScrollBars();
+        return;
+    }
+    m_outerSize = outer;
     SetViewSize(m_geo.m_sizeView.width(), m_geo.m_sizeView.height());
 }
 
@@ -286,8 +295,13 @@ void CTOLVANView::paintEvent(QPaintEvent*)
 {
     // Only an invalidation redraws the picture; other paints show the image
     // as it is, with any XOR preview or crosshair still on it.
-    if (m_bStale || m_image.size() != viewport()->size())
+    if (m_bStale || m_image.size() != viewport()->size()) {
         OnDraw();
+        // Whatever changed the picture shown also tells the status bar how
+        // many points the layer now holds (an undo, an import, a frame).
+        if (m_pDoc)
+            emit statusText(5, countText());
+    }
     QPainter painter(viewport());
     painter.drawImage(0, 0, m_image);
 }
@@ -481,5 +495,10 @@ void CTOLVANView::UpdateStatusText()
     emit statusText(2, QStringLiteral("X ") + gcvt5(g_cursorPoint.X));
     emit statusText(3, QStringLiteral("Y ") + gcvt5(g_cursorPoint.Y));
     emit statusText(4, QStringLiteral("Z ") + gcvt5(g_cursorPoint.Z));
-    emit statusText(5, QStringLiteral("Count %1").arg(m_pDoc->CurrentLayer().GetPointCount()));
+    emit statusText(5, countText());
+}
+
+QString CTOLVANView::countText() const
+{
+    return QStringLiteral("Count %1").arg(m_pDoc->CurrentLayer().GetPointCount());
 }

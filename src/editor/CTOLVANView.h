@@ -124,6 +124,7 @@ private:
     void startTimer(int id, int ms);
     void stopTimer(int id);
     void syncScrollBars();
+    QString countText() const;
     QSize clientSizeFor(int side) const;
     void updateCursor();
     void registerCommands();
@@ -141,6 +142,7 @@ private:
     bool m_initialUpdateDone = false;
     bool m_bStale = true; // the image must be drawn again before it is shown
     bool m_syncing = false;
+    QSize m_outerSize; // the view's size with its scroll bars, as last laid out
 };
 
 // Windows virtual-key code of a Qt key event, as the tools test them.

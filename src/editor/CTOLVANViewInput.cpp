@@ -410,7 +410,7 @@ void CTOLVANView::OnTimer(int id)
     case 5:
         if (m_pDoc && Profile::getInt("LaserPreview", "Mode", 1) >= 1 &&
             !m_pDoc->IsPreviewWindowOpen())
-            m_pDoc->OpenPreviewWindow();
+            m_pDoc->OpenPreviewWindowAtStart();
         stopTimer(5);
         break;
     default: break;

@@ -96,7 +96,9 @@ public:
     virtual void ToggleLaserOutput() {}
     // The laser preview window, which the application owns.
     virtual void TogglePreviewWindow() {}
-    virtual void OpenPreviewWindow() {}
+    // The views open the preview when the program starts; it leaves the keys
+    // with the main window.
+    virtual void OpenPreviewWindowAtStart() {}
     virtual bool IsPreviewWindowOpen() const { return false; }
     virtual void InvalidatePreviewWindow() {}
     // The modeless windows that keep their positions in the profile, which

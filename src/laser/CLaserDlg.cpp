@@ -2,6 +2,7 @@
 
 #include "engine/halvern.h"
 #include "laser/PreviewGLWidget.h"
+#include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/widgets/WindowPosition.h"
@@ -37,7 +38,7 @@ constexpr int kPreviewIds[] = {32801, 32802, 32803, 32804, 32925, 32926, 33080, 
 
 } // namespace
 
-CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
+CLaserDlg::CLaserDlg(bool createGL, QWidget* owner, bool takeKeys)
     // A dialog-type window, so that it stays above its owner, the main window.
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
@@ -45,6 +46,7 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner)
 {
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose, false); // DestroyWindow decides
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeKeys);
     for (int i = 0; i < PreviewCamera::kCount; ++i)
         m_cameras[i].Load(i);
 
@@ -120,7 +122,7 @@ void CLaserDlg::refreshMenuChecks()
     for (int k = 0; k < kPickableCameras; ++k) {
         m_beamActions[k]->setChecked(displaygetbeamshowflag(k + 1));
         m_graphicActions[k]->setChecked(displaygetgraficflag(k + 1));
-        m_previewActions[k]->setChecked(m_nCurrentCamera == k + 1);
+        m_previewActions[k]->setChecked(ShownScanner() == k + 1);
     }
     m_showInfosAction->setChecked(m_bShowInfos != 0);
 }
@@ -224,12 +226,19 @@ void CLaserDlg::OnGraphicScanner(int scanner)
 
 void CLaserDlg::OnPreviewScanner(int scanner)
 {
-    // The camera that the mouse and the wheel act on, as a pick would choose it.
+    // The window shows this scanner from now on, and the mouse and the wheel
+    // act on its camera.
     if (scanner < 1 || scanner > kPickableCameras)
         return;
+    m_nPreviewScanner = scanner;
     m_nCurrentCamera = scanner;
     refreshMenuChecks();
     Redraw();
+}
+
+int CLaserDlg::ShownScanner() const
+{
+    return m_nPreviewScanner != 0 ? m_nPreviewScanner : g_nTrack;
 }
 
 void CLaserDlg::OnEditOpenGLSetting()
@@ -371,10 +380,10 @@ void CLaserDlg::PostNcDestroy()
         g_pLaserDlg = nullptr;
 }
 
-CLaserDlg* OpenPreviewWindow(QWidget* owner)
+CLaserDlg* OpenPreviewWindow(QWidget* owner, bool takeKeys)
 {
     if (!g_pLaserDlg)
-        g_pLaserDlg = new CLaserDlg(true, owner);
+        g_pLaserDlg = new CLaserDlg(true, owner, takeKeys);
     return g_pLaserDlg;
 }
 

@@ -39,7 +39,7 @@ public:
 
     // Builds the window and, with createGL, its OpenGL view; places and shows
     // it. The owner (the main window) keeps it above itself.
-    explicit CLaserDlg(bool createGL, QWidget* owner = nullptr);
+    explicit CLaserDlg(bool createGL, QWidget* owner = nullptr, bool takeKeys = true);
     ~CLaserDlg() override;
 
     // Repaints the whole client area.
@@ -73,9 +73,13 @@ public:
     QPointF ClientToUnit(const QPoint& client) const;
     // (x / width * 2 - 1, y / height * 2 - 1), each 0 for a zero size.
     QPointF ClientToSigned(const QPoint& client) const;
-    // Makes the camera 1..8 nearest to the point current; ties go to the
-    // lower number.
+    // Makes the camera nearest to the point current, of the cameras 1..8
+    // that the frame draws (ties go to the lower number); with none of them
+    // drawn the current camera stays.
     void PickCamera(const QPoint& client);
+    // The scanner whose output and camera the frame shows: the one chosen
+    // under "Preview scanner number", else the current output track.
+    int ShownScanner() const;
 
     // ---- Frame (RenderPreviewFrame.cpp) ----------------------------------
     // The state a new context keeps for its life: clear colour, flat
@@ -112,6 +116,7 @@ public:
     QOpenGLContext* m_hGLRC = nullptr; // the context frames are drawn with
     std::uint8_t m_bCreateGL;
     int m_nCurrentCamera = 1;
+    int m_nPreviewScanner = 0; // chosen in the menu, 1..8; 0 follows g_nTrack
     PreviewCamera m_cameras[PreviewCamera::kCount];
     OpenGLSetting m_setting;
     std::uint8_t m_bShowInfos = 0;
@@ -161,7 +166,8 @@ extern std::function<void()> g_togglePreviewWindow;
 extern std::function<void(OpenGLSetting& setting, QWidget* parent)> g_editOpenGLSetting;
 
 // Creates the preview window when none is open (with OpenGL, owned by the
-// owner), and returns the open one.
-CLaserDlg* OpenPreviewWindow(QWidget* owner = nullptr);
+// owner), and returns the open one. A window opened without the keys (by the
+// program at start-up) leaves the keyboard with the active window.
+CLaserDlg* OpenPreviewWindow(QWidget* owner = nullptr, bool takeKeys = true);
 // Closes the preview window when one is open; "Mode" is left to the caller.
 void ClosePreviewWindow();

@@ -28,17 +28,21 @@ QPointF CLaserDlg::ClientToSigned(const QPoint& client) const
 
 void CLaserDlg::PickCamera(const QPoint& client)
 {
+    // A camera the frame does not draw would move nothing the user sees.
     const QPointF u = ClientToUnit(client);
-    int best = 1;
-    double bestDistance = std::hypot(m_cameras[1].X - u.x(), m_cameras[1].Y - u.y());
-    for (int k = 2; k <= kPickableCameras; ++k) {
+    int best = 0;
+    double bestDistance = 0;
+    for (int k = 1; k <= kPickableCameras; ++k) {
+        if (k != ShownScanner())
+            continue;
         const double d = std::hypot(m_cameras[k].X - u.x(), m_cameras[k].Y - u.y());
-        if (d < bestDistance) {
+        if (best == 0 || d < bestDistance) {
             best = k;
             bestDistance = d;
         }
     }
-    m_nCurrentCamera = best;
+    if (best != 0)
+        m_nCurrentCamera = best;
 }
 
 void CLaserDlg::OnLButtonDown(const QPoint& client)

@@ -121,7 +121,7 @@ void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio)
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
 
-    DrawScanner(g_nTrack);
+    DrawScanner(ShownScanner());
 
     if (m_bShowInfos) {
         const int cur = currentCamera();

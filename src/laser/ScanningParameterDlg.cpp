@@ -59,6 +59,8 @@ CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc, QWidge
 {
     if (!g_pScanningParameterDlg)
         g_pScanningParameterDlg = new CScanningParameterDlg(doc, parent);
+    else
+        WindowPosition::showActive(*g_pScanningParameterDlg);
     return g_pScanningParameterDlg;
 }
 
@@ -100,7 +102,7 @@ CScanningParameterDlg::CScanningParameterDlg(ScanningDocument* doc, QWidget* par
     m_dOffsetX = m_dOffsetY = 0.0;
     connectControls();
     OnInitDialog();
-    show();
+    WindowPosition::showActive(*this);
 }
 
 CScanningParameterDlg::~CScanningParameterDlg()

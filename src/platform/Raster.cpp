@@ -61,55 +61,70 @@ void RasterCanvas::setPixel(int x, int y, QRgb color, RasterOp op)
     }
 }
 
+namespace {
+
+// Division rounding toward minus infinity (the divisor is positive).
+qint64 floorDiv(qint64 n, qint64 d)
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+qint64 ceilDiv(qint64 n, qint64 d)
+{
+    return -floorDiv(-n, d);
+}
+
+} // namespace
+
 template <typename Plot> void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
 {
-    // Lines far outside the image are cut to a generous box first, so a
-    // point thrown far away never makes the walk endless.
-    constexpr int kFar = 1 << 15;
-    auto inside = [](QPoint p) { return std::abs(p.x()) < kFar && std::abs(p.y()) < kFar; };
-    if (!inside(a) || !inside(b)) {
-        const QRect box(-m_width - 4, -m_height - 4, 3 * m_width + 8, 3 * m_height + 8);
-        // Entirely beyond one side of the box: nothing can show.
-        if ((a.x() < box.left() && b.x() < box.left()) ||
-            (a.x() > box.right() && b.x() > box.right()) ||
-            (a.y() < box.top() && b.y() < box.top()) ||
-            (a.y() > box.bottom() && b.y() > box.bottom()))
+    // The classic walk moves one pixel along the major axis every step and
+    // has moved floor((2 * minor * k + major) / (2 * major)) pixels along the
+    // minor axis after k steps. That closed form gives the steps that lie in
+    // the image directly, so only they are walked, and their pixels are
+    // exactly those of the whole line however far its ends lie.
+    const qint64 dx = std::abs(qint64(b.x()) - a.x()), dy = std::abs(qint64(b.y()) - a.y());
+    const bool xMajor = dx >= dy;
+    const qint64 major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    if (major == 0)
+        return;
+    const qint64 a0 = xMajor ? a.x() : a.y(), a1 = xMajor ? a.y() : a.x();
+    const int s0 = (xMajor ? b.x() > a.x() : b.y() > a.y()) ? 1 : -1;
+    const int s1 = (xMajor ? b.y() > a.y() : b.x() > a.x()) ? 1 : -1;
+    const qint64 size0 = xMajor ? m_width : m_height, size1 = xMajor ? m_height : m_width;
+
+    // Steps whose major coordinate a0 + s0 * k lies in 0 .. size0 - 1.
+    qint64 first = s0 > 0 ? -a0 : a0 - (size0 - 1);
+    qint64 last = s0 > 0 ? size0 - 1 - a0 : a0;
+    first = std::max<qint64>(first, 0);
+    last = std::min<qint64>(last, major - 1);
+    // Minor moves m with a1 + s1 * m in 0 .. size1 - 1, turned into steps.
+    const qint64 lo = s1 > 0 ? -a1 : a1 - (size1 - 1);
+    const qint64 hi = s1 > 0 ? size1 - 1 - a1 : a1;
+    const qint64 twoMajor = 2 * major, twoMinor = 2 * minor;
+    if (minor == 0) {
+        if (lo > 0 || hi < 0)
             return;
-        // Otherwise shorten it along its own direction (pixels may differ by
-        // one from an exact walk, far outside the visible part).
-        auto clampPoint = [&](QPoint p, QPoint q) {
-            double x = p.x(), y = p.y();
-            const double dx = q.x() - p.x(), dy = q.y() - p.y();
-            double t = 0;
-            if (x < -kFar)
-                t = std::max(t, (-kFar - x) / dx);
-            if (x > kFar)
-                t = std::max(t, (kFar - x) / dx);
-            if (y < -kFar)
-                t = std::max(t, (-kFar - y) / dy);
-            if (y > kFar)
-                t = std::max(t, (kFar - y) / dy);
-            return QPoint(int(x + dx * t), int(y + dy * t));
-        };
-        if (!inside(a))
-            a = clampPoint(a, b);
-        if (!inside(b))
-            b = clampPoint(b, a);
+    } else {
+        first = std::max(first, ceilDiv(twoMajor * lo - major, twoMinor));
+        last = std::min(last, ceilDiv(twoMajor * (hi + 1) - major, twoMinor) - 1);
     }
-    int x = a.x(), y = a.y();
-    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != b.x() || y != b.y()) {
-        plot(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
+    if (first > last)
+        return;
+
+    const qint64 start = twoMinor * first + major;
+    qint64 moved = floorDiv(start, twoMajor);
+    qint64 rest = start - moved * twoMajor;
+    for (qint64 k = first; k <= last; ++k) {
+        const int p0 = int(a0 + s0 * k), p1 = int(a1 + s1 * moved);
+        if (xMajor)
+            plot(p0, p1, k);
+        else
+            plot(p1, p0, k);
+        rest += twoMinor;
+        if (rest >= twoMajor) {
+            rest -= twoMajor;
+            ++moved;
         }
     }
 }
@@ -121,15 +136,28 @@ void RasterCanvas::line(QPoint a, QPoint b, QRgb color, RasterOp op)
     if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w) ||
         (a.y() >= h && b.y() >= h))
         return;
-    walk(a, b, [&](int x, int y) { setPixel(x, y, color, op); });
+    // The walk stays inside the image: the pixels are written directly, with
+    // the raster operation chosen once per line.
+    const QRgb c = color | 0xFF000000u;
+    auto pixel = [this](int x, int y) -> QRgb& {
+        return reinterpret_cast<QRgb*>(m_bits + y * m_stride)[x];
+    };
+    switch (op) {
+    case RasterOp::Copy: walk(a, b, [&](int x, int y, qint64) { pixel(x, y) = c; }); break;
+    case RasterOp::Merge: walk(a, b, [&](int x, int y, qint64) { pixel(x, y) |= c; }); break;
+    case RasterOp::Xor:
+        walk(a, b,
+             [&](int x, int y, qint64) { pixel(x, y) = (pixel(x, y) ^ color) | 0xFF000000u; });
+        break;
+    }
 }
 
 void RasterCanvas::dottedLine(QPoint a, QPoint b, QRgb color, int pixelsOn, int pixelsOff)
 {
-    const int period = std::max(1, pixelsOn + pixelsOff);
-    int n = 0;
-    walk(a, b, [&](int x, int y) {
-        if (n++ % period < pixelsOn)
+    // The pattern counts from the line's start, also where it lies outside.
+    const qint64 period = std::max(1, pixelsOn + pixelsOff);
+    walk(a, b, [&](int x, int y, qint64 k) {
+        if (k % period < pixelsOn)
             setPixel(x, y, color);
     });
 }

@@ -25,7 +25,8 @@ public:
     explicit RasterCanvas(QImage& image);
 
     void setPixel(int x, int y, QRgb color, RasterOp op = RasterOp::Copy);
-    // Pixels from a toward b, b itself left out.
+    // Pixels from a toward b, b itself left out. Only the part inside the
+    // image is walked, so a line costs what shows of it.
     void line(QPoint a, QPoint b, QRgb color, RasterOp op);
     // The same walk, with a dot pattern: pixelsOn set, pixelsOff skipped, repeating.
     void dottedLine(QPoint a, QPoint b, QRgb color, int pixelsOn, int pixelsOff);
@@ -34,6 +35,8 @@ public:
     void frameRect(const QRect& rect, QRgb color);
 
 private:
+    // Calls plot(x, y, k) for the pixels of the walk that lie in the image,
+    // k counting the walk's pixels from a.
     template <typename Plot> void walk(QPoint a, QPoint b, Plot plot);
 
     // Taken once: QImage's per-call pixel access checks for sharing every time.

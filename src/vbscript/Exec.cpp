@@ -157,8 +157,8 @@ void Runtime::execAppend(const Stmt& s)
     String& text = current.uniqueString();
     if (total > text.capacity()) {
         try {
-            const std::size_t capacity = std::min(std::max(total, text.capacity() * 2),
-                                                  kMaxStringLength);
+            const std::size_t capacity =
+                std::min(std::max(total, text.capacity() * 2), kMaxStringLength);
             current.textData().reserveBudget(capacity);
             text.reserve(capacity);
         } catch (...) {

@@ -235,7 +235,10 @@ protected:
     void lastReleased() noexcept override;
 
 private:
-    std::size_t budget() const { return sizeof(ClassInstance) + cls->fields.size() * sizeof(Value); }
+    std::size_t budget() const
+    {
+        return sizeof(ClassInstance) + cls->fields.size() * sizeof(Value);
+    }
 };
 
 } // namespace vbs

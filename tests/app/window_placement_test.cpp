@@ -46,6 +46,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(windowManagerRunning());
+        beforeStart();
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
@@ -62,6 +63,7 @@ protected:
         app.reset();
         AppTest::TearDown();
     }
+    virtual void beforeStart() {}
     CTOLVANDoc& doc() { return *app->Document(); }
 
     static bool framed(const QWidget* w)
@@ -83,6 +85,21 @@ protected:
             << bool(w->findChild<QObject*>("WindowPosition::FramingWatch"));
         QTest::qWait(50);
         return WindowPosition::frameGeometry(*w);
+    }
+    // Activates a window as the user would by turning to it. A request of the
+    // program can be lost when it races with the activation of a window that
+    // has just opened (the X server drops a focus change older than the last
+    // one), so it is repeated until the window is active.
+    static bool turnTo(QWidget* w)
+    {
+        return QTest::qWaitFor(
+            [w] {
+                if (QApplication::activeWindow() == w)
+                    return true;
+                w->activateWindow();
+                return false;
+            },
+            5000);
     }
     int menuBarBottom() const
     {
@@ -258,8 +275,16 @@ TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
         }
     });
     answer.start(50);
-    app->MainFrame()->activateWindow(); // the user turns to the main window
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    // The user turns to the main window; leaving the field reports the value.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!shown.isEmpty())
+                return true;
+            if (QApplication::activeWindow() != app->MainFrame())
+                app->MainFrame()->activateWindow();
+            return false;
+        },
+        5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, 5000));
     QTest::qWait(200);
     answer.stop();
@@ -267,4 +292,78 @@ TEST_F(Placement, ARefusedValueTakesTheFocusBackToItsField)
     EXPECT_EQ(QApplication::activeWindow(), tool);
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(app->Document()->m_nCurLayer, 0);
+}
+
+// A tool window opened from the menu takes the keys at once: the user types a
+// value into it without clicking it first, and the digits must not reach the
+// main window, where they switch layers. Asking again for a window that is
+// already open gives it the keys again.
+TEST_F(Placement, AWindowOpenedByItsCommandTakesTheKeys)
+{
+    CMainFrame* frame = app->MainFrame();
+    const struct {
+        const char* what;
+        int command;
+    } cases[] = {
+        {"active point", cmd::EditActivePoint},
+        {"point attributes", cmd::EditPointAttributes},
+        {"scanning parameters", cmd::EditScanningParameter},
+        {"animator", cmd::ViewAnimator},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        ASSERT_TRUE(turnTo(frame));
+        doc().OnCmdMsg(c.command);
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && w != frame)
+                opened = w;
+        ASSERT_NE(opened, nullptr);
+        settledFrame(opened);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 3000));
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+        QTest::keyClick(keys, Qt::Key_3);
+        EXPECT_EQ(doc().m_nCurLayer, 0);
+
+        if (c.command != cmd::EditPointAttributes && c.command != cmd::ViewAnimator) {
+            ASSERT_TRUE(turnTo(frame));
+            doc().OnCmdMsg(c.command);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 3000))
+                << "asked for again";
+        }
+        if (opened == g_pScanningParameterDlg)
+            CloseScanningParameterWindow();
+        else
+            opened->close();
+        QTest::qWait(50);
+    }
+}
+
+// The preview that the program opens by itself at start-up leaves the keys
+// with the main window: the first tool key or layer digit the user types
+// reaches the editor. Opened by the user, it takes them.
+class PlacementWithPreview : public Placement {
+protected:
+    void beforeStart() override { Profile::writeInt("LaserPreview", "Mode", 1); }
+};
+
+TEST_F(PlacementWithPreview, ThePreviewOpenedAtStartUpLeavesTheKeysWithTheMainWindow)
+{
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_pLaserDlg != nullptr; }, 5000));
+    settledFrame(g_pLaserDlg);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+
+    doc().TogglePreviewWindow();
+    ASSERT_EQ(g_pLaserDlg, nullptr);
+    ASSERT_TRUE(turnTo(frame));
+    doc().TogglePreviewWindow();
+    ASSERT_NE(g_pLaserDlg, nullptr);
+    QWidget* preview = g_pLaserDlg;
+    settledFrame(preview);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 3000));
+    ClosePreviewWindow();
 }

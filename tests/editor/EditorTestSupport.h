@@ -30,7 +30,7 @@ public:
     void UpdateLaser() override { ++updates; }
     void ToggleLaserOutput() override { ++outputToggles; }
     void TogglePreviewWindow() override { ++previewToggles; }
-    void OpenPreviewWindow() override
+    void OpenPreviewWindowAtStart() override
     {
         ++previewOpens;
         previewOpen = true;

@@ -443,3 +443,43 @@ TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(doc->m_pictures[0].IsActive(i), selected.IsActive(i)) << i;
 }
+
+TEST_F(ViewTest, WheelZoomKeepsThePointUnderTheMouseWhenAScrollBarComesOrGoes)
+{
+    // A wide client: a 400-pixel square needs only the vertical bar, a
+    // 450-pixel one both.
+    makeView({450, 300});
+    view->SetViewSize(400, 400);
+    QApplication::processEvents(); // the scroll bars show or hide
+    QScrollBar* h = view->horizontalScrollBar();
+    ASSERT_FALSE(h->isVisible());
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    const QPoint at(100, 250); // where both ranges allow keeping it
+    const auto underMouse = [&] {
+        double u, v;
+        view->PixelToNormalized(at.x(), at.y(), u, v);
+        return QPointF(u, v);
+    };
+    const auto wheel = [&](int delta) {
+        moveMouse(view->viewport(), at);
+        QWheelEvent e(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+        QApplication::processEvents();
+        // The scroll position is whole pixels.
+        return 1.0 / view->GetViewSize().width() + 1e-9;
+    };
+
+    QPointF before = underMouse();
+    double pixel = wheel(120);
+    ASSERT_TRUE(h->isVisible());
+    EXPECT_NEAR(underMouse().x(), before.x(), pixel);
+    EXPECT_NEAR(underMouse().y(), before.y(), pixel);
+
+    // Back out: the horizontal bar goes, the square fits across and only
+    // the vertical position can keep the point.
+    before = underMouse();
+    pixel = wheel(-120);
+    ASSERT_FALSE(h->isVisible());
+    EXPECT_NEAR(underMouse().y(), before.y(), pixel);
+}

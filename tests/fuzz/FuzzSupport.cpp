@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -55,6 +57,16 @@ const QString& scratchFolder()
     static const QString* folder = [] {
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                                        : QDir::tempPath();
+        // A run that ended in a crash report had no clean-up: take away
+        // the folders of processes that are gone.
+        const QDir all(base);
+        for (const QString& name :
+             all.entryList({QStringLiteral("vextor-fuzz-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t pid = pid_t(name.mid(12).toInt(&number));
+            if (number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+                QDir(all.filePath(name)).removeRecursively();
+        }
         auto* path = new QString(base + QStringLiteral("/vextor-fuzz-%1").arg(::getpid()));
         QDir(*path).removeRecursively();
         QDir().mkpath(*path);

@@ -12,8 +12,13 @@
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTest>
 
@@ -127,6 +132,42 @@ TEST_F(PreviewGlWindow, ViewDrawsTheEngineOutputWithACompatibilityContext)
     view->grabFramebuffer();
     EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / float(view->height()));
     EXPECT_DOUBLE_EQ(dlg->m_dAspect, 500.0 / view->height());
+}
+
+TEST_F(PreviewGlWindow, TheChosenPreviewScannerIsDrawnAndKeptByTheMouse)
+{
+    // Track 1 puts out a square; scanner 2 has nothing to show.
+    displaysetbeamshowflag(1, false);
+    displaysetbeamshowflag(2, false);
+    fillPreview(1, {{-9000, -9000}, {9000, -9000}, {9000, 9000}, {-9000, 9000}, {-9000, -9000}});
+    CLaserDlg* dlg = OpenPreviewWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    PreviewGLWidget* view = dlg->glWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_hGLRC != nullptr; }, 5000));
+    dlg->m_bShowInfos = 0;
+    dlg->Redraw();
+    EXPECT_GT(litPixels(view->grabFramebuffer()), 100);
+
+    QAction* second = nullptr;
+    for (QAction* top : dlg->menuBar()->actions())
+        if (top->menu())
+            for (QAction* sub : top->menu()->actions())
+                if (sub->menu() && sub->text() == "&Preview scanner number")
+                    second = sub->menu()->actions().value(1);
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(litPixels(view->grabFramebuffer()), 0);
+
+    // A right drag from where every camera stands moves camera 2 only.
+    const QPoint centre(view->width() / 2, view->height() / 2), to(30, 40);
+    QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::RightButton, Qt::NoModifier, to);
+    EXPECT_EQ(dlg->m_nCurrentCamera, 2);
+    EXPECT_DOUBLE_EQ(dlg->m_cameras[2].X, 30.0 / view->width());
+    EXPECT_DOUBLE_EQ(dlg->m_cameras[1].X, 0.5);
 }
 
 // Without a context that can draw the frame, the window still opens, says

@@ -136,23 +136,21 @@ TEST_F(PreviewWindowTest, FirstStartOpensAtTheDefaultPlaceWithDefaults)
 
 // ---- Mouse ----------------------------------------------------------------
 
-TEST_F(PreviewWindowTest, ButtonsPickTheNearestOfTheFirstEightCameras)
+TEST_F(PreviewWindowTest, ButtonsPickOnlyTheCameraThatTheFrameDraws)
 {
     CLaserDlg* dlg = open();
-    dlg->OnLButtonDown({150, 20});
-    EXPECT_EQ(dlg->m_nCurrentCamera, 1); // all at the centre: the lowest wins
-
-    dlg->m_cameras[2].X = 0.25;
     dlg->m_cameras[5].X = 0.75;
-    dlg->m_cameras[0].X = 0.5; // camera 0 is never picked...
-    dlg->m_cameras[9].X = 0.5; // ...nor any above 8
-    dlg->m_cameras[1].X = dlg->m_cameras[3].X = dlg->m_cameras[4].X = 0.0;
-    dlg->m_cameras[6].X = dlg->m_cameras[7].X = dlg->m_cameras[8].X = 0.0;
-    for (int k : {1, 3, 4, 6, 7, 8})
-        dlg->m_cameras[k].Y = 1.0;
-    dlg->OnLButtonDown({100, 50}); // (0.5, 0.5): 2 and 5 equally far
-    EXPECT_EQ(dlg->m_nCurrentCamera, 2);
-    dlg->OnRButtonDown({160, 50});
+    dlg->m_cameras[1].X = 0.0;
+    dlg->m_cameras[1].Y = 1.0;
+    // Right on camera 5, which the frame of track 1 does not draw.
+    dlg->OnLButtonDown({150, 50});
+    EXPECT_EQ(dlg->m_nCurrentCamera, 1);
+    g_nTrack = 5;
+    dlg->OnRButtonDown({10, 90});
+    EXPECT_EQ(dlg->m_nCurrentCamera, 5);
+    // A track beyond the eight cameras leaves the current one.
+    g_nTrack = 12;
+    dlg->OnLButtonDown({0, 100});
     EXPECT_EQ(dlg->m_nCurrentCamera, 5);
 }
 
@@ -161,7 +159,8 @@ TEST_F(PreviewWindowTest, DragsMoveTheCurrentCameraOnlyWithOneButtonAlone)
     CLaserDlg* dlg = open();
     dlg->m_cameras[3].X = 0.9;
     dlg->m_cameras[3].Y = 0.1;
-    dlg->OnRButtonDown({180, 10}); // picks 3; track 1 is the one drawn
+    g_nTrack = 3;
+    dlg->OnRButtonDown({180, 10});
     ASSERT_EQ(dlg->m_nCurrentCamera, 3);
 
     dlg->OnMouseMove({50, 75}, Qt::RightButton, Qt::NoModifier);
@@ -416,12 +415,18 @@ TEST_F(PreviewWindowTest, ScannerItemsSwitchOneScannersFlags)
     EXPECT_TRUE(action(dlg, beamIds[0])->isChecked());
     EXPECT_FALSE(action(dlg, graphicIds[7])->isChecked());
 
-    // "Preview scanner number" chooses the camera the mouse acts on.
+    // "Preview scanner number" chooses the scanner shown, whose camera the
+    // mouse acts on; later clicks keep it.
+    EXPECT_TRUE(action(dlg, previewIds[0])->isChecked()); // the current track
     action(dlg, previewIds[6])->trigger();
     EXPECT_EQ(dlg->m_nCurrentCamera, 7);
+    EXPECT_EQ(dlg->ShownScanner(), 7);
     EXPECT_TRUE(action(dlg, previewIds[6])->isChecked());
     EXPECT_FALSE(action(dlg, previewIds[0])->isChecked());
     EXPECT_EQ(g_nTrack, 1);
+    dlg->OnLButtonDown({100, 50}); // where all cameras stand
+    dlg->OnRButtonDown({100, 50});
+    EXPECT_EQ(dlg->m_nCurrentCamera, 7);
 }
 
 TEST_F(PreviewWindowTest, EditOpenGLSettingRunsTheDialogHook)

@@ -38,6 +38,8 @@ CActivePointDlg* OpenActivePointWindow(EditorDocument* doc, QWidget* parent)
 {
     if (!g_pActivePointDlg)
         g_pActivePointDlg = new CActivePointDlg(doc, parent);
+    else
+        WindowPosition::showActive(*g_pActivePointDlg);
     return g_pActivePointDlg;
 }
 
@@ -68,7 +70,7 @@ CActivePointDlg::CActivePointDlg(EditorDocument* doc, QWidget* parent)
     connectControls();
     OnInitDialog();
     m_dStep = 0.01;
-    show();
+    WindowPosition::showActive(*this);
 }
 
 CActivePointDlg::~CActivePointDlg()

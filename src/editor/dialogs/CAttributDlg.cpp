@@ -82,7 +82,7 @@ CAttributDlg::CAttributDlg(EditorDocument* doc, QWidget* parent)
     buildControls();
     connectControls();
     OnInitDialog();
-    show();
+    WindowPosition::showActive(*this);
 }
 
 void CAttributDlg::buildControls()

@@ -263,6 +263,13 @@ void WindowPosition::place(QWidget& window, std::optional<QPoint> stored)
         new FramingWatch(window, stored);
 }
 
+void WindowPosition::showActive(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 std::optional<QPoint> WindowPosition::stored(const QString& section)
 {
     const QString x = QStringLiteral("x"), y = QStringLiteral("y");

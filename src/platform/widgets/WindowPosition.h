@@ -39,6 +39,12 @@ QPoint placeFor(const QWidget& window, std::optional<QPoint> stored, QSize frame
 // "WindowPosition::FramingWatch".
 void place(QWidget& window, std::optional<QPoint> stored);
 
+// Shows a window that the user has just asked for (or asked for again) on top
+// and gives it the keyboard. Window managers may leave a new tool window
+// inactive; the keys typed next would then reach the main window, where
+// digits switch layers.
+void showActive(QWidget& window);
+
 // The frame position stored as the integers "x" and "y" of a profile section;
 // nothing while either is missing.
 std::optional<QPoint> stored(const QString& section);
