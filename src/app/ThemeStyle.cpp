@@ -45,25 +45,25 @@ void drawChecked(const QStyleOption* option, QPainter* painter, const QColor& fi
 // thread pool and waits for the pool to finish it, unless it is painting on a
 // thread of that pool already. A scroll bar or a tool bar along a view or the
 // window makes a dozen fills that reach that size (its gradient, its edges,
-// several rectangles drawn at once), and
-// waiting for another thread costs far more than the fill itself. So a tall
-// one is drawn whole on a thread of the pool into a picture, one wait instead
-// of a dozen, and the picture is copied into place in bands short enough to
-// be copied directly. Both elements cover their rectangle with opaque paint,
-// so the copy is the same pixels.
+// several rectangles drawn at once), and waiting for another thread costs far
+// more than the fill itself. So a tall one is drawn whole on a thread of the
+// pool into a picture, one wait instead of a dozen, and the picture is copied
+// into place in bands short enough to be copied directly. Both elements cover
+// their rectangle with opaque paint, so the copy is the same pixels.
 constexpr int kParallelRows = 96;
 
-template <typename Draw>
-void drawOnPoolThread(const QStyleOption* option, QPainter* painter, Draw draw)
+bool drawsBetterOnPoolThread(const QStyleOption* option, QPainter* painter)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
     const QRect rect = option->rect;
-    if (std::max(rect.width(), rect.height()) < kParallelRows || rect.isEmpty() || !pool ||
-        QThread::currentThread() != qApp->thread() || !painter->paintEngine() ||
-        painter->paintEngine()->type() != QPaintEngine::Raster) {
-        draw(option, painter);
-        return;
-    }
+    return std::max(rect.width(), rect.height()) >= kParallelRows && !rect.isEmpty() &&
+           QThreadPool::globalInstance() && QThread::currentThread() == qApp->thread() &&
+           painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+template <typename Draw>
+QImage drawnOnPoolThread(const QStyleOption* option, QPainter* painter, Draw draw)
+{
+    const QRect rect = option->rect;
     const qreal ratio = painter->device()->devicePixelRatio();
     QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -74,7 +74,7 @@ void drawOnPoolThread(const QStyleOption* option, QPainter* painter, Draw draw)
     const QPainter::RenderHints hints = painter->renderHints();
     const Qt::LayoutDirection direction = painter->layoutDirection();
     QSemaphore done;
-    pool->start([&] {
+    QThreadPool::globalInstance()->start([&] {
         QPainter local(&image);
         local.setPen(pen);
         local.setBrush(brush);
@@ -87,12 +87,49 @@ void drawOnPoolThread(const QStyleOption* option, QPainter* painter, Draw draw)
         done.release();
     });
     done.acquire();
+    return image;
+}
+
+void copyInBands(QPainter* painter, const QRect& rect, const QImage& image)
+{
+    const qreal ratio = image.devicePixelRatio();
     const int band = std::max(1, int((kParallelRows / 2) / ratio));
     for (int y = 0; y < rect.height(); y += band) {
         const int rows = std::min(band, rect.height() - y);
         painter->drawImage(QRectF(rect.left(), rect.top() + y, rect.width(), rows), image,
                            QRectF(0, y * ratio, image.width(), rows * ratio));
     }
+}
+
+// Everything a scroll bar's look depends on; empty when a colour of its
+// palette is a gradient or a picture. The four views show bars of the same size, state and colours,
+// drawn once.
+QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio)
+{
+    QString key = QStringLiteral("%1x%2 %3 %4:%5 %6 %7 %8 %9 %10 %11 %12 %13 %14")
+                      .arg(bar.rect.width())
+                      .arg(bar.rect.height())
+                      .arg(int(bar.orientation))
+                      .arg(bar.minimum)
+                      .arg(bar.maximum)
+                      .arg(bar.sliderPosition)
+                      .arg(bar.pageStep)
+                      .arg(bar.singleStep)
+                      .arg(int(bar.upsideDown))
+                      .arg(int(bar.state))
+                      .arg(int(bar.subControls))
+                      .arg(int(bar.activeSubControls))
+                      .arg(int(bar.direction))
+                      .arg(ratio);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QBrush& brush = bar.palette.brush(QPalette::ColorRole(role));
+        if (brush.gradient() || brush.style() == Qt::TexturePattern)
+            return {};
+        key += QStringLiteral(" %1/%2")
+                   .arg(int(brush.style()))
+                   .arg(quint64(brush.color().rgba64()), 0, 16);
+    }
+    return key;
 }
 
 } // namespace
@@ -138,10 +175,11 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
             return;
         }
     }
-    if (element == CE_ToolBar) {
-        drawOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
-            QProxyStyle::drawControl(element, o, p, widget);
-        });
+    if (element == CE_ToolBar && drawsBetterOnPoolThread(option, painter)) {
+        copyInBands(painter, option->rect,
+                    drawnOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
+                        QProxyStyle::drawControl(element, o, p, widget);
+                    }));
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
@@ -150,11 +188,23 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
 void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                     QPainter* painter, const QWidget* widget) const
 {
-    if (control == CC_ScrollBar) {
-        drawOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
-            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), p,
-                                            widget);
-        });
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar && drawsBetterOnPoolThread(option, painter)) {
+        const QString key = scrollBarKey(*bar, painter->device()->devicePixelRatio());
+        if (const QImage* drawn = key.isEmpty() ? nullptr : m_scrollBars.object(key)) {
+            copyInBands(painter, option->rect, *drawn);
+            return;
+        }
+        auto* drawn =
+            new QImage(drawnOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
+                QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o),
+                                                p, widget);
+            }));
+        copyInBands(painter, option->rect, *drawn);
+        if (key.isEmpty())
+            delete drawn;
+        else
+            m_scrollBars.insert(key, drawn, int(drawn->sizeInBytes() / 1024) + 1);
         return;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -7,7 +7,10 @@
 // and dark themes alike. And disabled text and pictures are a flat grey,
 // without the etched shadow that makes them look enabled on dark themes.
 
+#include <QCache>
+#include <QImage>
 #include <QProxyStyle>
+#include <QString>
 
 class ThemeStyle : public QProxyStyle {
     Q_OBJECT
@@ -30,4 +33,8 @@ public:
 
     // The fill of a checked toggle: the background tinted with the highlight.
     static QColor checkedFill(const QPalette& palette, const QColor& background);
+
+private:
+    // Tall scroll bars as drawn, by everything their look depends on.
+    mutable QCache<QString, QImage> m_scrollBars{1024}; // in KiB
 };

@@ -313,14 +313,21 @@ TEST_P(ThemeLook, TallScrollBarsAndToolBarsLookExactlyAsFusionPaintsThem)
         return std::pair(themed, plain);
     };
 
+    // Bars drawn once are drawn again from what they show: another position,
+    // or a pressed arrow, comes out as Fusion draws that.
     for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
         QScrollBar bar(orientation);
         bar.setRange(0, 100);
         bar.setPageStep(20);
-        bar.setValue(30);
         bar.resize(orientation == Qt::Vertical ? QSize(16, 333) : QSize(333, 16));
+        for (const int value : {30, 70, 30}) {
+            bar.setValue(value);
+            const auto [themed, plain] = bothWays(bar);
+            EXPECT_EQ(themed, plain) << "scroll bar " << orientation << " at " << value;
+        }
+        bar.setSliderDown(true);
         const auto [themed, plain] = bothWays(bar);
-        EXPECT_EQ(themed, plain) << "scroll bar " << orientation;
+        EXPECT_EQ(themed, plain) << "scroll bar " << orientation << " held";
     }
 
     QMainWindow window;
