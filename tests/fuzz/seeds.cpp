@@ -5,6 +5,7 @@
 // The seeds are committed; run this again when a format changes.
 
 #include "../engine/IldaFixture.h"
+#include "FuzzArchive.h"
 
 #include "engine/PicCodec.h"
 #include "engine/halvern.h"
@@ -18,7 +19,6 @@
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,13 +50,7 @@ void put(const char* target, const char* name, const std::vector<std::uint8_t>& 
 
 QByteArray stored(const std::function<void(Archive&)>& body)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    body(ar);
-    ar.flush();
-    return bytes;
+    return fuzz::storeArchive(QString(), body);
 }
 
 QByteArray fileBytes(const QString& path)
