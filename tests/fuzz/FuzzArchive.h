@@ -1,10 +1,9 @@
 #pragma once
-// Archives over bytes in memory: how the fuzz targets read their input and
-// write it back, and how the seed writer makes its files.
+// How the fuzz targets read their input through an archive: a refused input
+// is an answer, not a failure.
 
-#include "platform/Archive.h"
+#include "../support/ArchiveBytes.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -14,28 +13,13 @@
 
 namespace fuzz {
 
-// The bytes that write stores into an archive of the file name.
-inline QByteArray storeArchive(const QString& fileName, const std::function<void(Archive&)>& write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, fileName);
-    write(ar);
-    ar.flush();
-    return bytes;
-}
-
 // Runs read over an archive of the bytes; false when the archive refuses
 // them.
-inline bool loadArchive(QByteArray bytes, const QString& fileName,
+inline bool loadArchive(const QByteArray& bytes, const QString& fileName,
                         const std::function<void(Archive&)>& read)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     try {
-        Archive ar(&buffer, Archive::Load, fileName);
-        read(ar);
+        loadedArchive(bytes, read, fileName);
     } catch (const ArchiveError&) {
         return false;
     }

@@ -22,8 +22,7 @@ std::optional<CAnimation> readAnimation(const QByteArray& bytes)
 
 QByteArray writeAnimation(const CAnimation& animation)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz.ani"),
-                              [&](Archive& ar) { animation.Write(ar); });
+    return storedArchive([&](Archive& ar) { animation.Write(ar); }, QStringLiteral("fuzz.ani"));
 }
 
 } // namespace

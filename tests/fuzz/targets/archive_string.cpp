@@ -22,7 +22,7 @@ std::optional<QString> readWith(ReadFn read, const QByteArray& bytes)
 
 QByteArray writeWith(WriteFn write, const QString& text)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz"), [&](Archive& ar) { write(ar, text); });
+    return storedArchive([&](Archive& ar) { write(ar, text); }, QStringLiteral("fuzz"));
 }
 
 void roundTrip(ReadFn read, WriteFn write, const QByteArray& bytes)

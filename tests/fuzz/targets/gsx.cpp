@@ -27,7 +27,7 @@ std::optional<GlobalSettingRecord> readRecord(const QByteArray& bytes)
 
 QByteArray writeRecord(const GlobalSettingRecord& record)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz.gsx"), [&](Archive& ar) { record.Write(ar); });
+    return storedArchive([&](Archive& ar) { record.Write(ar); }, QStringLiteral("fuzz.gsx"));
 }
 
 } // namespace

@@ -21,8 +21,8 @@ std::optional<OpenGLSetting> readSetting(const QByteArray& bytes)
 
 QByteArray writeSetting(const OpenGLSetting& setting)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz.ogl"),
-                              [&](Archive& ar) { setting.WriteOglFile(ar); });
+    return storedArchive([&](Archive& ar) { setting.WriteOglFile(ar); },
+                         QStringLiteral("fuzz.ogl"));
 }
 
 } // namespace

@@ -26,8 +26,7 @@ std::unique_ptr<C3DObject> loadPicture(const QByteArray& bytes)
 
 QByteArray storePicture(C3DObject& picture)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz.pic"),
-                              [&](Archive& ar) { picture.Serialize(ar); });
+    return storedArchive([&](Archive& ar) { picture.Serialize(ar); }, QStringLiteral("fuzz.pic"));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ std::optional<WorldSetting> readRecord(const QByteArray& bytes)
 
 QByteArray writeRecord(const WorldSetting& record)
 {
-    return fuzz::storeArchive(QStringLiteral("fuzz.wdx"), [&](Archive& ar) { record.Write(ar); });
+    return storedArchive([&](Archive& ar) { record.Write(ar); }, QStringLiteral("fuzz.wdx"));
 }
 
 } // namespace
