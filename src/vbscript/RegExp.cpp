@@ -82,6 +82,26 @@ template <class F> auto withStack(std::size_t bytes, F f) -> decltype(f())
     return std::move(*job.result);
 }
 
+// Numbers in a pattern (back-references \12, repeats {2,5}) stay small: the
+// library reads longer ones past its integers and expands repeats into as
+// many states.
+constexpr std::size_t kMaxRepeat = 10000;
+
+void checkPattern(const String& p)
+{
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] < '0' || p[i] > '9' || (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9'))
+            continue;
+        std::size_t j = i;
+        std::size_t value = 0;
+        while (j < p.size() && p[j] >= '0' && p[j] <= '9' && value <= kMaxRepeat)
+            value = value * 10 + static_cast<std::size_t>(p[j++] - '0');
+        const char16_t before = i > 0 ? p[i - 1] : u' ';
+        if (value > kMaxRepeat && (before == '\\' || before == '{' || before == ','))
+            err::raise(err::RegExpSyntax);
+    }
+}
+
 // A match as plain data, made where the matcher ran.
 struct Found {
     std::size_t position;
@@ -232,6 +252,7 @@ private:
     {
         if (m_pattern.size() > kMaxPattern)
             err::raise(err::RegExpSyntax);
+        checkPattern(m_pattern);
         auto flags = std::regex::ECMAScript;
         if (m_ignoreCase)
             flags |= std::regex::icase;
