@@ -171,7 +171,9 @@ TEST_F(Placement, WindowsReopenExactlyWhereTheyWereClosed)
     }
 }
 
-TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
+// Also a place on the screen that would hide the main window's menus: older
+// versions stored (0, 0) when the places were reset.
+TEST_F(Placement, WindowsWithoutAUsablePlaceOpenFullyVisibleBelowTheMenuBar)
 {
     const QRect area = screenArea();
     const struct {
@@ -182,6 +184,8 @@ TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
         {"above the screen", QPoint(200, -2000)},
         {"right of the screen", QPoint(area.right() + 400, 100)},
         {"left and above", QPoint(-5000, -5000)},
+        {"the screen's corner", area.topLeft()},
+        {"partly above, at the right", QPoint(area.right() - 500, area.top() - 8)},
     };
     for (const Kind& kind : kinds()) {
         for (const auto& c : cases) {
@@ -207,12 +211,12 @@ TEST_F(Placement, AWindowStickingOutOfTheScreenIsMovedOnto)
 {
     const QRect area = screenArea();
     Profile::writeInt("ActivePointDlg", "x", area.right() - 50);
-    Profile::writeInt("ActivePointDlg", "y", -8);
+    Profile::writeInt("ActivePointDlg", "y", area.bottom() - 50);
     QWidget* w = kinds()[0].open(doc());
     const QRect frame = settledFrame(w);
     EXPECT_TRUE(area.contains(frame));
     EXPECT_EQ(frame.right(), area.right());
-    EXPECT_EQ(frame.top(), area.top());
+    EXPECT_EQ(frame.bottom(), area.bottom());
     close(w);
 }
 

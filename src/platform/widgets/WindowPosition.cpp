@@ -98,6 +98,17 @@ QPoint clampInto(QPoint pos, QSize size, const QRect& area, int top)
     return QPoint(x, y);
 }
 
+// The owner's menu bar on the screen; empty while the owner shows none.
+QRect menuBarOf(const QWidget* owner)
+{
+    if (!owner || !owner->isVisible())
+        return {};
+    const auto* bar = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible())
+        return {};
+    return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+}
+
 QPoint defaultPlace(const QWidget& window, QSize frameSize)
 {
     const QWidget* owner = ownerOf(window);
@@ -106,14 +117,9 @@ QPoint defaultPlace(const QWidget& window, QSize frameSize)
         return QPoint(0, 0);
     const QRect area = screen->availableGeometry();
     int top = area.top();
-    if (owner && owner->isVisible()) {
-        const auto* bar = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-        if (bar && bar->isVisible()) {
-            const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-            if (barRect.intersects(area))
-                top = std::max(top, barRect.bottom() + 1);
-        }
-    }
+    const QRect barRect = menuBarOf(owner);
+    if (barRect.intersects(area))
+        top = std::max(top, barRect.bottom() + 1);
     const QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
     return clampInto(wanted, frameSize, area, top);
 }
@@ -241,7 +247,12 @@ QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> sto
         }
         if (best) {
             const QRect area = best->availableGeometry();
-            return clampInto(*stored, frameSize, area, area.top());
+            const QPoint kept = clampInto(*stored, frameSize, area, area.top());
+            // A window over the owner's menu bar would hide the menus (older
+            // versions stored (0, 0) when the places were reset); it opens at
+            // the default place instead.
+            if (!QRect(kept, frameSize).intersects(menuBarOf(ownerOf(window))))
+                return kept;
         }
     }
     return defaultPlace(window, frameSize);
