@@ -207,6 +207,34 @@ TEST_F(Placement, WindowsWithoutAUsablePlaceOpenFullyVisibleBelowTheMenuBar)
     }
 }
 
+// Windows without a stored place, open at the same time, cascade: each title
+// bar stays clear of the windows opened after it.
+TEST_F(Placement, WindowsAtTheDefaultPlaceCascade)
+{
+    std::vector<QWidget*> opened;
+    for (const Kind& kind : kinds()) {
+        if (std::string(kind.section) == "ScanningParameterDlg")
+            continue; // a wide window of its own, opened on its own
+        Profile::remove(kind.section, "x");
+        Profile::remove(kind.section, "y");
+        QWidget* w = kind.open(doc());
+        ASSERT_NE(w, nullptr) << kind.section;
+        settledFrame(w);
+        opened.push_back(w);
+    }
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        for (std::size_t j = i + 1; j < opened.size(); ++j) {
+            const QRect earlier = WindowPosition::frameGeometry(*opened[i]);
+            const QRect later = WindowPosition::frameGeometry(*opened[j]);
+            EXPECT_FALSE(later.contains(earlier.topLeft() + QPoint(4, 4)))
+                << i << " at " << earlier.x() << "," << earlier.y() << " under " << j << " at "
+                << later.x() << "," << later.y();
+            EXPECT_GE(later.top(), menuBarBottom());
+        }
+    for (QWidget* w : opened)
+        close(w);
+}
+
 TEST_F(Placement, AWindowStickingOutOfTheScreenIsMovedOnto)
 {
     const QRect area = screenArea();

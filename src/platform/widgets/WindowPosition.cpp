@@ -17,12 +17,17 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // Distance of a window without a stored place from the corner of the free
 // area below the owner's menu bar.
 constexpr int kDefaultInset = 24;
+// The cascade of windows at the default place: the offset from one window to
+// the next, and how many places are tried before the first is taken again.
+constexpr int kCascadeStep = 32;
+constexpr int kCascadeSteps = 12;
 // How long after a show the window manager may take to frame a window.
 constexpr int kFramingWaitMs = 5000;
 
@@ -98,6 +103,21 @@ QPoint clampInto(QPoint pos, QSize size, const QRect& area, int top)
     return QPoint(x, y);
 }
 
+// Whether another visible window (not a main window) has its frame's
+// top-left corner close to `at`.
+bool defaultPlaceTaken(const QWidget& window, QPoint at)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !w->isVisible() || qobject_cast<const QMainWindow*>(w) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        const QPoint d = frameOf(*w).topLeft() - at;
+        if (std::abs(d.x()) < kCascadeStep / 2 && std::abs(d.y()) < kCascadeStep / 2)
+            return true;
+    }
+    return false;
+}
+
 // The owner's menu bar on the screen; empty while the owner shows none.
 QRect menuBarOf(const QWidget* owner)
 {
@@ -120,8 +140,18 @@ QPoint defaultPlace(const QWidget& window, QSize frameSize)
     const QRect barRect = menuBarOf(owner);
     if (barRect.intersects(area))
         top = std::max(top, barRect.bottom() + 1);
-    const QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
-    return clampInto(wanted, frameSize, area, top);
+    // Windows opened at the default place cascade: each steps down and to
+    // the right of one that already sits there, so that no title bar hides
+    // under another window.
+    QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
+    for (int step = 0; step < kCascadeSteps; ++step) {
+        const QPoint at = clampInto(wanted, frameSize, area, top);
+        if (!defaultPlaceTaken(window, at))
+            return at;
+        wanted += QPoint(kCascadeStep, kCascadeStep);
+    }
+    return clampInto(QPoint(area.left() + kDefaultInset, top + kDefaultInset), frameSize, area,
+                     top);
 }
 
 // Puts the frame's top-left corner at `pos` for a framed window; an unframed
