@@ -278,6 +278,11 @@ TEST_F(MainWindowCommands, StatusBarPanesHaveTheirWidthsAndShowTheLockKeys)
     keys.scroll = true;
     X11Display::setLockKeyProvider([&keys] { return std::optional<LockKeyStates>(keys); });
     start();
+    // The views' texts are there before the pointer ever moves over a view.
+    EXPECT_EQ(frame()->PaneText(1), "CAT Index: 0 Front, Layer: 0");
+    for (int k = 2; k <= 4; ++k)
+        EXPECT_TRUE(frame()->PaneText(k).startsWith("XYZ"[k - 2])) << k;
+    EXPECT_EQ(frame()->PaneText(5), "Count 0");
     frame()->showNormal();
     frame()->resize(1600, 900);
     QTest::qWait(50);

@@ -72,6 +72,8 @@ protected:
     // action is still under way (a refused field's message box runs an event
     // loop of its own).
     void act(const std::function<void()>& action);
+    // Whether one of the window's own actions is under way.
+    bool isActing() const { return m_bBusy; }
 
     // The bars show values outside their range at the nearer end.
     static void setBar(QProgressBar* bar, int value);
