@@ -2,6 +2,7 @@
 
 #include "laser/CClippingWnd.h"
 #include "laser/CTrueColorDlg.h"
+#include "laser/ScanningParameters.h"
 #include "platform/widgets/BuddySpin.h"
 
 #include "engine/halvern.h"
@@ -122,7 +123,7 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
     // The test picture goes into picture 1 of the scanner's track, the
     // picture the editor's laser update fills, so the output shows it while
     // the settings are adjusted.
-    const QString testPicture = g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic");
+    const QString testPicture = scanning::defaultTestPicture();
     if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile())
         displayloadpic(scanner, QFile::encodeName(testPicture).constData(), 1);
     m_opened = m_settings;

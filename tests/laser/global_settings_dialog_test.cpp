@@ -94,8 +94,9 @@ protected:
 
 TEST_F(GlobalSettingDialog, OpeningSendsTheSettingsAndShowsTheScanner)
 {
-    const QString testPicture = data.file("Pic/Testpictures/Testpic.pic");
-    QDir().mkpath(data.file("Pic/Testpictures"));
+    // In the data folder's picture folder, spelt as the data folder makes it.
+    const QString testPicture = data.file("PIC/Testpictures/Testpic.pic");
+    QDir().mkpath(data.file("PIC/Testpictures"));
     writeBytes(testPicture, "not really a picture");
 
     std::vector<std::string> atOpen;
