@@ -296,7 +296,7 @@ void CMainFrame::createToolBars()
     auto build = [this](const QString& name, const QString& title, const std::vector<int>& ids) {
         auto* bar = new QToolBar(title, this);
         bar->setObjectName(name);
-        bar->setIconSize(QSize(16, 15));
+        bar->setIconSize(kToolBarIconSize);
         for (int id : ids) {
             if (id == 0) {
                 bar->addSeparator();

@@ -7,6 +7,7 @@
 #include "app/CTOLVANDoc.h"
 #include "app/CTipDlg.h"
 #include "app/CommandCatalog.h"
+#include "app/CommandIcons.h"
 #include "app/CommandIds.h"
 #include "app/Themes.h"
 #include "editor/CColorPalette.h"
@@ -26,6 +27,7 @@
 #include "platform/ShellRegistration.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "res/Icons.h"
+#include "res/InkIconEngine.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -73,6 +75,19 @@ QString abbreviatedPath(const QString& path, int limit = 30)
         tail = longer;
     }
     return head + QLatin1Char('/') + tail;
+}
+
+// The tool bars' pictures are drawn on a thread of their own while the
+// document and the main window are built, so that the window's first paint
+// finds them ready.
+void prerenderToolBarPictures()
+{
+    QStringList paths;
+    for (const std::vector<int>& bar : {mainToolbar(), toolsToolbar()})
+        for (int id : bar)
+            if (const QString name = commandIconName(id); id != 0 && !name.isEmpty())
+                paths << Icons::path(name);
+    InkIconEngine::prerender(paths, kToolBarIconSize);
 }
 
 } // namespace
@@ -151,8 +166,10 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     // over them.
     if (g_bAutomationMode)
         Profile::setWritesKeptInMemory(true);
-    if (!g_bAutomationMode)
+    if (!g_bAutomationMode) {
         makeDataFolders(m_strDataPath);
+        prerenderToolBarPictures();
+    }
 
     // File New: the document (engine, settings, track sessions), then the
     // main window and its views, then the new document itself.
@@ -199,6 +216,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
 
 void CTOLVANApp::ExitInstance()
 {
+    InkIconEngine::finishPrerender();
     DestroyScanningParameterWindow();
     ClosePreviewWindow();
     g_togglePreviewWindow = nullptr;

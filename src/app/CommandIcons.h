@@ -5,7 +5,11 @@
 // it, and ours otherwise.
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
+
+// The size of the tool bars' pictures.
+inline constexpr QSize kToolBarIconSize{16, 15};
 
 // The name of our picture of a command ("tool-star"), empty when it has none.
 QString commandIconName(int id);

@@ -3,19 +3,33 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
 const QByteArray kInk = QByteArrayLiteral("#2e3436");
 const QByteArray kPaper = QByteArrayLiteral("#ffffff");
 
-// The SVG text of a file, read once.
-const QByteArray& source(const QString& path)
+// The caches below are shared with the thread that draws the tool bars'
+// pictures ahead (prerender).
+QMutex& cacheMutex()
 {
+    static QMutex mutex;
+    return mutex;
+}
+
+// The SVG text of a file, read once.
+QByteArray source(const QString& path)
+{
+    QMutexLocker lock(&cacheMutex());
     static QHash<QString, QByteArray> sources;
     auto it = sources.find(path);
     if (it == sources.end()) {
@@ -23,6 +37,30 @@ const QByteArray& source(const QString& path)
         it = sources.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
     return *it;
+}
+
+// Pictures drawn ahead, by path, size and colours.
+QHash<QString, QImage>& drawnAhead()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+QString drawnAheadKey(const QString& path, const QSize& size, const QColor& ink,
+                      const QColor& paper)
+{
+    return QStringLiteral("%1:%2x%3:%4:%5")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(ink.rgba())
+        .arg(paper.rgba());
+}
+
+std::unique_ptr<QThread>& prerenderThread()
+{
+    static std::unique_ptr<QThread> thread;
+    return thread;
 }
 
 QByteArray colored(const QString& path, const QColor& ink, const QColor& paper)
@@ -86,16 +124,48 @@ QSize plainViewBoxSize(const QByteArray& svg)
 QSize InkIconEngine::drawingSize(const QString& path)
 {
     static QHash<QString, QSize> sizes;
-    auto it = sizes.find(path);
-    if (it == sizes.end()) {
-        QSize size = plainViewBoxSize(source(path));
-        if (size.isEmpty()) {
-            QSvgRenderer renderer(source(path));
-            size = renderer.isValid() ? renderer.viewBox().size() : QSize();
-        }
-        it = sizes.insert(path, size);
+    {
+        QMutexLocker lock(&cacheMutex());
+        const auto it = sizes.constFind(path);
+        if (it != sizes.constEnd())
+            return *it;
     }
-    return *it;
+    const QByteArray svg = source(path);
+    QSize size = plainViewBoxSize(svg);
+    if (size.isEmpty()) {
+        QSvgRenderer renderer(svg);
+        size = renderer.isValid() ? renderer.viewBox().size() : QSize();
+    }
+    QMutexLocker lock(&cacheMutex());
+    sizes.insert(path, size);
+    return size;
+}
+
+void InkIconEngine::prerender(const QStringList& paths, const QSize& size)
+{
+    finishPrerender();
+    const QPalette palette = QGuiApplication::palette();
+    const QColor ink = palette.color(QPalette::Active, QPalette::WindowText);
+    const QColor paper = palette.color(QPalette::Active, QPalette::Base);
+    prerenderThread().reset(QThread::create([paths, size, ink, paper] {
+        for (const QString& path : paths) {
+            const QSize actual = fitted(drawingSize(path), size).size();
+            if (actual.isEmpty())
+                continue;
+            const QImage image = render(path, actual, ink, paper);
+            QMutexLocker lock(&cacheMutex());
+            drawnAhead().insert(drawnAheadKey(path, actual, ink, paper), image);
+        }
+    }));
+    prerenderThread()->start();
+}
+
+void InkIconEngine::finishPrerender()
+{
+    if (prerenderThread()) {
+        prerenderThread()->wait();
+        prerenderThread().reset();
+    }
 }
 
 QImage InkIconEngine::render(const QString& path, const QSize& size, const QColor& ink,
@@ -151,7 +221,13 @@ QPixmap InkIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
     QPixmap pm;
     if (QPixmapCache::find(cacheKey, &pm))
         return pm;
-    QImage image = render(m_path, actual, ink, paper);
+    QImage image;
+    {
+        QMutexLocker lock(&cacheMutex());
+        image = drawnAhead().value(drawnAheadKey(m_path, actual, ink, paper));
+    }
+    if (image.isNull())
+        image = render(m_path, actual, ink, paper);
     if (mode == QIcon::Disabled)
         image = greyed(image, window);
     pm = QPixmap::fromImage(image);

@@ -7,6 +7,7 @@
 // disabled form is a faint grey copy pushed toward the window colour.
 
 #include <QIconEngine>
+#include <QStringList>
 
 class InkIconEngine : public QIconEngine {
 public:
@@ -31,6 +32,14 @@ public:
     static QSize drawingSize(const QString& path);
     // The disabled look of a rendered icon over a background colour.
     static QImage greyed(const QImage& image, const QColor& background);
+
+    // Draws the pictures at this size in the current theme's colours on a
+    // thread of their own, for the windows that will show them soon (the
+    // tool bars at start-up); their icons then find them drawn. Safe while
+    // icons are drawn at the same time. finishPrerender waits for that thread
+    // and must run before the application object goes away.
+    static void prerender(const QStringList& paths, const QSize& size);
+    static void finishPrerender();
 
 private:
     QString m_path;

@@ -129,10 +129,8 @@ protected:
             {"AttributDlg",
              [](CTOLVANDoc& d) -> QWidget* {
                  d.OnCmdMsg(cmd::EditPointAttributes);
-                 for (QWidget* w : QApplication::topLevelWidgets())
-                     if (dynamic_cast<CAttributDlg*>(w) && w->isVisible())
-                         return w;
-                 return nullptr;
+                 const auto open = visibleWindows<CAttributDlg>();
+                 return open.empty() ? nullptr : open.front();
              }},
         };
     }
@@ -254,9 +252,8 @@ TEST_F(Placement, ModelessWindowsStayAboveTheMainWindow)
     doc().OpenModelessWindow(Window::Preview);
     doc().OnCmdMsg(cmd::ViewAnimator);
     std::vector<QWidget*> windows{g_pLaserDlg};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (dynamic_cast<CAnimatorDlg*>(w) && w->isVisible())
-            windows.push_back(w);
+    for (CAnimatorDlg* w : visibleWindows<CAnimatorDlg>())
+        windows.push_back(w);
     ASSERT_EQ(windows.size(), 2u);
     for (QWidget* w : windows)
         settledFrame(w);
