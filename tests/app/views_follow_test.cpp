@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/dialogs/CActivePointDlg.h"
+#include "editor/dialogs/CAttributDlg.h"
 #include "engine/halvern.h"
 #include "model/C3DObject.h"
 
@@ -217,4 +218,23 @@ TEST_F(ViewsFollow, TheActivePointWindowKeepsItsKeysWhileAButtonHasTheFocus)
     onButton(Qt::Key_3);
     EXPECT_EQ(doc()->m_nCurLayer, 0);
     CloseActivePointWindow();
+}
+
+// The same holds in the point attributes window: a digit typed while one of
+// its buttons has the focus stays with the window and never switches the
+// main window's layer.
+TEST_F(ViewsFollow, ThePointAttributesWindowKeepsPlainKeysWhileAButtonHasTheFocus)
+{
+    start();
+    choose("&Edit", cmd::EditPointAttributes);
+    const std::vector<CAttributDlg*> windows = visibleWindows<CAttributDlg>();
+    ASSERT_EQ(windows.size(), 1u);
+    CAttributDlg* w = windows.front();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->button(CAttributDlg::IDC_BLANK)->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_3); // through the shortcut map, as typed
+    QTest::keyClick(w->windowHandle(), Qt::Key_5);
+    EXPECT_EQ(doc()->m_nCurLayer, 0);
+    w->close();
 }

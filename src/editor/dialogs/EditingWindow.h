@@ -41,6 +41,13 @@ public:
 protected:
     EditingWindow(const QString& caption, QWidget* parent, Qt::WindowFlags flags);
 
+    // The main window's shortcuts also reach a tool window it owns: while a
+    // control that takes no keys (a button) has the focus, a plain digit or
+    // letter would switch the main window's layer or tool. The window claims
+    // plain keys for itself, so they stay with its controls and its own key
+    // handling; keys with Ctrl, Alt or Meta still reach the main window.
+    bool event(QEvent* event) override;
+
     // The fields in the order of the exchange.
     virtual void DoDataExchange(Ddx& dx) = 0;
 
