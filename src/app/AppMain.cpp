@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -66,13 +65,14 @@ int VextorMain(int argc, char** argv)
 {
     // The platform is chosen when the application object is built.
     const bool automation = chooseHeadlessPlatform(argc, argv);
+    CTOLVANDoc::PrepareStorage();
     QApplication app(argc, argv);
-    // Qt's painting hands every fill of a hundred rows or more to the global
-    // thread pool, one thread per core. The editor's fills are small: with
-    // the pool at two threads its start and its repaints spend less on
-    // starting and waking threads than they would gain.
-    QThreadPool::globalInstance()->setMaxThreadCount(
-        std::min(2, QThreadPool::globalInstance()->maxThreadCount()));
+    // Qt's painting hands every fill of a hundred rows or more (a tall
+    // gradient, the edge of a scroll bar or a tool bar) to the global thread
+    // pool and waits for it. The editor's fills are small: one thread does
+    // them with the fewest wake-ups between threads, which is what such a
+    // fill costs most (the first paint makes some sixty of them).
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     std::optional<FontWarmUp> fonts;
     if (!automation)
         fonts.emplace();

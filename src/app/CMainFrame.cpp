@@ -55,15 +55,26 @@ QString contextHelpText(int id)
 namespace {
 
 // A status-bar pane of a given width that gives way when the window is too
-// narrow for all of them.
+// narrow for all of them. A pane sized for a text is as wide as the text in
+// the main window's font plus a margin; it is measured when the layout first
+// asks, so that building the window does not wait for the fonts.
 class StatusPane : public QLabel {
 public:
     StatusPane(int width, QWidget* parent) : QLabel(parent), m_width(width) {}
-    QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
+    StatusPane(const QString& sizedFor, QWidget* parent) : QLabel(parent), m_sizedFor(sizedFor) {}
+    QSize sizeHint() const override { return {paneWidth(), QLabel::sizeHint().height()}; }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 private:
-    int m_width;
+    int paneWidth() const
+    {
+        if (m_width < 0)
+            m_width = window()->fontMetrics().horizontalAdvance(m_sizedFor) + 8;
+        return m_width;
+    }
+
+    mutable int m_width = -1;
+    QString m_sizedFor;
 };
 
 } // namespace
@@ -350,7 +361,7 @@ void CMainFrame::createStatusBar()
     const char* const names[] = {"CAP", "NUM", "SCRL"};
     for (std::size_t k = 0; k < m_lockPanes.size(); ++k) {
         const QString name = QString::fromLatin1(names[k]);
-        auto* pane = new StatusPane(fontMetrics().horizontalAdvance(name) + 8, this);
+        auto* pane = new StatusPane(name, this);
         pane->setObjectName(QStringLiteral("Indicator") + name);
         pane->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(pane);

@@ -2,12 +2,20 @@
 
 #include "res/InkIconEngine.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QSemaphore>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +39,60 @@ void drawChecked(const QStyleOption* option, QPainter* painter, const QColor& fi
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     painter->restore();
+}
+
+// Qt's painting hands every fill of kParallelRows rows or more to its global
+// thread pool and waits for the pool to finish it, unless it is painting on a
+// thread of that pool already. A scroll bar or a tool bar along a view or the
+// window makes a dozen fills that reach that size (its gradient, its edges,
+// several rectangles drawn at once), and
+// waiting for another thread costs far more than the fill itself. So a tall
+// one is drawn whole on a thread of the pool into a picture, one wait instead
+// of a dozen, and the picture is copied into place in bands short enough to
+// be copied directly. Both elements cover their rectangle with opaque paint,
+// so the copy is the same pixels.
+constexpr int kParallelRows = 96;
+
+template <typename Draw>
+void drawOnPoolThread(const QStyleOption* option, QPainter* painter, Draw draw)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const QRect rect = option->rect;
+    if (std::max(rect.width(), rect.height()) < kParallelRows || rect.isEmpty() || !pool ||
+        QThread::currentThread() != qApp->thread() || !painter->paintEngine() ||
+        painter->paintEngine()->type() != QPaintEngine::Raster) {
+        draw(option, painter);
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QImage image((QSizeF(rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    const QFont font = painter->font();
+    const QPainter::RenderHints hints = painter->renderHints();
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    QSemaphore done;
+    pool->start([&] {
+        QPainter local(&image);
+        local.setPen(pen);
+        local.setBrush(brush);
+        local.setFont(font);
+        local.setRenderHints(hints);
+        local.setLayoutDirection(direction);
+        local.translate(-rect.topLeft());
+        draw(option, &local);
+        local.end();
+        done.release();
+    });
+    done.acquire();
+    const int band = std::max(1, int((kParallelRows / 2) / ratio));
+    for (int y = 0; y < rect.height(); y += band) {
+        const int rows = std::min(band, rect.height() - y);
+        painter->drawImage(QRectF(rect.left(), rect.top() + y, rect.width(), rows), image,
+                           QRectF(0, y * ratio, image.width(), rows * ratio));
+    }
 }
 
 } // namespace
@@ -76,7 +138,26 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
             return;
         }
     }
+    if (element == CE_ToolBar) {
+        drawOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
+            QProxyStyle::drawControl(element, o, p, widget);
+        });
+        return;
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const
+{
+    if (control == CC_ScrollBar) {
+        drawOnPoolThread(option, painter, [&](const QStyleOption* o, QPainter* p) {
+            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o), p,
+                                            widget);
+        });
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

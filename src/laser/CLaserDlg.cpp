@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -56,9 +57,19 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner, bool takeKeys)
     m_menuBar = new QMenuBar(this);
     layout->setMenuBar(m_menuBar);
     buildMenu();
-    if (m_bCreateGL) {
+    if (m_bCreateGL && PreviewGLWidget::platformHasOpenGL()) {
         m_glWidget = new PreviewGLWidget(this);
         layout->addWidget(m_glWidget);
+    } else if (m_bCreateGL) {
+        // An OpenGL view in a window of a display that has no OpenGL brings
+        // the program down when the window is painted: the window says why
+        // there is nothing to see instead.
+        auto* note = new QLabel(
+            QStringLiteral("No preview: this display offers no OpenGL to draw it with."), this);
+        note->setObjectName(QStringLiteral("PreviewUnavailable"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        layout->addWidget(note, 1);
     } else {
         layout->addStretch();
     }

@@ -53,6 +53,15 @@ bool PreviewGLWidget::isUsable(const QSurfaceFormat& format)
              format.version() >= qMakePair(3, 2));
 }
 
+bool PreviewGLWidget::platformHasOpenGL()
+{
+    static const bool has = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    return has;
+}
+
 void PreviewGLWidget::reportFailure(const QString& text)
 {
     m_failed = true;

@@ -13,15 +13,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -289,6 +293,40 @@ TEST_P(ThemeLook, CheckedTogglesLookPressedAndDisabledItemsLookGreyed)
     const double greyedLabel = labelContrast(disabledButton.grab().toImage());
     EXPECT_GT(greyedLabel, 0.4 * label) << greyedLabel << " of " << label;
     EXPECT_LT(greyedLabel, 0.8 * label) << greyedLabel << " of " << label;
+}
+
+// Tall scroll bars and tool bars are drawn by the theme off to one side and
+// copied into place; they must come out exactly as Fusion paints them.
+TEST_P(ThemeLook, TallScrollBarsAndToolBarsLookExactlyAsFusionPaintsThem)
+{
+    ASSERT_TRUE(applyTheme(GetParam()));
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto bothWays = [&](QWidget& widget) {
+        const QImage themed = widget.grab().toImage();
+        widget.setStyle(fusion.get());
+        const QImage plain = widget.grab().toImage();
+        widget.setStyle(nullptr);
+        return std::pair(themed, plain);
+    };
+
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QScrollBar bar(orientation);
+        bar.setRange(0, 100);
+        bar.setPageStep(20);
+        bar.setValue(30);
+        bar.resize(orientation == Qt::Vertical ? QSize(16, 333) : QSize(333, 16));
+        const auto [themed, plain] = bothWays(bar);
+        EXPECT_EQ(themed, plain) << "scroll bar " << orientation;
+    }
+
+    QMainWindow window;
+    auto* tools = new QToolBar(QStringLiteral("Tools"), &window);
+    window.addToolBar(Qt::LeftToolBarArea, tools);
+    window.resize(300, 420);
+    window.show();
+    ASSERT_GE(tools->height(), 300);
+    const auto [themed, plain] = bothWays(*tools);
+    EXPECT_EQ(themed, plain) << "tool bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThemes, ThemeLook, ::testing::Range(1, 7));

@@ -14,8 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -342,6 +344,27 @@ TEST_F(PreviewWindowTest, OneWindowAtATime)
     flushDeletes();
     CLaserDlg* second = OpenPreviewWindow();
     EXPECT_EQ(g_pLaserDlg, second);
+}
+
+// Where the display offers no OpenGL (this platform), the preview opens with
+// a message in place of the drawing, and painting it again and again is safe.
+TEST_F(PreviewWindowTest, WithoutOpenGLThePreviewSaysSoInsteadOfFailing)
+{
+    QWidget owner;
+    owner.show();
+    CLaserDlg* dlg = OpenPreviewWindow(&owner, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    for (int k = 0; k < 5; ++k) {
+        dlg->Redraw();
+        dlg->repaint();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(dlg->findChildren<QOpenGLWidget*>().isEmpty());
+    auto* note = dlg->findChild<QLabel*>(QStringLiteral("PreviewUnavailable"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("OpenGL"))) << note->text().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 // ---- Menu -----------------------------------------------------------------
