@@ -5,6 +5,8 @@
 #include "engine/halvern.h"
 #include "engine/halvern_trace.h"
 
+#include "IldaBytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,55 +18,34 @@
 
 namespace {
 
-void be16(std::vector<std::uint8_t>& out, int v)
-{
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-
-void header(std::vector<std::uint8_t>& out, int format, int count, int number)
-{
-    out.insert(out.end(), {'I', 'L', 'D', 'A', 0, 0, 0, std::uint8_t(format)});
-    out.insert(out.end(), 16, 0);
-    be16(out, count);
-    be16(out, number);
-    be16(out, 0);
-    out.push_back(0);
-    out.push_back(0);
-}
-
 // About 4 MB: a palette, then frames of 1000 points alternating between
 // true colour (format 4) and indexed colour (format 0).
 std::string writeIldaFile()
 {
-    std::vector<std::uint8_t> out;
-    header(out, 2, 64, 0);
+    IldaBytes out;
+    out.header(2, 64, 0);
     for (int i = 0; i < 64; ++i)
-        out.insert(out.end(), {std::uint8_t(i * 4), std::uint8_t(255 - i * 4), 128});
+        out.bytes.insert(out.bytes.end(), {std::uint8_t(i * 4), std::uint8_t(255 - i * 4), 128});
     int frame = 0;
     while (out.size() < 4u * 1024 * 1024) {
         const bool trueColour = frame % 2 == 0;
-        header(out, trueColour ? 4 : 0, 1000, frame);
+        out.header(trueColour ? 4 : 0, 1000, frame);
         for (int i = 0; i < 1000; ++i) {
             const double a = i * 2 * M_PI / 1000;
-            be16(out, int(30000 * std::cos(a + frame)));
-            be16(out, int(30000 * std::sin(a * 3)));
-            be16(out, (i * 37) % 65536 - 32768);
-            out.push_back(std::uint8_t((i % 50 == 0 ? 0x40 : 0) | (i == 999 ? 0x80 : 0)));
+            out.be16(int(30000 * std::cos(a + frame)));
+            out.be16(int(30000 * std::sin(a * 3)));
+            out.be16((i * 37) % 65536 - 32768);
+            out.bytes.push_back(std::uint8_t((i % 50 == 0 ? 0x40 : 0) | (i == 999 ? 0x80 : 0)));
             if (trueColour)
-                out.insert(out.end(), {std::uint8_t(i), std::uint8_t(i * 7), std::uint8_t(frame)});
+                out.bytes.insert(out.bytes.end(),
+                                 {std::uint8_t(i), std::uint8_t(i * 7), std::uint8_t(frame)});
             else
-                out.push_back(std::uint8_t(i % 64));
+                out.bytes.push_back(std::uint8_t(i % 64));
         }
         ++frame;
     }
-    header(out, 0, 0, 0);
-    char path[] = "/tmp/halvern-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || write(fd, out.data(), out.size()) != ssize_t(out.size()))
-        std::abort();
-    close(fd);
-    return path;
+    out.header(0, 0, 0);
+    return out.save("halvern-bench");
 }
 
 void BM_ImportIlda4MB(benchmark::State& state)

@@ -8,6 +8,8 @@
 #include "engine/halvern_host.h"
 #include "engine/halvern_trace.h"
 
+#include "IldaBytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,24 +22,15 @@
 
 namespace {
 
-class IldaWriter {
+class IldaWriter : public IldaBytes {
 public:
-    void header(int format, int count, int number)
-    {
-        m_out.insert(m_out.end(), {'I', 'L', 'D', 'A', 0, 0, 0, std::uint8_t(format)});
-        const char name[16] = {'b', 'e', 'n', 'c', 'h', 0, 0, 0, 'v', 'e', 'x', 't', 'o', 'r'};
-        m_out.insert(m_out.end(), name, name + 16);
-        be16(count);
-        be16(number);
-        be16(0);
-        m_out.push_back(0);
-        m_out.push_back(0);
-    }
+    IldaWriter() : IldaBytes("bench", "vextor") {}
+
     void palette(int entries, int shift)
     {
         header(2, entries, 0);
         for (int i = 0; i < entries; ++i)
-            m_out.insert(m_out.end(), {std::uint8_t(i + shift), std::uint8_t(255 - i),
+            bytes.insert(bytes.end(), {std::uint8_t(i + shift), std::uint8_t(255 - i),
                                        std::uint8_t(i * 3 + shift)});
     }
     // A frame of n points on a figure; colour(i) gives an index or an RGB.
@@ -50,36 +43,18 @@ public:
             be16(int(30000 * std::sin(a * 2)));
             if (format == 0 || format == 4)
                 be16((i * 37 + number) % 65536 - 32768);
-            m_out.push_back(std::uint8_t((i % 17 == 0 ? 0x40 : 0) | (i + 1 == n ? 0x80 : 0)));
+            bytes.push_back(std::uint8_t((i % 17 == 0 ? 0x40 : 0) | (i + 1 == n ? 0x80 : 0)));
             if (format == 0 || format == 1) {
-                m_out.push_back(std::uint8_t((i / 8 + colourSeed) % 80)); // some beyond 63
+                bytes.push_back(std::uint8_t((i / 8 + colourSeed) % 80)); // some beyond 63
             } else {
                 // Smooth gradients: nearly every point a colour of its own.
                 const unsigned t = unsigned(i) * 7 + colourSeed * 131;
-                m_out.insert(m_out.end(),
+                bytes.insert(bytes.end(),
                              {std::uint8_t(t), std::uint8_t(t >> 3), std::uint8_t(255 - (t >> 5))});
             }
         }
     }
     void end() { header(0, 0, 0); }
-    std::string save() const
-    {
-        char path[] = "/tmp/halvern-ilda-bench-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd < 0 || write(fd, m_out.data(), m_out.size()) != ssize_t(m_out.size()))
-            std::abort();
-        close(fd);
-        return path;
-    }
-    std::size_t size() const { return m_out.size(); }
-
-private:
-    void be16(int v)
-    {
-        m_out.push_back(std::uint8_t(v >> 8));
-        m_out.push_back(std::uint8_t(v));
-    }
-    std::vector<std::uint8_t> m_out;
 };
 
 struct FileSet {
@@ -118,7 +93,7 @@ struct FileSet {
     }
     void add(const IldaWriter& w)
     {
-        paths.push_back(w.save());
+        paths.push_back(w.save("halvern-ilda-bench"));
         bytes += w.size();
     }
 };

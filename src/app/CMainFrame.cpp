@@ -108,6 +108,10 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     createPanels();
     createToolBars();
     createStatusBar();
+    // The views' panes show their texts from the start, not only once the
+    // pointer has moved over a view.
+    if (m_pActiveView)
+        m_pActiveView->UpdateStatusText();
     createAccelerators();
     registerCommands();
     restoreBarState();

@@ -1,9 +1,7 @@
 #include "app/CommandCatalog.h"
 
 #include "app/CommandIds.h"
-
-#include <algorithm>
-#include <iterator>
+#include "app/CommandTable.h"
 
 namespace {
 
@@ -171,18 +169,6 @@ constexpr CommandTexts kTexts[] = {
     {cmd::LockY, nullptr, nullptr, "Lock Y axis"},
     {cmd::LockZ, nullptr, nullptr, "Lock Z axis"},
 };
-
-const CommandTexts* findTexts(int id)
-{
-    const auto it = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                 [id](const CommandTexts& t) { return t.id == id; });
-    return it == std::end(kTexts) ? nullptr : &*it;
-}
-
-QString fromAscii(const char* text)
-{
-    return text ? QString::fromLatin1(text) : QString();
-}
 
 MenuNode item(int id)
 {
@@ -520,8 +506,7 @@ std::vector<Accelerator> mainAccelerators()
 
 QString commandMenuText(int id)
 {
-    const CommandTexts* t = findTexts(id);
-    return t ? fromAscii(t->menu) : QString();
+    return commandRowText(kTexts, id, &CommandTexts::menu);
 }
 
 QString commandText(int id)
@@ -547,15 +532,14 @@ QString commandText(int id)
 
 QString commandStatusText(int id)
 {
-    const CommandTexts* t = findTexts(id);
-    return t ? fromAscii(t->status) : QString();
+    return commandRowText(kTexts, id, &CommandTexts::status);
 }
 
 QString commandToolTip(int id)
 {
-    const CommandTexts* t = findTexts(id);
+    const CommandTexts* t = findCommandRow(kTexts, id);
     if (t && t->toolTip)
-        return fromAscii(t->toolTip);
+        return QString::fromLatin1(t->toolTip);
     // A tooltip names the command; the dots that promise a dialog are the
     // menu's business.
     QString text = commandText(id);

@@ -1,10 +1,8 @@
 #include "app/CommandIcons.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "res/Icons.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -104,30 +102,16 @@ constexpr CommandIcon kIcons[] = {
     {cmd::EditDelete, nullptr, "edit-delete"},
 };
 
-const CommandIcon* find(int id)
-{
-    const auto it = std::find_if(std::begin(kIcons), std::end(kIcons),
-                                 [id](const CommandIcon& c) { return c.id == id; });
-    return it == std::end(kIcons) ? nullptr : &*it;
-}
-
-QString text(const char* s)
-{
-    return s ? QString::fromLatin1(s) : QString();
-}
-
 } // namespace
 
 QString commandIconName(int id)
 {
-    const CommandIcon* c = find(id);
-    return c ? text(c->name) : QString();
+    return commandRowText(kIcons, id, &CommandIcon::name);
 }
 
 QString commandThemeIconName(int id)
 {
-    const CommandIcon* c = find(id);
-    return c ? text(c->theme) : QString();
+    return commandRowText(kIcons, id, &CommandIcon::theme);
 }
 
 QIcon commandIcon(int id)

@@ -61,6 +61,21 @@ void EditorDocument::RedrawAllViews()
         view->OnUpdate();
     for (CTOLVANView* view : m_views)
         view->Invalidate();
+    // A listener may remove itself (or another) while it is told.
+    const auto listeners = m_redrawListeners;
+    for (const auto& [id, listener] : listeners)
+        listener();
+}
+
+int EditorDocument::AddRedrawListener(std::function<void()> listener)
+{
+    m_redrawListeners.emplace_back(m_nNextListener, std::move(listener));
+    return m_nNextListener++;
+}
+
+void EditorDocument::RemoveRedrawListener(int id)
+{
+    std::erase_if(m_redrawListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void EditorDocument::UpdateCrosshairInViews()

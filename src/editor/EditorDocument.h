@@ -36,7 +36,9 @@
 #include "editor/tools/CZoomTool.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTOLVANView;
@@ -120,6 +122,11 @@ public:
     void AddView(CTOLVANView* view);
     void RemoveView(CTOLVANView* view);
     const std::vector<CTOLVANView*>& Views() const { return m_views; }
+    // Told after every RedrawAllViews, which follows every change of the
+    // layers and every switch of the current layer: windows that show a
+    // layer's contents follow it. Add returns the id that removes it again.
+    int AddRedrawListener(std::function<void()> listener);
+    void RemoveRedrawListener(int id);
 
     // The tool of a tool id 0..23, null for other ids.
     CTool* ToolById(int id);
@@ -176,4 +183,6 @@ public:
 private:
     bool m_bModified = false;
     std::vector<CTOLVANView*> m_views;
+    std::vector<std::pair<int, std::function<void()>>> m_redrawListeners;
+    int m_nNextListener = 1;
 };

@@ -1,7 +1,9 @@
 #include "laser/CGlobalSettingDlg.h"
 
 #include "laser/CClippingWnd.h"
+#include "laser/CLaserDlg.h"
 #include "laser/CTrueColorDlg.h"
+#include "laser/ScanningParameters.h"
 #include "platform/widgets/BuddySpin.h"
 
 #include "engine/halvern.h"
@@ -122,7 +124,7 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
     // The test picture goes into picture 1 of the scanner's track, the
     // picture the editor's laser update fills, so the output shows it while
     // the settings are adjusted.
-    const QString testPicture = g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic");
+    const QString testPicture = scanning::defaultTestPicture();
     if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile())
         displayloadpic(scanner, QFile::encodeName(testPicture).constData(), 1);
     m_opened = m_settings;
@@ -399,8 +401,30 @@ void CGlobalSettingDlg::FillMappingCombos()
 void CGlobalSettingDlg::applyTaken()
 {
     UpdateSliders();
-    m_settings.ToEngine(m_nScanner);
+    sendToEngine();
     m_pList->viewport()->update();
+}
+
+void CGlobalSettingDlg::sendToEngine()
+{
+    m_settings.ToEngine(m_nScanner);
+    if (g_pLaserDlg)
+        g_pLaserDlg->Redraw();
+}
+
+void CGlobalSettingDlg::showTakenValue(int editId)
+{
+    const DoubleControl* d = doubleFor(editId);
+    if (!d || !d->clamped || d->edit != editId)
+        return;
+    QLineEdit* field = edit(editId);
+    bool isNumber = false;
+    const double typed = field->text().trimmed().toDouble(&isNumber);
+    if (isNumber && typed == *d->value)
+        return;
+    ++m_nQuiet;
+    field->setText(Ddx::formatNumber(*d->value));
+    --m_nQuiet;
 }
 
 void CGlobalSettingDlg::Apply(bool fromControls)
@@ -411,7 +435,7 @@ void CGlobalSettingDlg::Apply(bool fromControls)
             applyTaken();
         return;
     }
-    m_settings.ToEngine(m_nScanner);
+    sendToEngine();
 }
 
 void CGlobalSettingDlg::keepSizeLock(int changedEdit)
@@ -485,6 +509,7 @@ void CGlobalSettingDlg::OnEditChanged(int editId)
             edit(other)->setText(Ddx::formatNumber(*doubleFor(other)->value));
             --m_nQuiet;
         }
+        showTakenValue(editId);
         applyTaken();
     });
 }
@@ -581,7 +606,7 @@ void CGlobalSettingDlg::reject()
     // The dialog sent every change at once; leaving without storing must not
     // leave the scanner running on settings the user discarded.
     m_settings = m_opened;
-    m_settings.ToEngine(m_nScanner);
+    sendToEngine();
     QDialog::reject();
 }
 

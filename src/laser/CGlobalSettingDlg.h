@@ -154,6 +154,11 @@ private:
     void StoreSettings(const QString& path);
     // Sends the settings as they stand (the controls already taken).
     void applyTaken();
+    // Sends the whole set to the engine; an open preview shows it at once.
+    void sendToEngine();
+    // Shows in a clamped field the value taken from it, when its text said
+    // something else (no number, or outside the range).
+    void showTakenValue(int editId);
     // Holds the other size to the magnitude of the one just changed.
     void keepSizeLock(int changedEdit);
     const DoubleControl* doubleFor(int id) const;

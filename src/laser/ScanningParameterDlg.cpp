@@ -412,8 +412,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
 void CScanningParameterDlg::ReloadTestPicture()
 {
     const QString path =
-        Profile::getString(kSettingSection, kTestPictureKey,
-                           g_strDataPath + QStringLiteral("Pic/Testpictures/Testpic.pic"));
+        Profile::getString(kSettingSection, kTestPictureKey, scanning::defaultTestPicture());
     // Without its file the test picture would be an empty output that looks
     // like a fault of the laser: say so, and keep the edited picture on.
     if (!QFileInfo(path).isFile()) {

@@ -1,6 +1,7 @@
 #include "laser/ScanningParameters.h"
 
 #include "engine/halvern.h"
+#include "model/Globals.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -220,6 +221,11 @@ void sendWorldShiftSize(int track, int world, const ShiftSize& s)
     const double sizeY = s.invertY ? -s.size : s.size;
     displayworldsetshiftsize(track, std::uint16_t(world), units(s.offsetX), units(s.offsetY), sizeX,
                              sizeY, 0.0, 0.0, 1.0, 1.0, 0.0);
+}
+
+QString defaultTestPicture()
+{
+    return g_strDataPath + QStringLiteral("PIC/Testpictures/Testpic.pic");
 }
 
 } // namespace scanning

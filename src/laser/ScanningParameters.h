@@ -77,6 +77,11 @@ inline constexpr double kShiftSizeMax = 1.0;
 
 // The defaults with which the flag application reads the stored values back.
 ScanningValues flagReadDefaults();
+// The test picture output when none is stored: "Testpictures/Testpic.pic"
+// in the data folder's picture folder, spelt "PIC" as the data folder makes
+// it, since file names are case-sensitive here.
+QString defaultTestPicture();
+
 // The defaults with which a test picture reads the stored values.
 ScanningValues testPictureReadDefaults();
 

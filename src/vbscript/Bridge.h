@@ -44,7 +44,7 @@ public:
 
 protected:
     // Called when the last reference goes; deletes the object.
-    virtual void lastReleased() noexcept { delete this; }
+    virtual void lastReleased() noexcept;
 
 private:
     int m_refs = 0;

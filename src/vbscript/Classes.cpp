@@ -281,7 +281,7 @@ void ClassInstance::lastReleased() noexcept
         runtime->scheduleTerminate(this);
         return;
     }
-    delete this;
+    destroy(this);
 }
 
 } // namespace vbs

@@ -187,8 +187,8 @@ private:
         if (m_entries.size() >= kMaxArrayItems)
             err::raise(err::OutOfMemory);
         if (m_entries.size() * kEntryBytes >= m_counted) {
-            memory::take(kEntryBytes * 64);
-            m_counted += kEntryBytes * 64;
+            memory::take(kEntryBytes * 8);
+            m_counted += kEntryBytes * 8;
         }
         m_index[k] = m_entries.size();
         m_entries.push_back(Entry{keyValue, item, true});

@@ -174,11 +174,56 @@ void Value::drop() noexcept
     case VT::Object: m_obj->release(); break;
     case VT::Array:
         if (--m_arr->refs == 0 && m_arr->pins == 0)
-            delete m_arr;
+            destroy(m_arr);
         break;
     default: break;
     }
     m_counted = false;
+}
+
+namespace {
+
+struct Graveyard {
+    bool active = false;
+    std::vector<ArrayData*> arrays;
+    std::vector<ScriptObject*> objects;
+};
+
+thread_local Graveyard t_graveyard;
+
+template <class T> void bury(T* item, std::vector<T*>& list) noexcept
+{
+    Graveyard& g = t_graveyard;
+    if (g.active) {
+        list.push_back(item);
+        return;
+    }
+    g.active = true;
+    delete item;
+    while (!g.arrays.empty() || !g.objects.empty()) {
+        if (!g.arrays.empty()) {
+            ArrayData* a = g.arrays.back();
+            g.arrays.pop_back();
+            delete a;
+        } else {
+            ScriptObject* o = g.objects.back();
+            g.objects.pop_back();
+            delete o;
+        }
+    }
+    g.active = false;
+}
+
+} // namespace
+
+void destroy(ArrayData* a) noexcept
+{
+    bury(a, t_graveyard.arrays);
+}
+
+void destroy(ScriptObject* o) noexcept
+{
+    bury(o, t_graveyard.objects);
 }
 
 double Value::toDouble() const
@@ -414,7 +459,7 @@ ArrayPin::ArrayPin(ArrayData* a) : m_array(a)
 ArrayPin::~ArrayPin()
 {
     if (m_array && --m_array->pins == 0 && m_array->refs == 0)
-        delete m_array;
+        destroy(m_array);
 }
 
 const char* typeName(VT t)
@@ -439,6 +484,11 @@ const char* typeName(VT t)
 }
 
 // ---- ScriptObject and ScriptHost defaults ----
+
+void ScriptObject::lastReleased() noexcept
+{
+    destroy(this);
+}
 
 void ScriptObject::put(std::string_view, Args, const Value&, bool)
 {

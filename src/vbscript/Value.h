@@ -228,4 +228,11 @@ private:
 
 const char* typeName(VT t);
 
+// Deletes an array or object whose last reference went. What it holds may
+// go with it, and what that holds, ...: the deletions run one after another
+// instead of nested, so that a long chain (a linked list of objects, arrays
+// in arrays) cannot exhaust the stack.
+void destroy(ArrayData* a) noexcept;
+void destroy(ScriptObject* o) noexcept;
+
 } // namespace vbs

@@ -10,10 +10,21 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <string>
 #include <vector>
+
+// The top-level windows of the class that are shown, in Qt's order.
+template <typename Window> std::vector<Window*> visibleWindows()
+{
+    std::vector<Window*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<Window*>(w); window && window->isVisible())
+            out.push_back(window);
+    return out;
+}
 
 class AppTest : public DataFolderTest {
 protected:

@@ -57,11 +57,7 @@ protected:
     }
     static std::vector<CScriptEditorDlg*> scriptEditors()
     {
-        std::vector<CScriptEditorDlg*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* editor = dynamic_cast<CScriptEditorDlg*>(w); editor && editor->isVisible())
-                out.push_back(editor);
-        return out;
+        return visibleWindows<CScriptEditorDlg>();
     }
 
     std::unique_ptr<CTOLVANApp> app;

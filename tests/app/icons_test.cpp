@@ -51,11 +51,7 @@ QImage ours(int id, const QSize& size)
 
 int opaquePixels(const QImage& image)
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qAlpha(image.pixel(x, y)) > 64;
-    return n;
+    return countPixels(image, [](QRgb p) { return qAlpha(p) > 64; });
 }
 
 // Squared differences between neighbouring pixels: a crisp edge scores

@@ -35,20 +35,7 @@ protected:
 
 bool imageHas(const QImage& image, QRgb colour)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                return true;
-    return false;
-}
-
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
+    return pixelsOfColour(image, colour) > 0;
 }
 
 // The What's This popup, when one is up.
@@ -98,7 +85,7 @@ TEST_F(MainWindowCommands, OptionColoursOpenOnTheCurrentValueAndStoreOnlyOk)
     view->OnDraw();
     // The ground takes the colour, and a line on it keeps its own.
     EXPECT_TRUE(imageHas(view->Image(), qRgb(1, 2, 3)));
-    EXPECT_GT(pixelsOf(view->Image(), qRgb(0, 255, 0)), 50);
+    EXPECT_GT(pixelsOfColour(view->Image(), qRgb(0, 255, 0)), 50);
     EXPECT_EQ(titles, QStringList({"Active point color", "Grid Color", "View color"}));
 
     app.reset(); // the document stores its settings when it goes
@@ -291,6 +278,11 @@ TEST_F(MainWindowCommands, StatusBarPanesHaveTheirWidthsAndShowTheLockKeys)
     keys.scroll = true;
     X11Display::setLockKeyProvider([&keys] { return std::optional<LockKeyStates>(keys); });
     start();
+    // The views' texts are there before the pointer ever moves over a view.
+    EXPECT_EQ(frame()->PaneText(1), "CAT Index: 0 Front, Layer: 0");
+    for (int k = 2; k <= 4; ++k)
+        EXPECT_TRUE(frame()->PaneText(k).startsWith("XYZ"[k - 2])) << k;
+    EXPECT_EQ(frame()->PaneText(5), "Count 0");
     frame()->showNormal();
     frame()->resize(1600, 900);
     QTest::qWait(50);

@@ -8,11 +8,16 @@
 #include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
+#include "editor/dialogs/CActivePointDlg.h"
+#include "editor/dialogs/CAttributDlg.h"
 #include "engine/halvern.h"
 #include "model/C3DObject.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -136,4 +141,100 @@ TEST_F(ViewsFollow, EveryAnimatorGridShowsFrameChangesMadeElsewhere)
     choose("&File", cmd::FileOpenCat);
     EXPECT_EQ(CAnimatorDlg::OpenWindows().size(), 3u);
     EXPECT_TRUE(counter.repainted({first, second})) << "catalogue";
+}
+
+// The active point window shows the current point again after a tool draws,
+// after undo and after a switch of the layer, and leaves the chosen tool.
+TEST_F(ViewsFollow, TheActivePointWindowFollowsTheCurrentLayer)
+{
+    start();
+    choose("&Edit", cmd::EditActivePoint);
+    CActivePointDlg* w = g_pActivePointDlg;
+    ASSERT_NE(w, nullptr);
+    const auto shows = [&](const QString& number, double x) {
+        return QTest::qWaitFor(
+            [&] {
+                return w->edit(CActivePointDlg::IDC_POINTNUMBER)->text() == number &&
+                       std::abs(w->edit(CActivePointDlg::IDC_X)->text().toDouble() - x) < 1e-4;
+            },
+            2000);
+    };
+    EXPECT_TRUE(shows("0", 0.5)); // the empty layer's spare record
+
+    dropPoint({100, 100});
+    ASSERT_EQ(doc()->CurrentLayer().GetPointCount(), 2);
+    const double x1 = doc()->CurrentLayer().GetX(1);
+    EXPECT_NE(x1, 0.5);
+    EXPECT_TRUE(shows("1", x1)) << w->edit(CActivePointDlg::IDC_POINTNUMBER)->text().toStdString();
+    EXPECT_EQ(doc()->m_nTool, 3); // still the point tool
+    dropPoint({200, 150});
+    EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 4);
+
+    frame()->Router()->execute(cmd::Overlay3);
+    EXPECT_TRUE(shows("0", 0.5));
+    frame()->Router()->execute(cmd::Overlay0);
+    EXPECT_TRUE(shows("1", x1));
+    doc()->CurrentLayer().m_nCurrent = 4;
+    choose("&Edit", cmd::EditUndo);
+    const C3DObject& layer = doc()->CurrentLayer();
+    EXPECT_EQ(layer.GetPointCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer.m_nCurrent >= 1 && layer.m_nCurrent <= 2; }));
+    EXPECT_TRUE(shows(QString::number(layer.m_nCurrent), layer.GetCurX()));
+    CloseActivePointWindow();
+}
+
+// Keys typed while a button of the active point window has the focus are the
+// window's: the arrows step the point, A toggles its Active flag. They are
+// not the main window's shortcuts (A makes all points active there, digits
+// switch the layer).
+TEST_F(ViewsFollow, TheActivePointWindowKeepsItsKeysWhileAButtonHasTheFocus)
+{
+    start();
+    dropPoint({100, 100});
+    dropPoint({200, 150});
+    choose("&Edit", cmd::EditActivePoint);
+    CActivePointDlg* w = g_pActivePointDlg;
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    C3DObject& layer = doc()->CurrentLayer();
+    const auto onButton = [&](Qt::Key key) {
+        w->button(CActivePointDlg::IDC_CLONE)->setFocus();
+        QTest::keyClick(w->windowHandle(), key); // through the shortcut map, as typed
+    };
+    onButton(Qt::Key_Right);
+    EXPECT_EQ(layer.m_nCurrent, 2);
+    onButton(Qt::Key_Right);
+    EXPECT_EQ(layer.m_nCurrent, 3);
+    onButton(Qt::Key_Left);
+    EXPECT_EQ(layer.m_nCurrent, 2);
+
+    std::vector<bool> active;
+    for (int i = 1; i <= 4; ++i)
+        active.push_back(layer.IsActive(i));
+    onButton(Qt::Key_A);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(layer.IsActive(i), i == 2 ? !active[1] : active[i - 1]) << i;
+    onButton(Qt::Key_3);
+    EXPECT_EQ(doc()->m_nCurLayer, 0);
+    CloseActivePointWindow();
+}
+
+// The same holds in the point attributes window: a digit typed while one of
+// its buttons has the focus stays with the window and never switches the
+// main window's layer.
+TEST_F(ViewsFollow, ThePointAttributesWindowKeepsPlainKeysWhileAButtonHasTheFocus)
+{
+    start();
+    choose("&Edit", cmd::EditPointAttributes);
+    const std::vector<CAttributDlg*> windows = visibleWindows<CAttributDlg>();
+    ASSERT_EQ(windows.size(), 1u);
+    CAttributDlg* w = windows.front();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->button(CAttributDlg::IDC_BLANK)->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_3); // through the shortcut map, as typed
+    QTest::keyClick(w->windowHandle(), Qt::Key_5);
+    EXPECT_EQ(doc()->m_nCurLayer, 0);
+    w->close();
 }

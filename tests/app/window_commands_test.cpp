@@ -61,14 +61,7 @@ protected:
         doc->OnUpdateCmdUI(ui);
         return ui.m_bEnabled;
     }
-    static std::vector<CAttributDlg*> attributWindows()
-    {
-        std::vector<CAttributDlg*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = dynamic_cast<CAttributDlg*>(w); dlg && dlg->isVisible())
-                out.push_back(dlg);
-        return out;
-    }
+    static std::vector<CAttributDlg*> attributWindows() { return visibleWindows<CAttributDlg>(); }
     std::unique_ptr<CTOLVANDoc> doc;
 };
 

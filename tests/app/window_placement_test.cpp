@@ -129,10 +129,8 @@ protected:
             {"AttributDlg",
              [](CTOLVANDoc& d) -> QWidget* {
                  d.OnCmdMsg(cmd::EditPointAttributes);
-                 for (QWidget* w : QApplication::topLevelWidgets())
-                     if (dynamic_cast<CAttributDlg*>(w) && w->isVisible())
-                         return w;
-                 return nullptr;
+                 const auto open = visibleWindows<CAttributDlg>();
+                 return open.empty() ? nullptr : open.front();
              }},
         };
     }
@@ -171,7 +169,9 @@ TEST_F(Placement, WindowsReopenExactlyWhereTheyWereClosed)
     }
 }
 
-TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
+// Also a place on the screen that would hide the main window's menus: older
+// versions stored (0, 0) when the places were reset.
+TEST_F(Placement, WindowsWithoutAUsablePlaceOpenFullyVisibleBelowTheMenuBar)
 {
     const QRect area = screenArea();
     const struct {
@@ -182,6 +182,8 @@ TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
         {"above the screen", QPoint(200, -2000)},
         {"right of the screen", QPoint(area.right() + 400, 100)},
         {"left and above", QPoint(-5000, -5000)},
+        {"the screen's corner", area.topLeft()},
+        {"partly above, at the right", QPoint(area.right() - 500, area.top() - 8)},
     };
     for (const Kind& kind : kinds()) {
         for (const auto& c : cases) {
@@ -203,16 +205,44 @@ TEST_F(Placement, WindowsWithoutAPlaceOnScreenOpenFullyVisibleBelowTheMenuBar)
     }
 }
 
+// Windows without a stored place, open at the same time, cascade: each title
+// bar stays clear of the windows opened after it.
+TEST_F(Placement, WindowsAtTheDefaultPlaceCascade)
+{
+    std::vector<QWidget*> opened;
+    for (const Kind& kind : kinds()) {
+        if (std::string(kind.section) == "ScanningParameterDlg")
+            continue; // a wide window of its own, opened on its own
+        Profile::remove(kind.section, "x");
+        Profile::remove(kind.section, "y");
+        QWidget* w = kind.open(doc());
+        ASSERT_NE(w, nullptr) << kind.section;
+        settledFrame(w);
+        opened.push_back(w);
+    }
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        for (std::size_t j = i + 1; j < opened.size(); ++j) {
+            const QRect earlier = WindowPosition::frameGeometry(*opened[i]);
+            const QRect later = WindowPosition::frameGeometry(*opened[j]);
+            EXPECT_FALSE(later.contains(earlier.topLeft() + QPoint(4, 4)))
+                << i << " at " << earlier.x() << "," << earlier.y() << " under " << j << " at "
+                << later.x() << "," << later.y();
+            EXPECT_GE(later.top(), menuBarBottom());
+        }
+    for (QWidget* w : opened)
+        close(w);
+}
+
 TEST_F(Placement, AWindowStickingOutOfTheScreenIsMovedOnto)
 {
     const QRect area = screenArea();
     Profile::writeInt("ActivePointDlg", "x", area.right() - 50);
-    Profile::writeInt("ActivePointDlg", "y", -8);
+    Profile::writeInt("ActivePointDlg", "y", area.bottom() - 50);
     QWidget* w = kinds()[0].open(doc());
     const QRect frame = settledFrame(w);
     EXPECT_TRUE(area.contains(frame));
     EXPECT_EQ(frame.right(), area.right());
-    EXPECT_EQ(frame.top(), area.top());
+    EXPECT_EQ(frame.bottom(), area.bottom());
     close(w);
 }
 
@@ -222,9 +252,8 @@ TEST_F(Placement, ModelessWindowsStayAboveTheMainWindow)
     doc().OpenModelessWindow(Window::Preview);
     doc().OnCmdMsg(cmd::ViewAnimator);
     std::vector<QWidget*> windows{g_pLaserDlg};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (dynamic_cast<CAnimatorDlg*>(w) && w->isVisible())
-            windows.push_back(w);
+    for (CAnimatorDlg* w : visibleWindows<CAnimatorDlg>())
+        windows.push_back(w);
     ASSERT_EQ(windows.size(), 2u);
     for (QWidget* w : windows)
         settledFrame(w);

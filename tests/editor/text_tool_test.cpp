@@ -123,7 +123,9 @@ protected:
     }
 
     CTextTool& tool() { return doc->m_textTool; }
-    QString fontFolder() const { return data.path() + QStringLiteral("font/mir.outl/"); }
+    // The default laser font lies in the data folder's "Font" folder, spelt as
+    // the data folder makes it (file names are case-sensitive).
+    QString fontFolder() const { return data.path() + QStringLiteral("Font/mir.outl/"); }
 
     // The glyph picture of a character code in the laser-font folder.
     void writeGlyph(int code, std::initializer_list<C3DPoint> points,
@@ -500,7 +502,7 @@ TEST_F(TextToolTest, BrowsingTakesTheFolderOfTheChosenGlyphFile)
     });
     click({100, 100});
     EXPECT_EQ(asked.mode, FileDialogRequest::Open);
-    EXPECT_EQ(asked.folder, data.path() + "font/mir.outl");
+    EXPECT_EQ(asked.folder, data.path() + "Font/mir.outl");
     EXPECT_EQ(asked.filter, "Font files (*.pic)|*.pic|");
     EXPECT_EQ(asked.defaultExtension, "PIC");
     EXPECT_EQ(tool().m_strFont, other);

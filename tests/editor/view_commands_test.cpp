@@ -197,11 +197,7 @@ TEST_F(ViewCommandsTest, SwitchesToggleTheirFlagAndShowItsState)
     view->m_nGridX = view->m_nGridY = 0;
     doc->m_clrGrid = 0x00FF00;
     const QImage img = rendered();
-    int green = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            green += img.pixel(x, y) == qRgb(0, 255, 0);
-    EXPECT_EQ(green, 0);
+    EXPECT_EQ(countPixels(img, [](QRgb p) { return p == qRgb(0, 255, 0); }), 0);
 
     // The image commands are offered only while the view has an image.
     for (int id : {kBitmapNew, kMapColorOntoDepth, kBitmapStretch, kMapRgbToColor})

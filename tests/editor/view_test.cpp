@@ -12,15 +12,6 @@
 
 namespace {
 
-int countColour(const QImage& img, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return n;
-}
-
 void line(C3DObject& o, double x0, double y0, double x1, double y1, QRgb colour)
 {
     C3DPoint a(x0, y0, 0.5), b(x1, y1, 0.5);
@@ -40,16 +31,16 @@ TEST_F(ViewTest, PaintsSquareGridAndCrossOfTheSettings)
     doc->m_clrGrid = 0x00FF00; // green
     const QImage img = rendered();
     EXPECT_EQ(view->GetViewSize(), QSize(500, 500));
-    EXPECT_EQ(countColour(img, qRgb(0, 255, 0)), 14 * 14);
+    EXPECT_EQ(pixelsOfColour(img, qRgb(0, 255, 0)), 14 * 14);
     EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, qRgb(200, 200, 200) & 0xFFFFFF); // border
 
     view->m_nGridX = 1; // one grid count on an axis: no dots
-    EXPECT_EQ(countColour(rendered(), qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(pixelsOfColour(rendered(), qRgb(0, 255, 0)), 0);
     view->m_nGridX = 0; // a count of 0 is accepted without harm
-    EXPECT_EQ(countColour(rendered(), qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(pixelsOfColour(rendered(), qRgb(0, 255, 0)), 0);
 
     view->m_bShowCrosshair = true;
-    EXPECT_GT(countColour(rendered(), qRgb(0, 255, 0)), 300); // the dotted cross
+    EXPECT_GT(pixelsOfColour(rendered(), qRgb(0, 255, 0)), 300); // the dotted cross
 }
 
 TEST_F(ViewTest, LayersMergeAndTheCurrentOneLiesOnTop)

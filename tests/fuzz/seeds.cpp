@@ -5,6 +5,7 @@
 // The seeds are committed; run this again when a format changes.
 
 #include "../engine/IldaFixture.h"
+#include "../support/ArchiveBytes.h"
 
 #include "engine/PicCodec.h"
 #include "engine/halvern.h"
@@ -18,7 +19,6 @@
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,17 +46,6 @@ void put(const char* target, const char* name, const std::vector<std::uint8_t>& 
 {
     put(target, name,
         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-}
-
-QByteArray stored(const std::function<void(Archive&)>& body)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store);
-    body(ar);
-    ar.flush();
-    return bytes;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -146,18 +135,18 @@ void aniSeeds()
         animation.m_pictures.push_back(picture);
     }
     animation.m_nCount = 2;
-    put("ani", "two-frames", stored([&](Archive& ar) { animation.Write(ar); }));
-    put("ani", "empty", stored([](Archive& ar) { CAnimation().Write(ar); }));
+    put("ani", "two-frames", storedArchive([&](Archive& ar) { animation.Write(ar); }));
+    put("ani", "empty", storedArchive([](Archive& ar) { CAnimation().Write(ar); }));
 }
 
 void stringSeeds()
 {
     put("archive_string", "marked-utf16",
-        stored([](Archive& ar) { WriteArchiveString(ar, QStringLiteral("Laser Ä€")); }));
+        storedArchive([](Archive& ar) { WriteArchiveString(ar, QStringLiteral("Laser Ä€")); }));
     put("archive_string", "marked-long",
-        stored([](Archive& ar) { WriteArchiveString(ar, QString(300, QLatin1Char('x'))); }));
+        storedArchive([](Archive& ar) { WriteArchiveString(ar, QString(300, QLatin1Char('x'))); }));
     put("archive_string", "framework-utf16",
-        stored([](Archive& ar) { WriteFrameworkString(ar, QStringLiteral("Welt")); }));
+        storedArchive([](Archive& ar) { WriteFrameworkString(ar, QStringLiteral("Welt")); }));
     // The older 8-bit forms: a byte length, and a word length after 0xFF.
     put("archive_string", "framework-8bit",
         QByteArray("\x05Gr\xfc\xdf"
@@ -224,13 +213,13 @@ void laserSeeds()
     OpenGLSetting ogl;
     ogl.SetOglDefaults();
     ogl.m_strName = QStringLiteral("Standard");
-    put("ogl", "defaults", stored([&](Archive& ar) { ogl.WriteOglFile(ar); }));
+    put("ogl", "defaults", storedArchive([&](Archive& ar) { ogl.WriteOglFile(ar); }));
     const GlobalSettingRecord gsx(1);
-    put("gsx", "defaults-scanner-1", stored([&](Archive& ar) { gsx.Write(ar); }));
+    put("gsx", "defaults-scanner-1", storedArchive([&](Archive& ar) { gsx.Write(ar); }));
     WorldSetting world;
     world.m_strName = QStringLiteral("Audience");
     world.m_dValues[0] = 0.25;
-    put("wdx", "audience", stored([&](Archive& ar) { world.Write(ar); }));
+    put("wdx", "audience", storedArchive([&](Archive& ar) { world.Write(ar); }));
 }
 
 QByteArray iniLine(const char* key, const QByteArray& raw)

@@ -5,6 +5,7 @@
 
 #include "laser/CClippingWnd.h"
 #include "laser/CGlobalSettingDlg.h"
+#include "laser/CLaserDlg.h"
 #include "laser/CTrueColorDlg.h"
 #include "platform/Profile.h"
 #include "platform/widgets/BuddySpin.h"
@@ -94,8 +95,9 @@ protected:
 
 TEST_F(GlobalSettingDialog, OpeningSendsTheSettingsAndShowsTheScanner)
 {
-    const QString testPicture = data.file("Pic/Testpictures/Testpic.pic");
-    QDir().mkpath(data.file("Pic/Testpictures"));
+    // In the data folder's picture folder, spelt as the data folder makes it.
+    const QString testPicture = data.file("PIC/Testpictures/Testpic.pic");
+    QDir().mkpath(data.file("PIC/Testpictures"));
     writeBytes(testPicture, "not really a picture");
 
     std::vector<std::string> atOpen;
@@ -224,6 +226,65 @@ TEST_F(GlobalSettingDialog, TypedValuesGoOutWhenTheFieldIsLeft)
         EXPECT_EQ(messages.size(), 1);
     });
     EXPECT_EQ(Profile::getInt("Engine", "RunThreadPriority", -1), 4);
+}
+
+// Once its editing ends, a clamped field shows the value that was taken from
+// it; a value taken as typed keeps its text.
+TEST_F(GlobalSettingDialog, AClampedFieldShowsTheValueTakenFromIt)
+{
+    const struct {
+        int edit;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {1270, "abc", "0"}, {1270, "7", "1"},       {1084, "-3", "-1"},
+        {2148, "12", "10"}, {1270, "0.50", "0.50"},
+    };
+    run(1, [&](Dlg& d) {
+        for (const auto& c : cases) {
+            type(d, c.edit, c.typed);
+            EXPECT_EQ(text(d, c.edit), c.shown) << c.edit << " " << c.typed;
+        }
+        EXPECT_EQ(slider(d, 2089)->value(), 50);
+        EXPECT_TRUE(messages.isEmpty());
+        d.control<QAbstractButton>(Dlg::IdCancel)->click();
+    });
+}
+
+// An open preview repaints as soon as a change reaches the engine, and again
+// when Cancel sends the opening settings back.
+TEST_F(GlobalSettingDialog, AnOpenPreviewRepaintsWithEveryChange)
+{
+    g_pLaserDlg = new CLaserDlg(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g_pLaserDlg));
+    int paints = 0;
+    struct Counter : QObject {
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.n = &paints;
+    g_pLaserDlg->installEventFilter(&counter);
+    const auto repainted = [&] {
+        const bool done = QTest::qWaitFor([&] { return paints > 0; }, 1000);
+        paints = 0;
+        return done;
+    };
+    run(1, [&](Dlg& d) {
+        (void)repainted();
+        type(d, 1086, "0.25");
+        EXPECT_TRUE(repainted()) << "typed";
+        slider(d, 2089)->setValue(30);
+        EXPECT_TRUE(repainted()) << "slider";
+        d.control<QAbstractButton>(Dlg::IdCancel)->click();
+    });
+    EXPECT_TRUE(repainted()) << "cancel";
+    g_pLaserDlg->removeEventFilter(&counter);
+    ClosePreviewWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(GlobalSettingDialog, SizeLockKeepsBothSizesAtOneMagnitude)

@@ -1,6 +1,7 @@
 // The global settings record without its dialog: defaults, the GSX file,
 // the engine calls, the true-colour entries and the safety-zone window.
 
+#include "ArchiveBytes.h"
 #include "global_settings_support.h"
 
 #include "laser/CClippingWnd.h"
@@ -9,7 +10,6 @@
 #include "platform/Archive.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,25 +17,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray stored(const std::function<void(Archive&)>& body)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    Archive ar(&buf, Archive::Store);
-    body(ar);
-    ar.flush();
-    return bytes;
-}
-
-void loaded(QByteArray bytes, const std::function<void(Archive&)>& body)
-{
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::ReadOnly);
-    Archive ar(&buf, Archive::Load);
-    body(ar);
-}
 
 // A record with every setting away from its default.
 std::unique_ptr<GlobalSettingRecord> unusualRecord()
@@ -146,7 +127,7 @@ TEST_F(GlobalSettingFile, SavedSettingsLoadBackUnchanged)
 TEST_F(GlobalSettingFile, DamagedFilesChangeNothing)
 {
     const QString path = GlobalSettingPath(1);
-    const QByteArray good = stored([](Archive& ar) { unusualRecord()->Write(ar); });
+    const QByteArray good = storedArchive([](Archive& ar) { unusualRecord()->Write(ar); });
     QByteArray negativeCount = good;
     const std::int32_t minusOne = -1;
     std::memcpy(negativeCount.data() + 2520, &minusOne, 4);
@@ -175,14 +156,14 @@ TEST_F(GlobalSettingFile, DamagedFilesChangeNothing)
 TEST_F(GlobalSettingFile, EntryCountOtherThan29)
 {
     auto source = unusualRecord();
-    QByteArray bytes = stored([&](Archive& ar) { source->Write(ar); });
+    QByteArray bytes = storedArchive([&](Archive& ar) { source->Write(ar); });
 
     // More entries than the table holds: the first 29 are read, the rest is
     // ignored.
     QByteArray longer = bytes;
     std::int32_t count = 31;
     std::memcpy(longer.data() + 2520, &count, 4);
-    longer += stored([](Archive& ar) {
+    longer += storedArchive([](Archive& ar) {
         TrueColorEntry extra;
         extra.name = QStringLiteral("extra");
         extra.Write(ar);
@@ -194,7 +175,7 @@ TEST_F(GlobalSettingFile, EntryCountOtherThan29)
     EXPECT_TRUE(*s == *source);
 
     // Fewer: the later entries keep what they had.
-    QByteArray shorter = bytes.left(2524) + stored([&](Archive& ar) {
+    QByteArray shorter = bytes.left(2524) + storedArchive([&](Archive& ar) {
                              source->trueColors[0].Write(ar);
                              source->trueColors[1].Write(ar);
                          });
@@ -237,24 +218,24 @@ TEST_F(GlobalSettingFile, ToEngineSendsTheWholeSetAndCommits)
 TEST(TrueColorEntry, ArchiveForms)
 {
     TrueColorEntry plain;
-    EXPECT_EQ(stored([&](Archive& ar) { plain.Write(ar); }),
+    EXPECT_EQ(storedArchive([&](Archive& ar) { plain.Write(ar); }),
               QByteArray::fromHex("fffeff00ffffffffffffffffff"));
 
     TrueColorEntry e;
     e.name = QString(300, QLatin1Char('x'));
     e.R = 1;
     e.C[5] = 6;
-    const QByteArray bytes = stored([&](Archive& ar) { e.Write(ar); });
+    const QByteArray bytes = storedArchive([&](Archive& ar) { e.Write(ar); });
     EXPECT_EQ(bytes.left(6), QByteArray::fromHex("fffeffff2c01"));
     EXPECT_EQ(bytes.size(), 6 + 600 + 9);
     TrueColorEntry back;
-    loaded(bytes, [&](Archive& ar) { back.Read(ar); });
+    loadedArchive(bytes, [&](Archive& ar) { back.Read(ar); });
     EXPECT_EQ(back, e);
 
     // The 8-bit form of the name is read too (Windows-1252).
     TrueColorEntry narrow;
-    loaded(QByteArray::fromHex("054f72616ee9") + QByteArray::fromHex("010203040506070809"),
-           [&](Archive& ar) { narrow.Read(ar); });
+    loadedArchive(QByteArray::fromHex("054f72616ee9") + QByteArray::fromHex("010203040506070809"),
+                  [&](Archive& ar) { narrow.Read(ar); });
     EXPECT_EQ(narrow.name, QString::fromUtf8("Oran\u00e9"));
     EXPECT_EQ(narrow.B, 3);
     EXPECT_EQ(narrow.C[5], 9);

@@ -45,11 +45,7 @@ protected:
     }
     static int litPixels(const QImage& image)
     {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += qGray(image.pixel(x, y)) > 60;
-        return n;
+        return countPixels(image, [](QRgb p) { return qGray(p) > 60; });
     }
     QStringList messages;
 };

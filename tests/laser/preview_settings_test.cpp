@@ -1,6 +1,7 @@
 // The preview's cameras in the profile and its OpenGL settings record with the
 // OGL file, byte for byte.
 
+#include "ArchiveBytes.h"
 #include "TestSupport.h"
 
 #include "laser/OpenGLSetting.h"
@@ -115,14 +116,7 @@ std::vector<unsigned char> bytesOf(const QByteArray& a)
 
 QByteArray written(const OpenGLSetting& s)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        Archive ar(&buffer, Archive::Store);
-        s.WriteOglFile(ar);
-        ar.flush();
-    }
-    return buffer.data();
+    return storedArchive([&](Archive& ar) { s.WriteOglFile(ar); });
 }
 
 OpenGLSetting defaults()

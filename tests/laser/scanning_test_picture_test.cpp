@@ -74,11 +74,12 @@ TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking)
 
 TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput)
 {
-    // The stored path's default lies in the data folder.
-    makeFile(data.file("Pic/Testpictures/Testpic.pic"));
+    // The stored path's default lies in the data folder's picture folder,
+    // spelt as the data folder makes it (file names are case-sensitive).
+    makeFile(data.file("PIC/Testpictures/Testpic.pic"));
     open();
     EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
-                Contains("displayloadpic(1, " + quoted(data.file("Pic/Testpictures/Testpic.pic")) +
+                Contains("displayloadpic(1, " + quoted(data.file("PIC/Testpictures/Testpic.pic")) +
                          ", 32767)"));
     box("ShowTestpic")->click();
     for (const char* name : {"Ring.txt", "Ring", "pic", "dir.pic/Ring", "Ring.pic.bak"}) {

@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "TestSupport.h"
 
 #include "model/Animation.h"
@@ -9,34 +10,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 
-#include <QBuffer>
 #include <QFile>
 
 namespace {
 
-QByteArray stored(const std::function<void(Archive&)>& body)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    Archive ar(&buf, Archive::Store);
-    body(ar);
-    ar.flush();
-    return bytes;
-}
-
-void loaded(QByteArray bytes, const std::function<void(Archive&)>& body)
-{
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::ReadOnly);
-    Archive ar(&buf, Archive::Load);
-    body(ar);
-}
-
 QString readString(const QByteArray& bytes)
 {
     QString s;
-    loaded(bytes, [&](Archive& ar) { s = ReadArchiveString(ar); });
+    loadedArchive(bytes, [&](Archive& ar) { s = ReadArchiveString(ar); });
     return s;
 }
 
@@ -70,15 +51,15 @@ CAnimation threeFrames()
 
 TEST(ArchiveString, WritesTheMarkedSixteenBitForm)
 {
-    EXPECT_EQ(stored([](Archive& ar) { WriteArchiveString(ar, QString()); }).toHex(' '),
+    EXPECT_EQ(storedArchive([](Archive& ar) { WriteArchiveString(ar, QString()); }).toHex(' '),
               "ff 55 4e 49 ff fe ff 00");
     const QByteArray long300 =
-        stored([](Archive& ar) { WriteArchiveString(ar, QString(300, QChar(0x20AC))); });
+        storedArchive([](Archive& ar) { WriteArchiveString(ar, QString(300, QChar(0x20AC))); });
     ASSERT_EQ(long300.size(), 10 + 600);
     EXPECT_EQ(long300.left(10).toHex(' '), "ff 55 4e 49 ff fe ff ff 2c 01");
     EXPECT_EQ(long300.mid(10, 2).toHex(' '), "ac 20");
     const QString huge(70000, QChar('x'));
-    const QByteArray big = stored([&](Archive& ar) { WriteArchiveString(ar, huge); });
+    const QByteArray big = storedArchive([&](Archive& ar) { WriteArchiveString(ar, huge); });
     EXPECT_EQ(big.left(14).toHex(' '), "ff 55 4e 49 ff fe ff ff ff ff 70 11 01 00");
     EXPECT_EQ(readString(big), huge);
 }
@@ -112,7 +93,7 @@ TEST(ArchiveString, LengthsBeyondTheDataAreErrors)
 TEST(Animation, WritesTheDocumentedLayout)
 {
     const CAnimation a = threeFrames();
-    const QByteArray bytes = stored([&](Archive& ar) { a.Write(ar); });
+    const QByteArray bytes = storedArchive([&](Archive& ar) { a.Write(ar); });
     // 4 + 4 + 8 + 8 + 4 + (4 + 8 + 120) + (4 + 8) + (4 + 8 + 60) plus the
     // three characters of the first frame's name.
     ASSERT_EQ(bytes.size(), 244 + 6);
@@ -124,7 +105,8 @@ TEST(Animation, WritesTheDocumentedLayout)
 
     CAnimation empty;
     empty.m_nCount = 4; // no array: written as 0 pictures
-    EXPECT_EQ(stored([&](Archive& ar) { empty.Write(ar); }).mid(4, 4).toHex(' '), "00 00 00 00");
+    EXPECT_EQ(storedArchive([&](Archive& ar) { empty.Write(ar); }).mid(4, 4).toHex(' '),
+              "00 00 00 00");
 }
 
 TEST(Animation, ReadsBackAndKeepsItsOwnVersion)
@@ -132,10 +114,10 @@ TEST(Animation, ReadsBackAndKeepsItsOwnVersion)
     CAnimation a = threeFrames();
     a.m_strFirstName = "first";
     a.m_strSecondName = QString::fromUtf8("zw\u00F6lf");
-    QByteArray bytes = stored([&](Archive& ar) { a.Write(ar); });
+    QByteArray bytes = storedArchive([&](Archive& ar) { a.Write(ar); });
     bytes[0] = 1, bytes[1] = bytes[2] = bytes[3] = 0; // version 1 reads all the same
     CAnimation b;
-    loaded(bytes, [&](Archive& ar) { b.Read(ar); });
+    loadedArchive(bytes, [&](Archive& ar) { b.Read(ar); });
     EXPECT_EQ(b.m_nVersion, CAnimation::kVersion);
     ASSERT_EQ(b.m_nCount, 3);
     EXPECT_EQ(b.m_strSecondName, a.m_strSecondName);
@@ -150,7 +132,7 @@ TEST(Animation, ReadsBackAndKeepsItsOwnVersion)
 TEST(Animation, CorruptFilesLeaveTheAnimationAsItWas)
 {
     const CAnimation a = threeFrames();
-    const QByteArray good = stored([&](Archive& ar) { a.Write(ar); });
+    const QByteArray good = storedArchive([&](Archive& ar) { a.Write(ar); });
     QByteArray hugeCount = good;
     hugeCount[4] = hugeCount[5] = hugeCount[6] = char(0xFF), hugeCount[7] = 0x7F;
     QByteArray hugePoints = good;
@@ -159,7 +141,7 @@ TEST(Animation, CorruptFilesLeaveTheAnimationAsItWas)
          {good.left(good.size() - 1), good.left(3), hugeCount, hugePoints}) {
         CAnimation b = threeFrames();
         b.m_strFirstName = "keep";
-        EXPECT_THROW(loaded(bad, [&](Archive& ar) { b.Read(ar); }), ArchiveError);
+        EXPECT_THROW(loadedArchive(bad, [&](Archive& ar) { b.Read(ar); }), ArchiveError);
         EXPECT_EQ(b.m_strFirstName, "keep");
         EXPECT_EQ(b.m_nCount, 3);
         EXPECT_EQ(b.m_pictures[0].m_points.size(), 10u);
@@ -168,7 +150,7 @@ TEST(Animation, CorruptFilesLeaveTheAnimationAsItWas)
     QByteArray negative = good.left(28);
     negative[4] = negative[5] = negative[6] = negative[7] = char(0xFF);
     CAnimation c = threeFrames();
-    loaded(negative, [&](Archive& ar) { c.Read(ar); });
+    loadedArchive(negative, [&](Archive& ar) { c.Read(ar); });
     EXPECT_EQ(c.m_nCount, 0);
     EXPECT_TRUE(c.m_pictures.empty());
 }
@@ -181,13 +163,13 @@ TEST(Animation, CountsBeyondTheEnginesFramesAreRefused)
         CAnimation a;
         a.m_pictures = {frame(points)};
         a.m_nCount = 1;
-        return stored([&](Archive& ar) { a.Write(ar); });
+        return storedArchive([&](Archive& ar) { a.Write(ar); });
     };
     auto emptyPictures = [](int pictures) {
         CAnimation a;
         a.m_pictures.resize(std::size_t(pictures));
         a.m_nCount = pictures;
-        return stored([&](Archive& ar) { a.Write(ar); });
+        return storedArchive([&](Archive& ar) { a.Write(ar); });
     };
     struct Case {
         QByteArray bytes;
@@ -199,12 +181,12 @@ TEST(Animation, CountsBeyondTheEnginesFramesAreRefused)
     for (const Case& c : cases) {
         CAnimation b = threeFrames();
         if (c.fits) {
-            loaded(c.bytes, [&](Archive& ar) { b.Read(ar); });
+            loadedArchive(c.bytes, [&](Archive& ar) { b.Read(ar); });
             EXPECT_NE(b.m_nCount, 3);
             continue;
         }
         try {
-            loaded(c.bytes, [&](Archive& ar) { b.Read(ar); });
+            loadedArchive(c.bytes, [&](Archive& ar) { b.Read(ar); });
             ADD_FAILURE() << "read " << b.m_nCount << " pictures";
         } catch (const ArchiveError& e) {
             EXPECT_EQ(e.cause(), ArchiveError::BadFormat);

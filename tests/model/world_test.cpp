@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "TestSupport.h"
 
 #include "model/Globals.h"
@@ -18,13 +19,7 @@ namespace {
 
 QByteArray written(const WorldSetting& w)
 {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    Archive ar(&buf, Archive::Store);
-    w.Write(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { w.Write(ar); });
 }
 
 double doubleAt(const QByteArray& bytes, int offset)

@@ -63,6 +63,23 @@ TEST(Limits, AllTextsTogetherStayWithinTheBudget)
     EXPECT_EQ(vbs::memory::used(), before);
 }
 
+TEST(Limits, LongChainsOfObjectsAndArraysAreReleased)
+{
+    // Each link released releases the next: done one after another, not
+    // nested, or the stack would run out.
+    EXPECT_EQ(run("Class Node\n Public NextNode\nEnd Class\nSet head = Nothing\nFor i = 1 To "
+                  "200000\n Set n = New "
+                  "Node\n Set n.NextNode = head\n Set head = n\nNext\nSet n = Nothing\nSet head = "
+                  "Nothing\nFor i = 1 To 200000\n a = Array(a)\nNext\nMsgBox \"done\""),
+              "done"); // the arrays go with the script
+    EXPECT_EQ(run("Dim count\nClass Node\n Public NextNode\n Private Sub Class_Terminate: count = "
+                  "count + 1: "
+                  "End Sub\nEnd Class\nSet head = Nothing\nFor i = 1 To 50000\n Set n = New Node\n "
+                  "Set n.NextNode = "
+                  "head\n Set head = n\nNext\nSet n = Nothing\nSet head = Nothing\nMsgBox count"),
+              "50000");
+}
+
 TEST(Limits, StepLimitAndStopEndAnEndlessLoop)
 {
     TestHost host;

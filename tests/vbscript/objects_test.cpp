@@ -106,10 +106,11 @@ TEST(Objects, RegExp)
         {"Set re = New RegExp\nre.Pattern = \"^b\"\nre.Multiline = True\nre.Global = True\nMsgBox "
          "re.Replace(\"a\" & vbLf & \"b\" & vbLf & \"bb\", \"X\")",
          "a\nX\nXb"},
-        {"Set re = New RegExp\nre.Pattern = \"(\"\nOn Error Resume Next\nx = "
-         "re.Test(\"a\")\nMsgBox "
-         "Err.Number",
-         "5017"},
+        // Bad patterns, and numbers in them too large for the matcher.
+        {"Set re = New RegExp\nOn Error Resume Next\nFor Each p In Array(\"(\", \"a{100000}\", "
+         "\"(a)\\99999999999999999999\")\n re.Pattern = p\n x = re.Test(\"a\")\n s = s & "
+         "Err.Number & \" \"\n Err.Clear\nNext\nMsgBox s",
+         "5017 5017 5017 "},
     });
 }
 

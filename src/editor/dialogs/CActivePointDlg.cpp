@@ -1,5 +1,6 @@
 #include "editor/dialogs/CActivePointDlg.h"
 
+#include "editor/CTOLVANView.h"
 #include "editor/EditorDocument.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,6 +72,7 @@ CActivePointDlg::CActivePointDlg(EditorDocument* doc, QWidget* parent)
     connectControls();
     OnInitDialog();
     m_dStep = 0.01;
+    m_nRedrawListener = m_pDoc->AddRedrawListener([this] { followDocument(); });
     WindowPosition::showActive(*this);
 }
 
@@ -85,6 +88,7 @@ void CActivePointDlg::leaveDocument()
     m_bLeft = true;
     if (g_pActivePointDlg == this)
         g_pActivePointDlg = nullptr;
+    m_pDoc->RemoveRedrawListener(m_nRedrawListener);
     m_pDoc->CurrentLayer().m_nCurrent = 0;
 }
 
@@ -237,6 +241,30 @@ void CActivePointDlg::setCurrentRGB()
 
 void CActivePointDlg::RefreshFromCurrentPoint()
 {
+    m_pDoc->SetCurrentTool(0);
+    showCurrentPoint();
+}
+
+void CActivePointDlg::followDocument()
+{
+    if (isActing() || m_bFollowPending)
+        return;
+    m_bFollowPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bFollowPending = false;
+        if (m_bLeft)
+            return;
+        // A layer that had no current point gets one: the views mark it.
+        const int before = m_pDoc->CurrentLayer().m_nCurrent;
+        showCurrentPoint();
+        if (m_pDoc->CurrentLayer().m_nCurrent != before)
+            for (CTOLVANView* view : m_pDoc->Views())
+                view->Invalidate();
+    });
+}
+
+void CActivePointDlg::showCurrentPoint()
+{
     const C3DObject& layer = picture();
     m_nPointNumber = layer.m_nCurrent;
     m_dX = layer.GetCurX();
@@ -255,7 +283,6 @@ void CActivePointDlg::RefreshFromCurrentPoint()
     setBar(bar(IDC_BAR_REPEATS), m_nRepeats);
     setBar(bar(IDC_BAR_PART), m_nPart);
     setColorBars();
-    m_pDoc->SetCurrentTool(0);
     UpdateData(false);
 }
 
@@ -415,8 +442,27 @@ bool CActivePointDlg::OnKey(int key)
     }
 }
 
+bool CActivePointDlg::isWindowKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right)
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool CActivePointDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window's shortcuts also work in a tool window it owns: its
+    // plain letters, digits and arrows would switch tools and layers, or
+    // make all points active, whenever a control that does not take the key
+    // (a button) has the focus. Claimed here, the key reaches the control
+    // and the window's own key handling below.
+    if (event->type() == QEvent::ShortcutOverride && isWindowKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     // A key press travels from the focused control up to the window; a
     // release ends it.
     if (event->type() == QEvent::KeyRelease)

@@ -7,7 +7,9 @@
 // colour, and delete the point. There is at most one window:
 // g_pActivePointDlg points to it while it is open. While it is open the
 // select and active-point tools call RefreshFromCurrentPoint after they pick
-// a point, so that the window follows.
+// a point, so that the window follows. It also shows the current point again
+// after every change of the layers made elsewhere (a tool, a command, undo, a
+// switch of the current layer), without choosing a tool.
 
 #include "editor/dialogs/EditingWindow.h"
 
@@ -108,10 +110,20 @@ private:
     void setColorBars();
     void setCurrentRGB();
     void watchKeys(QObject* object);
+    // Writes the current point into the members, the bars and the controls.
+    void showCurrentPoint();
+    // The views were redrawn: shows the current point once the change that
+    // redrew them is done, unless the change is the window's own.
+    void followDocument();
+    // The window's plain keys: they are its own, not shortcuts of the main
+    // window, also while a button has the focus.
+    static bool isWindowKey(const QKeyEvent& key);
     // The window's end as the document sees it: no current point, no window.
     void leaveDocument();
 
     bool m_bLeft = false;
+    int m_nRedrawListener = 0;
+    bool m_bFollowPending = false;
 
     // The last key event handled: a key that an edit does not take travels
     // on to the window, and must not act twice.

@@ -25,8 +25,9 @@ const QString kSection = QStringLiteral("Text");
 const QString kSizeKey = QStringLiteral("Size");
 const QString kFamilyKey = QStringLiteral("TTFFont");
 const QString kLaserFontKey = QStringLiteral("LaserFont");
-// The laser fonts' folder below the data folder.
-const QString kFontFolder = QStringLiteral("font/mir.outl");
+// The laser fonts' folder below the data folder, in its "Font" folder as the
+// data folder is made (file names are case-sensitive).
+const QString kFontFolder = QStringLiteral("Font/mir.outl");
 
 QString dataFolder()
 {

@@ -43,7 +43,7 @@ public:
     explicit CTextDlg(CTextTool* tool, QWidget* parent = nullptr);
 
     // The laser-font folder used when none is stored: the data folder's
-    // "font/mir.outl/".
+    // "Font/mir.outl/".
     static QString DefaultLaserFont();
 
     // Repaints the preview with the text as typed and the chosen family,

@@ -25,6 +25,23 @@ EditingWindow::EditingWindow(const QString& caption, QWidget* parent, Qt::Window
     setWindowTitle(caption);
 }
 
+bool EditingWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain =
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = key->text();
+        if (plain && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                      key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                      (!text.isEmpty() && text.at(0).isPrint()))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
 QLineEdit* EditingWindow::edit(int id) const
 {
     return qobject_cast<QLineEdit*>(control(id));

@@ -41,6 +41,13 @@ public:
 protected:
     EditingWindow(const QString& caption, QWidget* parent, Qt::WindowFlags flags);
 
+    // The main window's shortcuts also reach a tool window it owns: while a
+    // control that takes no keys (a button) has the focus, a plain digit or
+    // letter would switch the main window's layer or tool. The window claims
+    // plain keys for itself, so they stay with its controls and its own key
+    // handling; keys with Ctrl, Alt or Meta still reach the main window.
+    bool event(QEvent* event) override;
+
     // The fields in the order of the exchange.
     virtual void DoDataExchange(Ddx& dx) = 0;
 
@@ -72,6 +79,8 @@ protected:
     // action is still under way (a refused field's message box runs an event
     // loop of its own).
     void act(const std::function<void()>& action);
+    // Whether one of the window's own actions is under way.
+    bool isActing() const { return m_bBusy; }
 
     // The bars show values outside their range at the nearer end.
     static void setBar(QProgressBar* bar, int value);

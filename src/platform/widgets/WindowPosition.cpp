@@ -17,12 +17,17 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // Distance of a window without a stored place from the corner of the free
 // area below the owner's menu bar.
 constexpr int kDefaultInset = 24;
+// The cascade of windows at the default place: the offset from one window to
+// the next, and how many places are tried before the first is taken again.
+constexpr int kCascadeStep = 32;
+constexpr int kCascadeSteps = 12;
 // How long after a show the window manager may take to frame a window.
 constexpr int kFramingWaitMs = 5000;
 
@@ -98,6 +103,32 @@ QPoint clampInto(QPoint pos, QSize size, const QRect& area, int top)
     return QPoint(x, y);
 }
 
+// Whether another visible window (not a main window) has its frame's
+// top-left corner close to `at`.
+bool defaultPlaceTaken(const QWidget& window, QPoint at)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !w->isVisible() || qobject_cast<const QMainWindow*>(w) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        const QPoint d = frameOf(*w).topLeft() - at;
+        if (std::abs(d.x()) < kCascadeStep / 2 && std::abs(d.y()) < kCascadeStep / 2)
+            return true;
+    }
+    return false;
+}
+
+// The owner's menu bar on the screen; empty while the owner shows none.
+QRect menuBarOf(const QWidget* owner)
+{
+    if (!owner || !owner->isVisible())
+        return {};
+    const auto* bar = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible())
+        return {};
+    return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+}
+
 QPoint defaultPlace(const QWidget& window, QSize frameSize)
 {
     const QWidget* owner = ownerOf(window);
@@ -106,16 +137,21 @@ QPoint defaultPlace(const QWidget& window, QSize frameSize)
         return QPoint(0, 0);
     const QRect area = screen->availableGeometry();
     int top = area.top();
-    if (owner && owner->isVisible()) {
-        const auto* bar = owner->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-        if (bar && bar->isVisible()) {
-            const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-            if (barRect.intersects(area))
-                top = std::max(top, barRect.bottom() + 1);
-        }
+    const QRect barRect = menuBarOf(owner);
+    if (barRect.intersects(area))
+        top = std::max(top, barRect.bottom() + 1);
+    // Windows opened at the default place cascade: each steps down and to
+    // the right of one that already sits there, so that no title bar hides
+    // under another window.
+    QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
+    for (int step = 0; step < kCascadeSteps; ++step) {
+        const QPoint at = clampInto(wanted, frameSize, area, top);
+        if (!defaultPlaceTaken(window, at))
+            return at;
+        wanted += QPoint(kCascadeStep, kCascadeStep);
     }
-    const QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
-    return clampInto(wanted, frameSize, area, top);
+    return clampInto(QPoint(area.left() + kDefaultInset, top + kDefaultInset), frameSize, area,
+                     top);
 }
 
 // Puts the frame's top-left corner at `pos` for a framed window; an unframed
@@ -241,7 +277,12 @@ QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> sto
         }
         if (best) {
             const QRect area = best->availableGeometry();
-            return clampInto(*stored, frameSize, area, area.top());
+            const QPoint kept = clampInto(*stored, frameSize, area, area.top());
+            // A window over the owner's menu bar would hide the menus (older
+            // versions stored (0, 0) when the places were reset); it opens at
+            // the default place instead.
+            if (!QRect(kept, frameSize).intersects(menuBarOf(ownerOf(window))))
+                return kept;
         }
     }
     return defaultPlace(window, frameSize);

@@ -28,9 +28,11 @@ QRect frameGeometry(const QWidget& window);
 // Where a window with a frame of the given size goes. A stored place (a
 // frame's top-left corner) is kept when the window lies on a screen there,
 // moved just far enough to be wholly on that screen when it sticks out. A
-// window without a stored place, or with one off every screen, opens on the
+// window without a stored place, with one off every screen, or with one that
+// would cover the owner's menu bar, opens on the
 // screen of its owner (the window it belongs to), below the owner's menu bar,
-// so that neither its title bar nor the menu bar is hidden.
+// so that neither its title bar nor the menu bar is hidden; windows opened
+// there one after another cascade.
 QPoint placeFor(const QWidget& window, std::optional<QPoint> stored, QSize frameSize);
 
 // Places a top-level window by placeFor (before or after it is shown): now

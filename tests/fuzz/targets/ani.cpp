@@ -1,6 +1,7 @@
 // Animation (ANI) files: what is read must write back and read again to the
 // same bytes, and its frames must go into the engine and come back.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "engine/halvern.h"
@@ -8,36 +9,20 @@
 #include "model/Animation.h"
 #include "platform/Archive.h"
 
-#include <QBuffer>
-
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-std::optional<CAnimation> readAnimation(QByteArray bytes)
+std::optional<CAnimation> readAnimation(const QByteArray& bytes)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CAnimation animation;
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz.ani"));
-        animation.Read(ar);
-    } catch (const ArchiveError&) {
-        return std::nullopt;
-    }
-    return animation;
+    return fuzz::readArchive(bytes, QStringLiteral("fuzz.ani"), CAnimation(),
+                             [](CAnimation& animation, Archive& ar) { animation.Read(ar); });
 }
 
 QByteArray writeAnimation(const CAnimation& animation)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz.ani"));
-    animation.Write(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { animation.Write(ar); }, QStringLiteral("fuzz.ani"));
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // The archive string and the framework's string form, every length form:
 // a string read must write back and read again as the same text.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "model/ArchiveString.h"
 #include "platform/Archive.h"
-
-#include <QBuffer>
 
 #include <optional>
 
@@ -15,27 +14,15 @@ namespace {
 using ReadFn = QString (*)(Archive&);
 using WriteFn = void (*)(Archive&, const QString&);
 
-std::optional<QString> readWith(ReadFn read, QByteArray bytes)
+std::optional<QString> readWith(ReadFn read, const QByteArray& bytes)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz"));
-        return read(ar);
-    } catch (const ArchiveError&) {
-        return std::nullopt;
-    }
+    return fuzz::readArchive(bytes, QStringLiteral("fuzz"), QString(),
+                             [read](QString& text, Archive& ar) { text = read(ar); });
 }
 
 QByteArray writeWith(WriteFn write, const QString& text)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz"));
-    write(ar, text);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { write(ar, text); }, QStringLiteral("fuzz"));
 }
 
 void roundTrip(ReadFn read, WriteFn write, const QByteArray& bytes)

@@ -2,6 +2,7 @@
 // to bytes that read again the same; the settings dialog shows it, takes it
 // back and sends it to the engine, whose output then runs with it.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "engine/halvern.h"
@@ -11,7 +12,6 @@
 #include "model/Globals.h"
 #include "platform/Archive.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <memory>
@@ -19,29 +19,15 @@
 
 namespace {
 
-std::optional<GlobalSettingRecord> readRecord(QByteArray bytes)
+std::optional<GlobalSettingRecord> readRecord(const QByteArray& bytes)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    GlobalSettingRecord record(1);
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz.gsx"));
-        record.Read(ar);
-    } catch (const ArchiveError&) {
-        return std::nullopt;
-    }
-    return record;
+    return fuzz::readArchive(bytes, QStringLiteral("fuzz.gsx"), GlobalSettingRecord(1),
+                             [](GlobalSettingRecord& record, Archive& ar) { record.Read(ar); });
 }
 
 QByteArray writeRecord(const GlobalSettingRecord& record)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz.gsx"));
-    record.Write(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { record.Write(ar); }, QStringLiteral("fuzz.gsx"));
 }
 
 } // namespace

@@ -2,41 +2,27 @@
 // bytes that read again the same, and the settings dialog shows and takes
 // back whatever values it holds.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "laser/OpenGLDlg.h"
 #include "laser/OpenGLSetting.h"
 #include "platform/Archive.h"
 
-#include <QBuffer>
-
 #include <optional>
 
 namespace {
 
-std::optional<OpenGLSetting> readSetting(QByteArray bytes)
+std::optional<OpenGLSetting> readSetting(const QByteArray& bytes)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    OpenGLSetting setting;
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz.ogl"));
-        setting.ReadOglFile(ar);
-    } catch (const ArchiveError&) {
-        return std::nullopt;
-    }
-    return setting;
+    return fuzz::readArchive(bytes, QStringLiteral("fuzz.ogl"), OpenGLSetting(),
+                             [](OpenGLSetting& setting, Archive& ar) { setting.ReadOglFile(ar); });
 }
 
 QByteArray writeSetting(const OpenGLSetting& setting)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz.ogl"));
-    setting.WriteOglFile(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { setting.WriteOglFile(ar); },
+                         QStringLiteral("fuzz.ogl"));
 }
 
 } // namespace

@@ -2,14 +2,13 @@
 // archive) and by the engine (by path). What is read must write back and
 // read again unchanged, and must go through the engine's output.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "engine/halvern.h"
 #include "engine/halvern_trace.h"
 #include "model/C3DObject.h"
 #include "platform/Archive.h"
-
-#include <QBuffer>
 
 #include <memory>
 
@@ -18,28 +17,16 @@ namespace {
 // The picture in the file, or nothing when the model refuses the file.
 std::unique_ptr<C3DObject> loadPicture(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
     auto picture = std::make_unique<C3DObject>();
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz.pic"));
-        picture->Serialize(ar);
-    } catch (const ArchiveError&) {
+    if (!fuzz::loadArchive(bytes, QStringLiteral("fuzz.pic"),
+                           [&](Archive& ar) { picture->Serialize(ar); }))
         return nullptr;
-    }
     return picture;
 }
 
 QByteArray storePicture(C3DObject& picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz.pic"));
-    picture.Serialize(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { picture.Serialize(ar); }, QStringLiteral("fuzz.pic"));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // World records (WDX files): a record that reads writes back to bytes that
 // read again the same, and a view's seeding of its worlds takes the file.
 
+#include "FuzzArchive.h"
 #include "FuzzSupport.h"
 
 #include "model/Globals.h"
 #include "model/WorldSetting.h"
 #include "platform/Archive.h"
 
-#include <QBuffer>
 #include <QDir>
 
 #include <memory>
@@ -15,29 +15,15 @@
 
 namespace {
 
-std::optional<WorldSetting> readRecord(QByteArray bytes)
+std::optional<WorldSetting> readRecord(const QByteArray& bytes)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    WorldSetting record;
-    try {
-        Archive ar(&buffer, Archive::Load, QStringLiteral("fuzz.wdx"));
-        record.Read(ar, true);
-    } catch (const ArchiveError&) {
-        return std::nullopt;
-    }
-    return record;
+    return fuzz::readArchive(bytes, QStringLiteral("fuzz.wdx"), WorldSetting(),
+                             [](WorldSetting& record, Archive& ar) { record.Read(ar, true); });
 }
 
 QByteArray writeRecord(const WorldSetting& record)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Archive ar(&buffer, Archive::Store, QStringLiteral("fuzz.wdx"));
-    record.Write(ar);
-    ar.flush();
-    return bytes;
+    return storedArchive([&](Archive& ar) { record.Write(ar); }, QStringLiteral("fuzz.wdx"));
 }
 
 } // namespace
