@@ -1,21 +1,13 @@
 #include "platform/PointMessageServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -52,67 +44,8 @@ bool ownedFolder(const QString& path)
            st.st_uid == ::geteuid();
 }
 
-// Bytes read from a connection at a time.
-constexpr qsizetype kReadChunk = 4096;
-
-// A socket name as a path: a bare name lies in the temporary folder.
-QString socketPath(const QString& name)
-{
-    return name.contains(QLatin1Char('/')) ? name : QDir(QDir::tempPath()).filePath(name);
-}
-
-// The address of a socket path; false when the path is too long for one.
-bool addressOf(const QString& path, sockaddr_un* address)
-{
-    const QByteArray bytes = QFile::encodeName(path);
-    *address = {};
-    address->sun_family = AF_UNIX;
-    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address->sun_path)
-        return false;
-    std::memcpy(address->sun_path, bytes.constData(), size_t(bytes.size()));
-    return true;
-}
-
-// Waits until fd is ready for events or the deadline passes.
-bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
-{
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, int(std::min<qint64>(deadline.remainingTime(), 1 << 30)));
-        if (r > 0)
-            return true;
-        if (r == 0 || errno != EINTR)
-            return false;
-    }
-}
-
-// A connected socket to path, or -1: nothing serves there, or it did not
-// answer before the deadline.
-int connectTo(const QString& path, const QDeadlineTimer& deadline)
-{
-    sockaddr_un address;
-    if (!addressOf(path, &address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return fd;
-    // A server whose queue of connections is full makes the caller wait.
-    if ((errno == EAGAIN || errno == EINPROGRESS) && waitFor(fd, POLLOUT, deadline)) {
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
-            return fd;
-    }
-    ::close(fd);
-    return -1;
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+// Bytes read from a connection at a time; Qt buffers no more than this.
+constexpr qint64 kReadChunk = 4096;
 
 } // namespace
 
@@ -185,138 +118,97 @@ bool PointMessageServer::listen(const QString& name)
         m_error = tr("No socket name given.");
         return false;
     }
-    const QString path = socketPath(name);
-    sockaddr_un address;
-    if (!addressOf(path, &address)) {
-        m_error = tr("The socket name %1 is too long.").arg(path);
-        return false;
-    }
     // Listening replaces whatever socket file is there, so first make sure
     // no other program still serves on it; a file that nothing answers on was
     // left behind by a program that is gone.
-    if (const int probe = connectTo(path, QDeadlineTimer(1000)); probe >= 0) {
-        ::close(probe);
-        m_error = tr("Another program already receives points on %1.").arg(path);
-        return false;
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            m_error = tr("Another program already receives points on %1.").arg(name);
+            return false;
+        }
     }
-    QFile::remove(path);
-
-    // The socket is made in a folder of its own that only the user can
-    // enter, made reachable by the user alone, and only then moved into
-    // place: at no moment can another user connect to it.
-    QTemporaryDir folder(QFileInfo(path).absolutePath() + QStringLiteral("/.vextor-points-XXXXXX"));
-    sockaddr_un hidden;
-    if (!folder.isValid() || !addressOf(folder.filePath(QStringLiteral("s")), &hidden)) {
-        m_error = tr("Cannot make the socket %1.").arg(path);
-        return false;
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const bool ok =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&hidden), sizeof hidden) == 0 &&
-        ::chmod(hidden.sun_path, S_IRUSR | S_IWUSR) == 0 && ::listen(fd, MaxConnections) == 0 &&
-        ::rename(hidden.sun_path, address.sun_path) == 0;
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxConnections);
+    const bool ok = m_server->listen(name);
     if (!ok) {
-        m_error = tr("Cannot listen on %1: %2").arg(path, systemError());
-        if (fd >= 0)
-            ::close(fd);
+        m_error = m_server->errorString();
+        close();
         return false;
     }
-    m_listener = fd;
-    m_path = path;
-    m_listenerNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-    connect(m_listenerNotifier, &QSocketNotifier::activated, this,
-            &PointMessageServer::acceptConnections);
+    connect(m_server, &QLocalServer::newConnection, this, &PointMessageServer::acceptConnections);
     return true;
-}
-
-void PointMessageServer::release(int fd, QSocketNotifier* notifier)
-{
-    // The watch goes before the descriptor it watches.
-    if (notifier) {
-        notifier->setEnabled(false);
-        notifier->disconnect();
-        notifier->deleteLater();
-    }
-    if (fd >= 0)
-        ::close(fd);
 }
 
 void PointMessageServer::close()
 {
-    const auto connections = std::move(m_connections);
-    m_connections.clear();
-    for (const auto& [id, c] : connections)
-        release(c.fd, c.notifier);
-    if (m_listener >= 0) {
-        release(m_listener, m_listenerNotifier);
-        QFile::remove(m_path);
+    const QList<QLocalSocket*> sockets = m_pending.keys();
+    m_pending.clear();
+    for (QLocalSocket* s : sockets) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
     }
-    m_listener = -1;
-    m_listenerNotifier = nullptr;
-    m_path.clear();
+    if (m_server) {
+        m_server->disconnect(this);
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
 }
 
 bool PointMessageServer::isListening() const
 {
-    return m_listener >= 0;
+    return m_server && m_server->isListening();
 }
 
 QString PointMessageServer::fullServerName() const
 {
-    return m_path;
+    return isListening() ? m_server->fullServerName() : QString();
 }
 
 void PointMessageServer::acceptConnections()
 {
-    while (m_listener >= 0) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            break; // none left (EAGAIN), or out of descriptors: the next wake tries again
-        }
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!socket)
+            break;
         // The socket file is the user's alone, but check the sender anyway:
         // only programs of the same user may send points.
-        const std::optional<uint> uid = peerUserId(fd);
-        if (!uid || *uid != uint(::geteuid()) || int(m_connections.size()) >= MaxConnections) {
-            ::close(fd);
+        const std::optional<uint> uid = peerUserId(socket->socketDescriptor());
+        if (!uid || *uid != uint(::geteuid()) || m_pending.size() >= MaxConnections) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        const std::uint64_t id = m_nextId++;
-        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-        m_connections[id] = Connection{fd, notifier, {}};
-        connect(notifier, &QSocketNotifier::activated, this, [this, id] { readFrom(id); });
-        // Data may have arrived with the connection.
-        readFrom(id);
+        socket->setReadBufferSize(kReadChunk);
+        m_pending.insert(socket, QByteArray());
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
+        // Data may have arrived before the connections above were made.
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
     }
 }
 
-void PointMessageServer::readFrom(std::uint64_t id)
+void PointMessageServer::readFrom(QLocalSocket* socket)
 {
-    QPointer<PointMessageServer> guard(this);
-    char chunk[kReadChunk];
-    for (;;) {
-        auto found = m_connections.find(id);
-        if (found == m_connections.end())
-            return;
-        const ssize_t n = ::read(found->second.fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return; // all read; the watch calls again
-        if (n <= 0) {
-            finish(id, n == 0); // the end of the stream, or a broken connection
-            return;
-        }
-        for (ssize_t k = 0; k < n; ++k) {
-            const char c = chunk[k];
-            auto it = m_connections.find(id);
-            if (it == m_connections.end())
+    QPointer<QLocalSocket> guard(socket);
+    while (guard && m_pending.contains(socket) && socket->bytesAvailable() > 0) {
+        const QByteArray chunk = socket->read(kReadChunk);
+        if (chunk.isEmpty())
+            break;
+        for (const char c : chunk) {
+            auto it = m_pending.find(socket);
+            if (it == m_pending.end())
                 return; // closed while a message was being handled
-            QByteArray& pending = it->second.pending;
             if (c == '\n' || c == '\0') {
-                QByteArray message = std::move(pending);
-                pending.clear();
+                QByteArray message = std::move(*it);
+                it->clear();
                 if (message.endsWith('\r'))
                     message.chop(1);
                 if (!message.isEmpty())
@@ -325,28 +217,33 @@ void PointMessageServer::readFrom(std::uint64_t id)
                     return;
                 continue;
             }
-            if (pending.size() >= MaxMessageLength) {
+            if (it->size() >= MaxMessageLength) {
                 // Too long to be a point message: drop it and the sender.
-                finish(id, false);
+                m_pending.erase(it);
+                socket->disconnect(this);
+                socket->abort();
+                socket->deleteLater();
                 return;
             }
-            pending.append(c);
+            it->append(c);
         }
     }
 }
 
-void PointMessageServer::finish(std::uint64_t id, bool flush)
+void PointMessageServer::finish(QLocalSocket* socket)
 {
-    auto it = m_connections.find(id);
-    if (it == m_connections.end())
+    readFrom(socket);
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end())
         return;
-    QByteArray message = std::move(it->second.pending);
-    release(it->second.fd, it->second.notifier);
-    m_connections.erase(it);
     // The end of the stream ends a last message without terminator.
+    QByteArray message = std::move(*it);
+    m_pending.erase(it);
+    socket->disconnect(this);
+    socket->deleteLater();
     if (message.endsWith('\r'))
         message.chop(1);
-    if (flush && !message.isEmpty())
+    if (!message.isEmpty())
         emit pointMessage(message);
 }
 
@@ -357,26 +254,24 @@ bool sendPointMessage(const QByteArray& text, const QString& socketName, int tim
     if (message.isEmpty() || message.size() > PointMessageServer::MaxMessageLength ||
         message.contains('\n'))
         return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    const int fd = connectTo(socketPath(socketName), deadline);
-    if (fd < 0)
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(timeoutMs))
         return false;
     // Points go only to a server of this user.
-    const std::optional<uint> uid = peerUserId(fd);
-    bool sent = uid && *uid == uint(::geteuid());
-    const QByteArray line = message + '\n';
-    for (qsizetype done = 0; sent && done < line.size();) {
-        const ssize_t n =
-            ::send(fd, line.constData() + done, size_t(line.size() - done), MSG_NOSIGNAL);
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            sent = waitFor(fd, POLLOUT, deadline);
-        else
-            sent = false;
+    const std::optional<uint> uid = peerUserId(socket.socketDescriptor());
+    if (!uid || *uid != uint(::geteuid())) {
+        socket.abort();
+        return false;
     }
-    ::close(fd);
-    return sent;
+    socket.write(message + '\n');
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(timeoutMs)) {
+            socket.abort();
+            return false;
+        }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
 }

@@ -6,15 +6,14 @@
 // point in fixed-width hexadecimal fields (see parsePointMessage).
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
-#include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 
-class QSocketNotifier;
+class QLocalServer;
+class QLocalSocket;
 
 // One point of a message, as the engine takes it: the coordinate words are
 // the engine's 16-bit two's-complement coordinates.
@@ -79,28 +78,12 @@ signals:
     void pointMessage(const QByteArray& text);
 
 private:
-    // One sender's connection: its descriptor, the watch on it and the part
-    // of a message read so far.
-    struct Connection {
-        int fd = -1;
-        QSocketNotifier* notifier = nullptr;
-        QByteArray pending;
-    };
-
     void acceptConnections();
-    void readFrom(std::uint64_t id);
-    // Ends a connection; with flush, a last message without terminator is
-    // handed on first.
-    void finish(std::uint64_t id, bool flush);
-    static void release(int fd, QSocketNotifier* notifier);
+    void readFrom(QLocalSocket* socket);
+    void finish(QLocalSocket* socket);
 
-    // Served on plain local sockets, watched by the event loop: the program
-    // then starts without a network library.
-    int m_listener = -1;
-    QSocketNotifier* m_listenerNotifier = nullptr;
-    QString m_path;
-    std::map<std::uint64_t, Connection> m_connections; // by a number never reused
-    std::uint64_t m_nextId = 1;
+    QLocalServer* m_server = nullptr;
+    QHash<QLocalSocket*, QByteArray> m_pending;
     QString m_error;
 };
 
