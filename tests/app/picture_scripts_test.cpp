@@ -3,7 +3,7 @@
 // picture it saves and the boxes it shows are checked. The expected values
 // follow from the language's rules and the figures' geometry.
 
-#include "AppTestSupport.h"
+#include "ScriptTestSupport.h"
 
 #include "app/CScriptEditorDlg.h"
 #include "app/ScriptHost.h"
@@ -471,34 +471,8 @@ MsgBox msg & ", sides " & s.Sides & ", points " & Pic.N
      {}},
 };
 
-class PictureScriptTest : public AppTest, public ::testing::WithParamInterface<PictureScript> {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        // The hidden instances are the built program, with their own
-        // settings folder.
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        CScriptSite::SetAutomationProgram(QStringLiteral(VEXTOR_PROGRAM_PATH));
-        MessageBox::setResponder([this](const MessageRequest& r) {
-            boxes.push_back(r);
-            return MessageAnswer::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        CScriptSite::SetAutomationProgram({});
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-        AppTest::TearDown();
-    }
-
-    std::vector<MessageRequest> boxes;
-
-private:
-    QTemporaryDir m_config;
-    QByteArray m_savedConfig;
-};
+class PictureScriptTest : public HiddenInstanceTest,
+                          public ::testing::WithParamInterface<PictureScript> {};
 
 TEST_P(PictureScriptTest, DrawsItsPicture)
 {

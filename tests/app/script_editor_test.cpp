@@ -1,7 +1,7 @@
 // The script editor window: its menu, SCR files, and runs that drive a real
 // hidden instance of the program through the document object `Pic`.
 
-#include "AppTestSupport.h"
+#include "ScriptTestSupport.h"
 
 #include "app/CScriptEditorDlg.h"
 #include "app/CTOLVANDoc.h"
@@ -25,28 +25,17 @@
 
 namespace {
 
-class ScriptEditorTest : public AppTest {
+class ScriptEditorTest : public HiddenInstanceTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        // The hidden instances are the built program, with their own
-        // settings folder.
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        CScriptSite::SetAutomationProgram(QStringLiteral(VEXTOR_PROGRAM_PATH));
-        MessageBox::setResponder([this](const MessageRequest& r) {
-            boxes.push_back(r);
-            return MessageAnswer::Ok;
-        });
+        HiddenInstanceTest::SetUp();
         editor = new CScriptEditorDlg();
     }
     void TearDown() override
     {
         delete editor.data();
-        CScriptSite::SetAutomationProgram({});
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-        AppTest::TearDown();
+        HiddenInstanceTest::TearDown();
     }
     void runScript(const QString& text)
     {
@@ -55,11 +44,6 @@ protected:
     }
 
     QPointer<CScriptEditorDlg> editor;
-    std::vector<MessageRequest> boxes;
-
-private:
-    QTemporaryDir m_config;
-    QByteArray m_savedConfig;
 };
 
 TEST_F(ScriptEditorTest, WindowAndMenu)
