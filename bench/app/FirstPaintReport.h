@@ -16,9 +16,11 @@
 
 namespace firstpaint {
 
-inline long residentKiB()
+// The resident memory of a process in KiB, from its status file under /proc
+// (this process's own by default); -1 when it cannot be read.
+inline long residentKiB(const QString& statusFile = QStringLiteral("/proc/self/status"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(statusFile);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))

@@ -2,6 +2,7 @@
 // window against an empty Qt main window, and the memory it holds then; a
 // hidden automation instance's start to its first answer.
 
+#include "FirstPaintReport.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
@@ -98,13 +99,7 @@ double median(std::vector<double> v)
 
 long residentKiBOf(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    return firstpaint::residentKiB(QStringLiteral("/proc/%1/status").arg(pid));
 }
 
 // Runs a start-up probe, timed from process start to the report of its first
