@@ -128,14 +128,14 @@ const char* description(int number)
     case 1048: return "Must be defined inside a Class";
     case ExpectedPropertyKind: return "Expected Let or Set or Get in property declaration";
     case ExpectedProperty: return "Expected 'Property'";
-    case 1051: return "Number of arguments must be consistent across properties specification";
+    case 1051: return "Number of arguments must be consistent across a property's Get, Let and Set";
     case MultipleDefaults: return "Cannot have multiple default property/method in a Class";
     case InitTerminateArgs: return "Class initialize or terminate do not have arguments";
     case PropertyNeedsArgument: return "Property set or let must have at least one argument";
     case UnexpectedNext: return "Unexpected 'Next'";
     case 1056: return "'Default' can be specified only on 'Property' or 'Function' or 'Sub'";
-    case 1057: return "'Default' specification must also specify 'Public'";
-    case DefaultOnlyGet: return "'Default' specification can only be on Property Get";
+    case 1057: return "'Default' must come with 'Public'";
+    case DefaultOnlyGet: return "'Default' can only be on Property Get";
     default: return "Unknown runtime error";
     }
 }

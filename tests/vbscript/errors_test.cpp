@@ -75,7 +75,7 @@ TEST(Errors, SyntaxErrorsRunNothing)
         {"Option Explicit\nOption Explicit", "error 1024 line 2: Expected statement"},
         {"x = 1\nOption Explicit", "error 1024 line 2: Expected statement"},
         {"Class C\n Public Default Property Let P(v): End Property\nEnd Class",
-         "error 1058 line 2: 'Default' specification can only be on Property Get"},
+         "error 1058 line 2: 'Default' can only be on Property Get"},
         {"Select Case 1\n x = 1\nCase 1\nEnd Select", "error 1021 line 2: Expected 'Case'"},
         {".x = 1", "error 505 line 1: Invalid or unqualified reference"},
     });
