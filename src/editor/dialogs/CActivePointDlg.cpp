@@ -442,27 +442,8 @@ bool CActivePointDlg::OnKey(int key)
     }
 }
 
-bool CActivePointDlg::isWindowKey(const QKeyEvent& key)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Right)
-        return true;
-    const QString text = key.text();
-    return !text.isEmpty() && text.at(0).isPrint();
-}
-
 bool CActivePointDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // The main window's shortcuts also work in a tool window it owns: its
-    // plain letters, digits and arrows would switch tools and layers, or
-    // make all points active, whenever a control that does not take the key
-    // (a button) has the focus. Claimed here, the key reaches the control
-    // and the window's own key handling below.
-    if (event->type() == QEvent::ShortcutOverride && isWindowKey(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
     // A key press travels from the focused control up to the window; a
     // release ends it.
     if (event->type() == QEvent::KeyRelease)

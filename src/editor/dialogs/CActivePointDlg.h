@@ -115,9 +115,6 @@ private:
     // The views were redrawn: shows the current point once the change that
     // redrew them is done, unless the change is the window's own.
     void followDocument();
-    // The window's plain keys: they are its own, not shortcuts of the main
-    // window, also while a button has the focus.
-    static bool isWindowKey(const QKeyEvent& key);
     // The window's end as the document sees it: no current point, no window.
     void leaveDocument();
 
