@@ -26,7 +26,7 @@ void RepaintEightFullLayers(benchmark::State& state)
 {
     auto doc = std::make_unique<BenchDocument>();
     for (int n = 0; n < EditorDocument::kLayers; ++n) {
-        C3DObject& layer = doc->m_pictures[n];
+        C3DObject& layer = doc->Layer(n);
         for (int i = 0; i < C3DObject::kMaxPoints; ++i) {
             const double t = i * 0.0137 + n;
             C3DPoint p(0.5 + 0.45 * std::cos(t), 0.5 + 0.45 * std::sin(t * 1.3), 0.5);
@@ -54,7 +54,7 @@ void RepaintLongSegmentsInAHugeSquare(benchmark::State& state)
     std::mt19937 random(16);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int n = 0; n < EditorDocument::kLayers; ++n) {
-        C3DObject& layer = doc->m_pictures[n];
+        C3DObject& layer = doc->Layer(n);
         for (int i = 0; i < C3DObject::kMaxPoints; ++i) {
             C3DPoint p(unit(random), unit(random), 0.5);
             p.SetRGB(quint8(i), quint8(255 - i), quint8(n * 30));

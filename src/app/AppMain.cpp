@@ -4,6 +4,7 @@
 #include "app/AutomationServer.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "editor/CColorPalette.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -35,13 +36,17 @@ bool chooseHeadlessPlatform(int argc, char** argv)
 
 // The first text a program measures makes the font system read its
 // configuration and sort the installed fonts, some milliseconds before the
-// window can paint. A thread of its own does that while the document and the
-// main window are built; the font database is shared and locked, so the
-// user-interface thread finds it ready or waits for it.
+// window can paint; each further face (the palette strip's numbers) is
+// looked up on its first use. A thread of its own does both while the
+// document and the main window are built; the font database is shared and
+// locked, so the user-interface thread finds it ready or waits for it.
 class FontWarmUp {
 public:
     FontWarmUp()
-        : m_thread(QThread::create([] { (void)QFontMetrics(QGuiApplication::font()).height(); }))
+        : m_thread(QThread::create([] {
+              (void)QFontMetrics(QGuiApplication::font()).height();
+              (void)QFontMetrics(CColorPalette::NumberFont()).ascent();
+          }))
     {
         m_thread->start();
     }
@@ -65,7 +70,6 @@ int VextorMain(int argc, char** argv)
 {
     // The platform is chosen when the application object is built.
     const bool automation = chooseHeadlessPlatform(argc, argv);
-    CTOLVANDoc::PrepareStorage();
     QApplication app(argc, argv);
     // Qt's painting hands every fill of a hundred rows or more (a tall
     // gradient, the edge of a scroll bar or a tool bar) to the global thread

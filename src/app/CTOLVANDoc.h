@@ -19,15 +19,6 @@ public:
     CTOLVANDoc();
     ~CTOLVANDoc() override;
 
-    // The document holds its layers inline, megabytes that the system hands
-    // out page by page as they are first written. PrepareStorage has a thread
-    // of its own take and touch that memory while the program starts; the
-    // next document built takes it (or, when none was prepared, memory as
-    // usual).
-    static void PrepareStorage();
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
-
     // File New on the existing document.
     bool OnNewDocument();
     // Reads or writes the current layer as a PIC file.

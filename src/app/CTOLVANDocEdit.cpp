@@ -62,8 +62,8 @@ void CTOLVANDoc::OnEditMerge()
 {
     SaveUndo();
     for (int n = 0; n < kLayers; ++n)
-        if (n != m_nCurLayer && m_pictures[n].GetPointCount() > 3)
-            CurrentLayer().Append(m_pictures[n]);
+        if (n != m_nCurLayer && ReadLayer(n).GetPointCount() > 3)
+            CurrentLayer().Append(ReadLayer(n));
     RedrawAllViews();
     UpdateLaser();
 }

@@ -74,12 +74,18 @@ QList<CColorPaletteDlg*> CColorPalette::OpenEditors() const
     return open;
 }
 
+QFont CColorPalette::NumberFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    return font;
+}
+
 void CColorPalette::paintEvent(QPaintEvent*)
 {
     SelectColor();
     QPainter painter(this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
+    const QFont font = NumberFont();
     painter.setFont(font);
     const int ascent = QFontMetrics(font).ascent();
     for (int i = 0; i < kEntries; ++i) {

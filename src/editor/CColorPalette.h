@@ -6,6 +6,7 @@
 // palette editor for the entry. Every repaint selects the entry again, so a
 // colour picked elsewhere lasts only until the strip is next painted.
 
+#include <QFont>
 #include <QRect>
 #include <QWidget>
 
@@ -31,6 +32,11 @@ public:
     void PaletteChanged();
     // The editor windows this strip opened that are still open.
     QList<CColorPaletteDlg*> OpenEditors() const;
+
+    // The face of the entry numbers. The first text measured in a face makes
+    // the font system look it up; the program does that ahead, off the
+    // user-interface thread.
+    static QFont NumberFont();
 
     QSize sizeHint() const override { return {150, 500}; }
     QSize minimumSizeHint() const override { return {m_nColumns, m_nRows}; }

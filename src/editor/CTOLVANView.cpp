@@ -351,7 +351,7 @@ void CTOLVANView::OnDraw()
     }
     for (int n = 0; n < EditorDocument::kLayers; ++n)
         if (n != m_pDoc->m_nCurLayer)
-            DrawLayerPicture(buffer, m_pDoc->m_pictures[n], false, m_pDoc->m_bShowBlanked[n]);
+            DrawLayerPicture(buffer, m_pDoc->ReadLayer(n), false, m_pDoc->m_bShowBlanked[n]);
     DrawLayerPicture(buffer, m_pDoc->CurrentLayer(), true,
                      m_pDoc->m_bShowBlanked[m_pDoc->m_nCurLayer]);
     PaintGround(buffer, QRect(QPoint(1, 1), square - QSize(2, 2)));

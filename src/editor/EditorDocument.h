@@ -82,8 +82,13 @@ public:
     EditorDocument(const EditorDocument&) = delete;
     EditorDocument& operator=(const EditorDocument&) = delete;
 
-    C3DObject& CurrentLayer() { return m_pictures[m_nCurLayer]; }
-    const C3DObject& CurrentLayer() const { return m_pictures[m_nCurLayer]; }
+    C3DObject& CurrentLayer() { return Layer(m_nCurLayer); }
+    const C3DObject& CurrentLayer() const { return ReadLayer(m_nCurLayer); }
+    // Layer n (0 to 7) for changing. A layer takes memory only from its first
+    // change; until then it reads as an empty picture.
+    C3DObject& Layer(int n) { return m_pictures[n].get(); }
+    // Layer n for reading; never allocates it.
+    const C3DObject& ReadLayer(int n) const { return m_pictures[n].get(); }
 
     // The edit road: SaveUndo before a change, then RedrawAllViews and UpdateLaser.
     void SaveUndo();
@@ -141,7 +146,7 @@ public:
     int m_nEngineSub = 0;
     int m_nTransformIndex = 0;
     int m_nColorBuffer = 0;
-    C3DObject m_pictures[kLayers];
+    LazyPicture m_pictures[kLayers];
     LazyPicture m_clipboard;
     CPictureRing m_undo;
     CPictureRing m_redo;

@@ -135,7 +135,7 @@ TEST_F(Document, NewKeepsTheOtherLayersAndMarksTheDocumentModified)
     edit(6);
     doc->OnNewDocument();
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(doc->m_pictures[0].GetPointCount(), 4);
+    EXPECT_EQ(doc->Layer(0).GetPointCount(), 4);
     EXPECT_TRUE(doc->IsModified());
     doc->Undo();
     EXPECT_EQ(count(), 6);
@@ -152,8 +152,8 @@ TEST_F(Document, OpenAndSaveWorkOnTheCurrentLayerOnly)
     ASSERT_TRUE(doc->OnOpenDocument(data.file("five.pic")));
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(doc->m_undo.m_nTop, undoTop); // no undo copy
-    EXPECT_EQ(doc->m_pictures[0].GetPointCount(), 5);
-    EXPECT_EQ(doc->m_pictures[1].GetPointCount(), 0);
+    EXPECT_EQ(doc->Layer(0).GetPointCount(), 5);
+    EXPECT_EQ(doc->Layer(1).GetPointCount(), 0);
 
     // A file that cannot be read is reported and leaves the layer whole.
     QFile bad(data.file("bad.pic"));

@@ -98,11 +98,11 @@ TEST_F(EditCommands, SelectionCommandsRedrawWithoutTheLaser)
 TEST_F(EditCommands, LayersMergeAndChoosingALayerSendsIt)
 {
     doc->m_nCurLayer = 2;
-    doc->m_pictures[0].SetPointCount(0);
+    doc->Layer(0).SetPointCount(0);
     for (int i = 0; i < 3; ++i)
-        doc->m_pictures[0].AppendPoint(C3DPoint());
+        doc->Layer(0).AppendPoint(C3DPoint());
     for (int i = 0; i < 4; ++i)
-        doc->m_pictures[5].AppendPoint(C3DPoint(0.9, 0.9, 0.9));
+        doc->Layer(5).AppendPoint(C3DPoint(0.9, 0.9, 0.9));
     run(cmd::EditMerge);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 4);
 

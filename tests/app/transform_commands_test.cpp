@@ -101,7 +101,7 @@ TEST_F(TransformCommands, StateRulesFollowTheSelection)
         EXPECT_TRUE(state(id).m_bEnabled);
         layer().SetAllActive(false);
         EXPECT_EQ(state(id).m_bEnabled, withPoints.count(id) == 1);
-        doc->m_pictures[7].SetPointCount(0);
+        doc->Layer(7).SetPointCount(0);
         doc->m_nCurLayer = 7;
         EXPECT_EQ(state(id).m_bEnabled, always.count(id) == 1);
         doc->m_nCurLayer = 0;
@@ -143,7 +143,7 @@ TEST_F(TransformCommands, PlainOperationsActOnTheCurrentLayer)
     EXPECT_NEAR(layer().GetZ(1), 0.5, 1e-4);
     EXPECT_NEAR(layer().GetX(2), 0.5, 1e-4);
     EXPECT_NEAR(layer().GetZ(2), 1.0, 1e-4);
-    EXPECT_EQ(doc->m_pictures[0].GetPointCount(), 6);
+    EXPECT_EQ(doc->Layer(0).GetPointCount(), 6);
 
     run(cmd::TransformExtrude);
     EXPECT_EQ(layer().GetPointCount(), 2 + 2 + 2 * 2);

@@ -260,7 +260,7 @@ TEST_F(AttributWindow, ActsOnTheCurrentLayerOfTheMoment)
     layer().SetActive(1, true);
     enter(edit(A::IDC_PART), "3");
     EXPECT_EQ(layer().GetPart(1), 3);
-    EXPECT_EQ(doc->m_pictures[0].GetPart(2), 0);
+    EXPECT_EQ(doc->Layer(0).GetPart(2), 0);
 }
 
 TEST_F(AttributWindow, TwoWindowsKeepTheirOwnValues)

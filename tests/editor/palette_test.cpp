@@ -375,7 +375,7 @@ TEST_F(Palette, AChangedEntryRedrawsTheViewsThatShowPaletteColours)
         C3DPoint p(x, 0.5, 0.5);
         p.Color = 5;
         p.Blank = x < 0.5;
-        doc->m_pictures[0].AppendPoint(p);
+        doc->Layer(0).AppendPoint(p);
     }
     setEngineEntry(5, {{0, 200, 0}, {}});
     view->Invalidate();

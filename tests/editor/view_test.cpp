@@ -50,8 +50,8 @@ TEST_F(ViewTest, LayersMergeAndTheCurrentOneLiesOnTop)
     view->m_bShowCrosshair = false;
     view->m_bRGBDisplay = true;
     doc->m_clrGrid = 0;
-    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(255, 0, 0)); // current layer, red
-    line(doc->m_pictures[3], 0.5, 0.1, 0.5, 0.9, qRgb(0, 0, 255)); // another layer: grey
+    line(doc->Layer(0), 0.1, 0.5, 0.9, 0.5, qRgb(255, 0, 0)); // current layer, red
+    line(doc->Layer(3), 0.5, 0.1, 0.5, 0.9, qRgb(0, 0, 255)); // another layer: grey
     const QImage img = rendered();
     EXPECT_EQ(img.pixel(100, 200) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
     EXPECT_EQ(img.pixel(200, 100) & 0xFFFFFF, qRgb(192, 192, 192) & 0xFFFFFF);
@@ -61,8 +61,8 @@ TEST_F(ViewTest, LayersMergeAndTheCurrentOneLiesOnTop)
     EXPECT_EQ(img.pixel(360, 200) & 0xFFFFFF, 0u);
     EXPECT_EQ(img.pixel(359, 200) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
     // The blanked move into the first point is grey while blanked moves show.
-    doc->m_pictures[0].InsertPoint(1, C3DPoint(0.1, 0.1, 0.5));
-    doc->m_pictures[0].SetBlank(1, false);
+    doc->Layer(0).InsertPoint(1, C3DPoint(0.1, 0.1, 0.5));
+    doc->Layer(0).SetBlank(1, false);
     EXPECT_EQ(rendered().pixel(40, 120) & 0xFFFFFF, qRgb(127, 127, 127) & 0xFFFFFF);
     doc->m_bShowBlanked[0] = 0;
     EXPECT_EQ(rendered().pixel(40, 120) & 0xFFFFFF, 0u);
@@ -73,11 +73,11 @@ TEST_F(ViewTest, DotsMarkActivePointsOfTheCurrentLayerOnly)
     makeView({400, 400});
     view->m_bRGBDisplay = true;
     doc->m_clrActivePoint = 0x00FFFF; // yellow as a colour reference (blue-green-red)
-    doc->m_pictures[0].AppendPoint(C3DPoint(0.25, 0.25, 0.5));
-    doc->m_pictures[0].SetActive(1, true);
-    doc->m_pictures[1].AppendPoint(C3DPoint(0.75, 0.75, 0.5));
-    doc->m_pictures[1].SetActive(1, true);
-    doc->m_pictures[0].m_nCurrent = 5; // no marker
+    doc->Layer(0).AppendPoint(C3DPoint(0.25, 0.25, 0.5));
+    doc->Layer(0).SetActive(1, true);
+    doc->Layer(1).AppendPoint(C3DPoint(0.75, 0.75, 0.5));
+    doc->Layer(1).SetActive(1, true);
+    doc->Layer(0).m_nCurrent = 5; // no marker
     const QImage img = rendered();
     EXPECT_EQ(img.pixel(100, 100) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF);
     EXPECT_EQ(img.pixel(300, 300) & 0xFFFFFF, qRgb(192, 192, 192) & 0xFFFFFF);
@@ -86,7 +86,7 @@ TEST_F(ViewTest, DotsMarkActivePointsOfTheCurrentLayerOnly)
 TEST_F(ViewTest, XorPreviewDrawnTwiceLeavesTheImage)
 {
     makeView({400, 400});
-    line(doc->m_pictures[0], 0.1, 0.2, 0.8, 0.7, qRgb(255, 255, 255));
+    line(doc->Layer(0), 0.1, 0.2, 0.8, 0.7, qRgb(255, 255, 255));
     rendered();
     const QImage before = view->Image();
     auto preview = std::make_unique<C3DObject>();
@@ -229,21 +229,21 @@ TEST_F(ViewTest, ScrollBarArrowsStepTenPixelsAndPagesFifty)
 TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
 {
     makeView({400, 400});
-    doc->m_pictures[0].AppendPoint(C3DPoint(0.5, 0.5, 0.5));
-    doc->m_pictures[0].SetActive(1, true);
+    doc->Layer(0).AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    doc->Layer(0).SetActive(1, true);
     doc->m_pTool = &doc->m_moveTool;
     view->setFocus();
     const int top = doc->m_undo.m_nTop;
     QTest::keyClick(view.get(), Qt::Key_Up);
-    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+    EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
     QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_NEAR(doc->m_pictures[0].GetY(1), 0.399, 1e-12);
+    EXPECT_NEAR(doc->Layer(0).GetY(1), 0.399, 1e-12);
     EXPECT_EQ(doc->m_undo.m_nTop, top + 2);
     // Every key reaching the view with the move tool updates the laser,
     // the modifier keys included; only arrows take undo copies.
     EXPECT_EQ(doc->updates, 4);
     doc->Undo();
-    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+    EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
 
     // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
     // one undo step for each of the nudging tools.
@@ -255,27 +255,27 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &release);
     };
-    doc->m_pictures[0].SetX(1, 0.3);
+    doc->Layer(0).SetX(1, 0.3);
     for (CTool* nudging :
          std::initializer_list<CTool*>{&doc->m_moveTool, &doc->m_rotateTool, &doc->m_scaleTool}) {
         doc->m_pTool = nudging;
-        const C3DObject before = doc->m_pictures[0];
+        const C3DObject before = doc->Layer(0);
         const int held = doc->m_undo.m_nTop;
         hold(Qt::Key_Right, 3);
-        EXPECT_NE(doc->m_pictures[0].GetX(1), before.GetX(1));
+        EXPECT_NE(doc->Layer(0).GetX(1), before.GetX(1));
         EXPECT_EQ(doc->m_undo.m_nTop, held + 1);
         hold(Qt::Key_Right, 0); // a new press is a new step
         EXPECT_EQ(doc->m_undo.m_nTop, held + 2);
         doc->Undo();
         doc->Undo();
-        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetX(1), before.GetX(1));
-        EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), before.GetY(1));
+        EXPECT_DOUBLE_EQ(doc->Layer(0).GetX(1), before.GetX(1));
+        EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), before.GetY(1));
     }
 
     // The copy tool is not the move tool: no nudge.
     doc->m_pTool = &doc->m_copyTool;
     QTest::keyClick(view.get(), Qt::Key_Up);
-    EXPECT_DOUBLE_EQ(doc->m_pictures[0].GetY(1), 0.4);
+    EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
 }
 
 TEST_F(ViewTest, ViewKeysForBlankedMovesPreviewSegmentsAndEscape)
@@ -284,9 +284,9 @@ TEST_F(ViewTest, ViewKeysForBlankedMovesPreviewSegmentsAndEscape)
     RecordingTool tool;
     doc->m_pTool = &tool;
     for (int i = 1; i <= 6; ++i)
-        doc->m_pictures[0].AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
-    doc->m_pictures[0].SetBlank(1, true);
-    doc->m_pictures[0].SetBlank(4, true);
+        doc->Layer(0).AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
+    doc->Layer(0).SetBlank(1, true);
+    doc->Layer(0).SetBlank(4, true);
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_H);
     EXPECT_EQ(doc->m_bShowBlanked[0], 0);
@@ -295,8 +295,8 @@ TEST_F(ViewTest, ViewKeysForBlankedMovesPreviewSegmentsAndEscape)
     QTest::keyClick(view.get(), Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(doc->outputToggles, 1);
     QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_TRUE(doc->m_pictures[0].IsActive(1) && doc->m_pictures[0].IsActive(3));
-    EXPECT_FALSE(doc->m_pictures[0].IsActive(4));
+    EXPECT_TRUE(doc->Layer(0).IsActive(1) && doc->Layer(0).IsActive(3));
+    EXPECT_FALSE(doc->Layer(0).IsActive(4));
     ASSERT_FALSE(tool.calls.empty());
     EXPECT_EQ(tool.calls.back().flags, 0x6Bu); // the tool gets the key code too
     QTest::keyClick(view.get(), Qt::Key_Escape);
@@ -307,7 +307,7 @@ TEST_F(ViewTest, ViewKeysForBlankedMovesPreviewSegmentsAndEscape)
 TEST_F(ViewTest, MouseToLaserNeverTakesPointsOfAFullPicture)
 {
     makeView({400, 400});
-    C3DObject& layer = doc->m_pictures[0];
+    C3DObject& layer = doc->Layer(0);
     for (int i = 0; i < C3DObject::kMaxPoints; ++i)
         layer.AppendPoint(C3DPoint(0.3, 0.3, 0.5));
     layer.SetX(C3DObject::kMaxPoints, 0.9);
@@ -367,7 +367,7 @@ TEST_F(ViewTest, StatusTextsFollowTheCursor)
 {
     makeView({400, 400});
     QSignalSpy spy(view.get(), &CTOLVANView::statusText);
-    doc->m_pictures[0].AppendPoint(C3DPoint());
+    doc->Layer(0).AppendPoint(C3DPoint());
     moveMouse(view->viewport(), QPoint(100, 300));
     ASSERT_GE(spy.size(), 5);
     QStringList texts;
@@ -399,8 +399,8 @@ TEST_F(ViewTest, AFreshViewShowsThePointsOwnColours)
     view->m_bShowPoints = false;
     view->m_bShowCrosshair = false;
     doc->m_clrGrid = 0;
-    line(doc->m_pictures[0], 0.1, 0.5, 0.9, 0.5, qRgb(10, 200, 30));
-    doc->m_pictures[0].SetColor(2, 5);
+    line(doc->Layer(0), 0.1, 0.5, 0.9, 0.5, qRgb(10, 200, 30));
+    doc->Layer(0).SetColor(2, 5);
     EXPECT_EQ(rendered().pixel(200, 200) & 0xFFFFFF, qRgb(10, 200, 30) & 0xFFFFFF);
 }
 
@@ -408,9 +408,9 @@ TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
 {
     makeView({400, 400});
     for (int i = 1; i <= 6; ++i)
-        doc->m_pictures[0].AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
-    doc->m_pictures[0].SetBlank(1, true);
-    doc->m_pictures[0].SetBlank(4, true);
+        doc->Layer(0).AppendPoint(C3DPoint(i / 10.0, 0.5, 0.5));
+    doc->Layer(0).SetBlank(1, true);
+    doc->Layer(0).SetBlank(4, true);
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     view->setFocus();
@@ -418,7 +418,7 @@ TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
     // Keypad plus goes down in the view; the user then works in another
     // window, where the key comes up.
     QTest::keyPress(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
-    const C3DObject selected = doc->m_pictures[0];
+    const C3DObject selected = doc->Layer(0);
     QLineEdit other;
     other.show();
     other.activateWindow();
@@ -432,7 +432,7 @@ TEST_F(ViewTest, KeysReleasedInAnotherWindowDoNotStayHeld)
     QTest::keyClick(view.get(), Qt::Key_H);
     EXPECT_EQ(doc->m_bShowBlanked[0], 0);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(doc->m_pictures[0].IsActive(i), selected.IsActive(i)) << i;
+        EXPECT_EQ(doc->Layer(0).IsActive(i), selected.IsActive(i)) << i;
 }
 
 TEST_F(ViewTest, WheelZoomKeepsThePointUnderTheMouseWhenAScrollBarComesOrGoes)
