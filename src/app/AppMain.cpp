@@ -4,7 +4,6 @@
 #include "app/AutomationServer.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
-#include "editor/CColorPalette.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -36,17 +35,13 @@ bool chooseHeadlessPlatform(int argc, char** argv)
 
 // The first text a program measures makes the font system read its
 // configuration and sort the installed fonts, some milliseconds before the
-// window can paint; each further face (the palette strip's numbers) is
-// looked up on its first use. A thread of its own does both while the
-// document and the main window are built; the font database is shared and
-// locked, so the user-interface thread finds it ready or waits for it.
+// window can paint. A thread of its own does that while the document and the
+// main window are built; the font database is shared and locked, so the
+// user-interface thread finds it ready or waits for it.
 class FontWarmUp {
 public:
     FontWarmUp()
-        : m_thread(QThread::create([] {
-              (void)QFontMetrics(QGuiApplication::font()).height();
-              (void)QFontMetrics(CColorPalette::NumberFont()).ascent();
-          }))
+        : m_thread(QThread::create([] { (void)QFontMetrics(QGuiApplication::font()).height(); }))
     {
         m_thread->start();
     }

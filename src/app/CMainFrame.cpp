@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -118,12 +119,6 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     for (int n = 1; n <= 4; ++n)
         displayshutter(n, 255);
 
-    // Points sent by the user's other programs.
-    auto* points = new PointMessageServer(this);
-    connect(points, &PointMessageServer::pointMessage, this,
-            [](const QByteArray& text) { OnCopyData(text); });
-    points->listen();
-
     const int animation = Profile::getInt("MenuAnimation", "Switch", 0);
     if (animation == 0 || animation == 1) {
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animation == 1);
@@ -135,6 +130,22 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // Points sent by the user's other programs are received from the first
+    // paint on: opening the socket is no reason for the window to show later.
+    if (!m_bPointsReceived) {
+        m_bPointsReceived = true;
+        QTimer::singleShot(0, this, [this] {
+            auto* points = new PointMessageServer(this);
+            connect(points, &PointMessageServer::pointMessage, this,
+                    [](const QByteArray& text) { OnCopyData(text); });
+            points->listen();
+        });
+    }
+}
 
 void CMainFrame::OnCreateClient()
 {

@@ -67,11 +67,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the point-message socket was opened (after the first paint).
+    bool m_bPointsReceived = false;
+
     void OnCreateClient();
     void createMenus();
     void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel);

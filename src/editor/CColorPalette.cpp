@@ -6,7 +6,6 @@
 #include "model/Globals.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -23,12 +22,17 @@ CColorPalette::CColorPalette(EditorDocument* doc, QWidget* parent) : QWidget(par
 
 CColorPalette::~CColorPalette() = default;
 
+QRect CColorPalette::SwatchRect(QSize size, int columns, int rows, int i)
+{
+    const int cw = size.width() / std::max(1, columns);
+    const int ch = size.height() / std::max(1, rows);
+    rows = std::max(1, rows);
+    return QRect((i / rows) * cw, (i % rows) * ch, cw, ch);
+}
+
 QRect CColorPalette::GetSwatchRect(int i) const
 {
-    const int cw = width() / std::max(1, m_nColumns);
-    const int ch = height() / std::max(1, m_nRows);
-    const int rows = std::max(1, m_nRows);
-    return QRect((i / rows) * cw, (i % rows) * ch, cw, ch);
+    return SwatchRect(size(), m_nColumns, m_nRows, i);
 }
 
 int CColorPalette::HitTest(int x, int y) const
@@ -74,30 +78,84 @@ QList<CColorPaletteDlg*> CColorPalette::OpenEditors() const
     return open;
 }
 
-QFont CColorPalette::NumberFont()
+bool CColorPalette::Look::operator==(const Look& other) const
 {
+    return size == other.size && columns == other.columns && rows == other.rows &&
+           selected == other.selected && colours == other.colours && palette == other.palette &&
+           dpiX == other.dpiX && dpiY == other.dpiY && pixelRatio == other.pixelRatio;
+}
+
+CColorPalette::Look CColorPalette::CurrentLook() const
+{
+    Look look;
+    look.size = size();
+    look.columns = m_nColumns;
+    look.rows = m_nRows;
+    look.selected = m_nSelected;
+    for (int i = 0; i < kEntries; ++i) {
+        std::uint8_t r = 0, g = 0, b = 0;
+        displaygetcolorbufferrgb(g_nTrack, std::uint8_t(m_nBuffer), std::uint8_t(i), &r, &g, &b);
+        look.colours[std::size_t(i)] = qRgb(r, g, b);
+    }
+    look.palette = palette();
+    look.dpiX = logicalDpiX();
+    look.dpiY = logicalDpiY();
+    look.pixelRatio = devicePixelRatioF();
+    return look;
+}
+
+QImage CColorPalette::Render(const Look& look)
+{
+    QImage image(look.size.expandedTo(QSize(1, 1)) * look.pixelRatio,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.pixelRatio);
+    // Points become pixels as on the strip's own screen.
+    image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+    image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+    // What the swatches leave uncovered (a sliver at the right and bottom
+    // edges) keeps whatever is under the strip.
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
-    return font;
+    painter.setFont(font);
+    const int ascent = painter.fontMetrics().ascent();
+    for (int i = 0; i < kEntries; ++i) {
+        const QRect cell = SwatchRect(look.size, look.columns, look.rows, i);
+        painter.fillRect(cell, QColor(look.colours[std::size_t(i)]));
+        painter.setPen(QColor(127, 127, 127));
+        painter.drawText(QPoint(cell.left() + 3, cell.top() + 1 + ascent),
+                         QString::asprintf("%02d", i));
+        qDrawWinPanel(&painter, cell, look.palette, i == look.selected);
+    }
+    return image;
+}
+
+void CColorPalette::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The strip's size is settled once it is shown and laid out with its
+    // window; the first paint follows.
+    if (isVisible() && !m_bPainted && !m_prepared.valid()) {
+        m_preparedLook = CurrentLook();
+        m_prepared = std::async(std::launch::async, &CColorPalette::Render, m_preparedLook);
+    }
 }
 
 void CColorPalette::paintEvent(QPaintEvent*)
 {
+    m_bPainted = true;
     SelectColor();
-    QPainter painter(this);
-    const QFont font = NumberFont();
-    painter.setFont(font);
-    const int ascent = QFontMetrics(font).ascent();
-    for (int i = 0; i < kEntries; ++i) {
-        std::uint8_t r = 0, g = 0, b = 0;
-        displaygetcolorbufferrgb(g_nTrack, std::uint8_t(m_nBuffer), std::uint8_t(i), &r, &g, &b);
-        const QRect cell = GetSwatchRect(i);
-        painter.fillRect(cell, QColor(r, g, b));
-        painter.setPen(QColor(127, 127, 127));
-        painter.drawText(QPoint(cell.left() + 3, cell.top() + 1 + ascent),
-                         QString::asprintf("%02d", i));
-        qDrawWinPanel(&painter, cell, palette(), i == m_nSelected);
+    const Look look = CurrentLook();
+    QImage image;
+    if (m_prepared.valid()) {
+        QImage prepared = m_prepared.get();
+        if (m_preparedLook == look)
+            image = std::move(prepared);
     }
+    if (image.isNull())
+        image = Render(look);
+    QPainter(this).drawImage(0, 0, image);
 }
 
 void CColorPalette::mouseReleaseEvent(QMouseEvent* event)

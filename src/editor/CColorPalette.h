@@ -6,9 +6,13 @@
 // palette editor for the entry. Every repaint selects the entry again, so a
 // colour picked elsewhere lasts only until the strip is next painted.
 
-#include <QFont>
+#include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
+
+#include <array>
+#include <future>
 
 class CColorPaletteDlg;
 class EditorDocument;
@@ -24,6 +28,8 @@ public:
     ~CColorPalette() override;
 
     QRect GetSwatchRect(int i) const;
+    // Swatch i of a strip of that size and grid.
+    static QRect SwatchRect(QSize size, int columns, int rows, int i);
     // The entry under a client point, 0 to 63.
     int HitTest(int x, int y) const;
     void SelectColor();
@@ -32,11 +38,6 @@ public:
     void PaletteChanged();
     // The editor windows this strip opened that are still open.
     QList<CColorPaletteDlg*> OpenEditors() const;
-
-    // The face of the entry numbers. The first text measured in a face makes
-    // the font system look it up; the program does that ahead, off the
-    // user-interface thread.
-    static QFont NumberFont();
 
     QSize sizeHint() const override { return {150, 500}; }
     QSize minimumSizeHint() const override { return {m_nColumns, m_nRows}; }
@@ -48,9 +49,31 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // What one paint of the strip shows.
+    struct Look {
+        QSize size;
+        int columns = 0, rows = 0, selected = 0;
+        std::array<QRgb, kEntries> colours{};
+        QPalette palette;
+        int dpiX = 96, dpiY = 96;
+        qreal pixelRatio = 1;
+        bool operator==(const Look& other) const;
+    };
+    Look CurrentLook() const;
+    // The swatches, numbers and edges as an image; safe on any thread.
+    static QImage Render(const Look& look);
+
     EditorDocument* m_pDoc;
+    // The first text in a face makes the font system load it, some
+    // milliseconds on the user-interface thread. Once the shown strip has its
+    // size, a thread renders it ahead of the first paint, which takes that
+    // image when nothing changed in between.
+    Look m_preparedLook;
+    std::future<QImage> m_prepared;
+    bool m_bPainted = false;
 };

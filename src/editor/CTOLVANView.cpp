@@ -350,7 +350,7 @@ void CTOLVANView::OnDraw()
                           grid, 3, 3);
     }
     for (int n = 0; n < EditorDocument::kLayers; ++n)
-        if (n != m_pDoc->m_nCurLayer)
+        if (n != m_pDoc->m_nCurLayer && m_pDoc->LayerInUse(n))
             DrawLayerPicture(buffer, m_pDoc->ReadLayer(n), false, m_pDoc->m_bShowBlanked[n]);
     DrawLayerPicture(buffer, m_pDoc->CurrentLayer(), true,
                      m_pDoc->m_bShowBlanked[m_pDoc->m_nCurLayer]);

@@ -89,6 +89,8 @@ public:
     C3DObject& Layer(int n) { return m_pictures[n].get(); }
     // Layer n for reading; never allocates it.
     const C3DObject& ReadLayer(int n) const { return m_pictures[n].get(); }
+    // Whether layer n was ever changed; one that was not is empty.
+    bool LayerInUse(int n) const { return m_pictures[n].IsAllocated(); }
 
     // The edit road: SaveUndo before a change, then RedrawAllViews and UpdateLaser.
     void SaveUndo();

@@ -251,8 +251,10 @@ TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
     EXPECT_EQ(p.r, 255);
     EXPECT_EQ(pointOfFrame10(1).x, 100); // the points before stay
 
-    // Another program of this user sends one over the test's own socket.
-    ASSERT_TRUE(sendPointMessage("000000000010002000300102030400000000"));
+    // Another program of this user sends one over the test's own socket,
+    // which the window opens once it has painted.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return sendPointMessage("000000000010002000300102030400000000"); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 4; }, 3000));
     p = pointOfFrame10(3);
     EXPECT_EQ(p.x, 0x10);

@@ -206,6 +206,25 @@ TEST_F(Palette, PaintsEachEntryInItsCanvasColourWithTheSelectedOneSunken)
     }
 }
 
+TEST_F(Palette, TheFirstPaintOfAShownStripShowsTheEntriesAsTheyAreThen)
+{
+    // Showing and laying out the strip has its picture rendered ahead; what
+    // changes before the paint (an entry's colour, the selection) must show.
+    strip = std::make_unique<CColorPalette>();
+    strip->setAttribute(Qt::WA_DontShowOnScreen); // shown, but not yet painted
+    strip->show();
+    strip->resize(160, 480);
+    setEngineEntry(7, {{10, 220, 30}, {}});
+    strip->m_nSelected = 7;
+    const QImage img = strip->grab().toImage();
+    ASSERT_EQ(img.size(), QSize(160, 480));
+    const QRect cell = strip->GetSwatchRect(7);
+    EXPECT_EQ(img.pixel(cell.right() - 4, cell.bottom() - 4) & 0xFFFFFF,
+              qRgb(10, 220, 30) & 0xFFFFFF);
+    EXPECT_LT(qGray(img.pixel(cell.left(), cell.top())), 160);           // sunken
+    EXPECT_GT(qGray(img.pixel(strip->GetSwatchRect(0).topLeft())), 160); // raised
+}
+
 TEST_F(Palette, SwatchPicksAnRgbColourThatTheStripsNextPaintReplaces)
 {
     CMyRGB swatch;
