@@ -13,7 +13,7 @@
 #include "editor/PaneViews.h"
 #include "engine/halvern.h"
 #include "platform/CommandRouter.h"
-#include "platform/PointMessageServer.h"
+#include "platform/PointMessages.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/X11Display.h"
@@ -139,10 +139,9 @@ void CMainFrame::paintEvent(QPaintEvent* event)
     if (!m_bPointsReceived) {
         m_bPointsReceived = true;
         QTimer::singleShot(0, this, [this] {
-            auto* points = new PointMessageServer(this);
-            connect(points, &PointMessageServer::pointMessage, this,
-                    [](const QByteArray& text) { OnCopyData(text); });
-            points->listen();
+            QString error;
+            if (!ReceivePointMessages(this, &CMainFrame::OnCopyData, &error))
+                qWarning("Points from other programs are not received: %s", qPrintable(error));
         });
     }
 }

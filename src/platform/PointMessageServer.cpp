@@ -12,30 +12,6 @@
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// The leading hexadecimal digits of text[pos, pos + width).
-unsigned field(const QByteArray& text, int pos, int width)
-{
-    unsigned value = 0;
-    for (int i = pos; i < pos + width && i < text.size(); ++i) {
-        const int d = hexDigit(text[i]);
-        if (d < 0)
-            break;
-        value = value * 16 + unsigned(d);
-    }
-    return value;
-}
-
 bool ownedFolder(const QString& path)
 {
     struct stat st;
@@ -48,25 +24,6 @@ bool ownedFolder(const QString& path)
 constexpr qint64 kReadChunk = 4096;
 
 } // namespace
-
-PointMessage parsePointMessage(const QByteArray& message)
-{
-    const qsizetype nul = message.indexOf('\0');
-    const QByteArray text = nul < 0 ? message : message.left(nul);
-    PointMessage p;
-    p.x = quint16(field(text, 8, 4));
-    p.y = quint16(field(text, 12, 4));
-    p.z = quint16(field(text, 16, 4));
-    p.red = quint8(field(text, 20, 2));
-    p.green = quint8(field(text, 22, 2));
-    p.blue = quint8(field(text, 24, 2));
-    p.color = quint8(field(text, 26, 2));
-    p.blank = quint8(field(text, 28, 2));
-    p.flag = quint8(field(text, 30, 2));
-    p.repeats = quint8(field(text, 32, 2));
-    p.part = quint8(field(text, 34, 2));
-    return p;
-}
 
 std::optional<uint> peerUserId(qintptr socketDescriptor)
 {
@@ -274,4 +231,17 @@ bool sendPointMessage(const QByteArray& text, const QString& socketName, int tim
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);
     return true;
+}
+
+extern "C" Q_DECL_EXPORT bool
+vextorReceivePointMessages(QObject* owner, void (*onMessage)(const QByteArray&), QString* error)
+{
+    auto* server = new PointMessageServer(owner);
+    QObject::connect(server, &PointMessageServer::pointMessage, server, onMessage);
+    if (server->listen())
+        return true;
+    if (error)
+        *error = server->errorString();
+    delete server;
+    return false;
 }

@@ -3,7 +3,10 @@
 // local socket that only its owner can reach and writes 8-bit text messages,
 // each ended by a line feed or a NUL byte (at most MaxMessageLength bytes);
 // the server hands each message on as it arrives. The text describes one
-// point in fixed-width hexadecimal fields (see parsePointMessage).
+// point in fixed-width hexadecimal fields (see parsePointMessage). Built as a
+// library of its own, loaded when the program opens its socket.
+
+#include "platform/PointMessages.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,33 +17,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-
-// One point of a message, as the engine takes it: the coordinate words are
-// the engine's 16-bit two's-complement coordinates.
-struct PointMessage {
-    quint16 x = 0;
-    quint16 y = 0;
-    quint16 z = 0;
-    quint8 red = 0;
-    quint8 green = 0;
-    quint8 blue = 0;
-    quint8 color = 0;
-    quint8 blank = 0;
-    quint8 flag = 0;
-    quint8 repeats = 0;
-    quint8 part = 0;
-
-    bool operator==(const PointMessage&) const = default;
-};
-
-// Reads the fields of a point message. The text counts up to its first NUL;
-// characters 0 to 7 are not read; then x, y, z take four hexadecimal digits
-// each (characters 8 to 19) and red, green, blue, colour index, blank, flag,
-// repeats and part two each (characters 20 to 35); anything after 35 is
-// ignored. A field reads its leading hexadecimal digits (either case) and
-// stops at the first other character; a field without leading digits, or
-// past the end of a shorter text, reads 0.
-PointMessage parsePointMessage(const QByteArray& text);
 
 class PointMessageServer : public QObject {
     Q_OBJECT

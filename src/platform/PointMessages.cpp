@@ -1,0 +1,94 @@
+#include "platform/PointMessages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QObject>
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The leading hexadecimal digits of text[pos, pos + width).
+unsigned field(const QByteArray& text, int pos, int width)
+{
+    unsigned value = 0;
+    for (int i = pos; i < pos + width && i < text.size(); ++i) {
+        const int d = hexDigit(text[i]);
+        if (d < 0)
+            break;
+        value = value * 16 + unsigned(d);
+    }
+    return value;
+}
+
+using ReceiveFunction = bool (*)(QObject*, void (*)(const QByteArray&), QString*);
+
+// Next to the program first, then where the build put it.
+QStringList libraryCandidates()
+{
+    QStringList paths;
+    if (QCoreApplication::instance())
+        paths << QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QStringLiteral(VEXTOR_POINTS_LIBRARY_NAME));
+    paths << QStringLiteral(VEXTOR_POINTS_LIBRARY);
+    return paths;
+}
+
+} // namespace
+
+PointMessage parsePointMessage(const QByteArray& message)
+{
+    const qsizetype nul = message.indexOf('\0');
+    const QByteArray text = nul < 0 ? message : message.left(nul);
+    PointMessage p;
+    p.x = quint16(field(text, 8, 4));
+    p.y = quint16(field(text, 12, 4));
+    p.z = quint16(field(text, 16, 4));
+    p.red = quint8(field(text, 20, 2));
+    p.green = quint8(field(text, 22, 2));
+    p.blue = quint8(field(text, 24, 2));
+    p.color = quint8(field(text, 26, 2));
+    p.blank = quint8(field(text, 28, 2));
+    p.flag = quint8(field(text, 30, 2));
+    p.repeats = quint8(field(text, 32, 2));
+    p.part = quint8(field(text, 34, 2));
+    return p;
+}
+
+bool ReceivePointMessages(QObject* owner, void (*onMessage)(const QByteArray&), QString* error)
+{
+    QString why;
+    for (const QString& path : libraryCandidates()) {
+        if (!QFile::exists(path))
+            continue;
+        QLibrary library(path);
+        if (!library.load()) {
+            why = library.errorString();
+            continue;
+        }
+        auto receive =
+            reinterpret_cast<ReceiveFunction>(library.resolve("vextorReceivePointMessages"));
+        if (!receive) {
+            why = QObject::tr("%1 does not receive points.").arg(path);
+            continue;
+        }
+        // The library stays loaded for the run: the socket's code lives in it.
+        return receive(owner, onMessage, error);
+    }
+    if (error)
+        *error = why.isEmpty() ? QObject::tr("The library that receives points (%1) is missing.")
+                                     .arg(QStringLiteral(VEXTOR_POINTS_LIBRARY_NAME))
+                               : why;
+    return false;
+}
