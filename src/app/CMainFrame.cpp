@@ -236,17 +236,14 @@ void CMainFrame::applySiblingTheme()
     }
 }
 
-void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel)
+void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
 {
     m_router->watch(menu);
-    // The tips reach every menu of the bar, not the submenus inside them.
-    if (topLevel)
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { onMenuAboutToShow(menu); });
     for (const MenuNode& node : nodes) {
         if (node.isSeparator()) {
             menu->addSeparator();
         } else if (node.isSubmenu()) {
-            addMenuNodes(menu->addMenu(node.text), node.children, false);
+            addMenuNodes(menu->addMenu(node.text), node.children);
         } else if (node.id == cmd::FileMruFirst) {
             addRecentFileItems(menu, node.text);
         } else {
@@ -262,8 +259,26 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, b
 
 void CMainFrame::createMenus()
 {
-    for (const MenuNode& top : mainMenu())
-        addMenuNodes(menuBar()->addMenu(top.text), top.children, true);
+    // The bar shows its menus' titles from the start; a menu gets its items
+    // (hundreds in all, with their submenus) when it first opens.
+    for (const MenuNode& top : mainMenu()) {
+        QMenu* menu = menuBar()->addMenu(top.text);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, items = top.children] {
+            if (!m_filledMenus.contains(menu)) {
+                m_filledMenus.insert(menu);
+                addMenuNodes(menu, items);
+            }
+            // The tips reach every menu of the bar, not the submenus inside them.
+            onMenuAboutToShow(menu);
+        });
+    }
+}
+
+void CMainFrame::FillMenus()
+{
+    for (QAction* a : menuBar()->actions())
+        if (QMenu* menu = a->menu(); menu && !m_filledMenus.contains(menu))
+            emit menu->aboutToShow();
 }
 
 void CMainFrame::onMenuAboutToShow(QMenu* menu)

@@ -5,6 +5,7 @@
 #include "platform/CmdTarget.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -41,6 +42,8 @@ public:
 
     // Fills the File menu's recent-file entries from the application's list.
     void UpdateRecentFileItems();
+    // Gives every menu of the bar its items now, as if each had been opened.
+    void FillMenus();
     QAction* RecentFileItem(int index) const { return m_recentFileItems.at(std::size_t(index)); }
     // Shows the lock keys' states in their indicators (also on a timer).
     void UpdateLockKeyPanes();
@@ -78,7 +81,7 @@ private:
 
     void OnCreateClient();
     void createMenus();
-    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes, bool topLevel);
+    void addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes);
     void addRecentFileItems(QMenu* menu, const QString& placeholder);
     void createToolBars();
     void createStatusBar();
@@ -108,6 +111,8 @@ private:
     std::array<QLabel*, 3> m_lockPanes{}; // CAP, NUM, SCRL
     QTimer m_lockKeyTimer;
     QMenu* m_tipsMenu = nullptr;
+    // The menus of the bar that have their items.
+    QSet<QMenu*> m_filledMenus;
     SplitTracker* m_splitTracker = nullptr;
     QObject* m_helpClickPane = nullptr; // its next button release is swallowed
     std::array<QAction*, 9> m_recentFileItems{};

@@ -22,6 +22,8 @@ protected:
     {
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance(args));
+        // Commands are found by their menu items, as if every menu had been opened.
+        frame()->FillMenus();
         frame()->activateWindow();
         (void)QTest::qWaitForWindowActive(frame());
     }

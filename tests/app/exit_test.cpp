@@ -42,6 +42,7 @@ protected:
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        app->MainFrame()->FillMenus();
     }
     void run(int id) { app->MainFrame()->Router()->findAction(id)->trigger(); }
     // Chooses File > Exit in the running program; true when its event loop

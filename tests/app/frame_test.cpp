@@ -44,6 +44,8 @@ protected:
         app = std::make_unique<CTOLVANApp>();
         started = app->InitInstance(args);
         if (app->MainFrame()) {
+            if (fillMenus)
+                app->MainFrame()->FillMenus();
             app->MainFrame()->activateWindow();
             (void)QTest::qWaitForWindowActive(app->MainFrame());
         }
@@ -60,6 +62,7 @@ protected:
 
     std::unique_ptr<CTOLVANApp> app;
     bool started = false;
+    bool fillMenus = true; // as if every menu had been opened
 };
 
 QStringList topMenus(QMenuBar* bar)
@@ -305,8 +308,32 @@ TEST(ProgramPoints, TheRunningProgramReceivesPointsOnTheUsersSocketOnceItHasPain
     program.kill();
     program.waitForFinished(10000);
 }
+TEST_F(Frame, AMenuGetsItsItemsWhenFirstOpenedAndKeepsThem)
+{
+    fillMenus = false;
+    start();
+    QMenuBar* bar = frame()->menuBar();
+    QAction* fileTitle = bar->actions().first();
+    QMenu* file = fileTitle->menu();
+    EXPECT_TRUE(file->actions().isEmpty());
+    qsizetype items = 0;
+    for (int k = 0; k < 2; ++k) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+        ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 3000));
+        QAction* open = frame()->Router()->findAction(cmd::FileOpen);
+        ASSERT_NE(open, nullptr);
+        EXPECT_TRUE(file->actions().contains(open));
+        if (k == 0)
+            items = file->actions().size();
+        EXPECT_EQ(file->actions().size(), items); // opened again: nothing doubled
+        file->close();
+        ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }, 3000));
+    }
+}
+
 TEST_F(Frame, EveryMenuReachesTheTips)
 {
+    fillMenus = false;
     start();
     QMenu* file = frame()->menuBar()->actions().first()->menu();
     emit file->aboutToShow();

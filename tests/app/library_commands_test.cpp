@@ -95,6 +95,7 @@ TEST_F(LibraryCommands, TheMainWindowsAnimatorItemOpensAWindowThatEndsWithThePro
     doc.reset();
     auto app = std::make_unique<CTOLVANApp>();
     ASSERT_TRUE(app->InitInstance({}));
+    app->MainFrame()->FillMenus();
     app->MainFrame()->Router()->findAction(cmd::ViewAnimator)->trigger();
     ASSERT_EQ(CAnimatorDlg::OpenWindows().size(), 1u);
     CAnimatorDlg* animator = CAnimatorDlg::OpenWindows().front();

@@ -50,6 +50,7 @@ protected:
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        app->MainFrame()->FillMenus();
         ASSERT_TRUE(QTest::qWaitFor([this] { return framed(app->MainFrame()); }));
     }
     void TearDown() override

@@ -20,6 +20,7 @@ TEST_F(AppTest, MainFramePanelsHoldTheStripAndTheSwatch)
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->MainFrame();
     ASSERT_NE(frame, nullptr);
+    frame->FillMenus();
     CColorPalette* strip = frame->PaletteStrip();
     CMyRGB* swatch = frame->ColorSwatch();
     ASSERT_NE(strip, nullptr);

@@ -44,6 +44,7 @@ TEST(PreviewLive, PreviewShowsTheCurrentLayerWhileTheUserDraws)
     auto app = std::make_unique<CTOLVANApp>();
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->MainFrame();
+    frame->FillMenus();
     CTOLVANDoc* doc = app->Document();
     frame->resize(900, 700);
     frame->move(420, 0);
