@@ -29,3 +29,14 @@ int parseInt(const QString& text, bool* ok)
         *ok = good;
     return good ? v : 0;
 }
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}

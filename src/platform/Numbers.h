@@ -10,3 +10,5 @@ QString formatInt(qlonglong value);
 // was a number. A failed parse returns 0.
 double parseDouble(const QString& text, bool* ok = nullptr);
 int parseInt(const QString& text, bool* ok = nullptr);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int hexDigit(char c);

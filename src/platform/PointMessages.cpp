@@ -1,5 +1,7 @@
 #include "platform/PointMessages.h"
 
+#include "platform/Numbers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,17 +9,6 @@
 #include <QObject>
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The leading hexadecimal digits of text[pos, pos + width).
 unsigned field(const QByteArray& text, int pos, int width)

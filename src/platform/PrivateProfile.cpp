@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -135,17 +136,6 @@ QByteArray encode(const unsigned char* bytes, int size)
     QByteArray raw(reinterpret_cast<const char*>(bytes), size);
     raw.append(char(sum & 0xFF));
     return raw.toHex().toUpper();
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // The structure's bytes when the text holds exactly size bytes and a matching
