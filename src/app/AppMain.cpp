@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -34,14 +34,16 @@ bool chooseHeadlessPlatform(int argc, char** argv)
 }
 
 // The first text a program measures makes the font system read its
-// configuration and sort the installed fonts, some milliseconds before the
-// window can paint. A thread of its own does that while the document and the
-// main window are built; the font database is shared and locked, so the
-// user-interface thread finds it ready or waits for it.
+// configuration and list and sort the installed fonts, some milliseconds
+// before the window can paint. A thread of its own has that done (by asking
+// for the font families) while the document and the main window are built;
+// the font database is shared and locked, so the user-interface thread finds
+// it ready or waits for it. The faces themselves are loaded by each thread
+// that draws with them.
 class FontWarmUp {
 public:
     FontWarmUp()
-        : m_thread(QThread::create([] { (void)QFontMetrics(QGuiApplication::font()).height(); }))
+        : m_thread(QThread::create([] { (void)QFontDatabase::families(); }))
     {
         m_thread->start();
     }
