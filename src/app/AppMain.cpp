@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QThread>
 #include <QThreadPool>
 
