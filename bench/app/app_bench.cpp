@@ -2,6 +2,7 @@
 // window against an empty Qt main window, and the memory it holds then; a
 // hidden automation instance's start to its first answer.
 
+#include "ChildEnvironment.h"
 #include "FirstPaintReport.h"
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
@@ -57,34 +58,6 @@ void EditRoad(benchmark::State& state)
     }
 }
 BENCHMARK(EditRoad)->Unit(benchmark::kMillisecond);
-
-// A child's own settings, data folder and runtime folder, so that it never
-// touches the user's (nor the user's point-message socket).
-class ChildEnvironment {
-public:
-    ChildEnvironment()
-    {
-        const QString config = m_dir.path() + "/config";
-        const QString data = m_dir.path() + "/data/";
-        const QString runtime = m_dir.path() + "/runtime";
-        QDir().mkpath(config + "/Zantrel");
-        QDir().mkpath(data);
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        QFile conf(config + "/Zantrel/Vextor.conf");
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write("[Path_to_Data]\nPath=" + data.toUtf8() + "\n");
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("XDG_CONFIG_HOME", config);
-        m_env.insert("XDG_RUNTIME_DIR", runtime);
-    }
-    const QProcessEnvironment& env() const { return m_env; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-};
 
 struct ChildStart {
     double ms = -1;   // from starting the process to its report

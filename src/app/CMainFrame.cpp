@@ -136,8 +136,8 @@ void CMainFrame::paintEvent(QPaintEvent* event)
     QMainWindow::paintEvent(event);
     // Points sent by the user's other programs are received from the first
     // paint on: opening the socket is no reason for the window to show later.
-    if (!m_bPointsReceived) {
-        m_bPointsReceived = true;
+    if (!m_bPointSocketOpening) {
+        m_bPointSocketOpening = true;
         QTimer::singleShot(0, this, [this] {
             QString error;
             if (!ReceivePointMessages(this, &CMainFrame::OnCopyData, &error))
@@ -260,14 +260,13 @@ void CMainFrame::addMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes)
 void CMainFrame::createMenus()
 {
     // The bar shows its menus' titles from the start; a menu gets its items
-    // (hundreds in all, with their submenus) when it first opens.
+    // (hundreds in all, with their submenus) when it first opens, so an empty
+    // menu is one never opened.
     for (const MenuNode& top : mainMenu()) {
         QMenu* menu = menuBar()->addMenu(top.text);
         connect(menu, &QMenu::aboutToShow, this, [this, menu, items = top.children] {
-            if (!m_filledMenus.contains(menu)) {
-                m_filledMenus.insert(menu);
+            if (menu->isEmpty())
                 addMenuNodes(menu, items);
-            }
             // The tips reach every menu of the bar, not the submenus inside them.
             onMenuAboutToShow(menu);
         });
@@ -277,7 +276,7 @@ void CMainFrame::createMenus()
 void CMainFrame::FillMenus()
 {
     for (QAction* a : menuBar()->actions())
-        if (QMenu* menu = a->menu(); menu && !m_filledMenus.contains(menu))
+        if (QMenu* menu = a->menu(); menu && menu->isEmpty())
             emit menu->aboutToShow();
 }
 

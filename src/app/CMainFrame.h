@@ -5,7 +5,6 @@
 #include "platform/CmdTarget.h"
 
 #include <QMainWindow>
-#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -76,8 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Whether the point-message socket was opened (after the first paint).
-    bool m_bPointsReceived = false;
+    // Whether the point-message socket is opened (it is, after the first paint).
+    bool m_bPointSocketOpening = false;
 
     void OnCreateClient();
     void createMenus();
@@ -111,8 +110,6 @@ private:
     std::array<QLabel*, 3> m_lockPanes{}; // CAP, NUM, SCRL
     QTimer m_lockKeyTimer;
     QMenu* m_tipsMenu = nullptr;
-    // The menus of the bar that have their items.
-    QSet<QMenu*> m_filledMenus;
     SplitTracker* m_splitTracker = nullptr;
     QObject* m_helpClickPane = nullptr; // its next button release is swallowed
     std::array<QAction*, 9> m_recentFileItems{};

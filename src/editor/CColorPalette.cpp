@@ -78,13 +78,6 @@ QList<CColorPaletteDlg*> CColorPalette::OpenEditors() const
     return open;
 }
 
-bool CColorPalette::Look::operator==(const Look& other) const
-{
-    return size == other.size && columns == other.columns && rows == other.rows &&
-           selected == other.selected && colours == other.colours && palette == other.palette &&
-           dpiX == other.dpiX && dpiY == other.dpiY && pixelRatio == other.pixelRatio;
-}
-
 CColorPalette::Look CColorPalette::CurrentLook() const
 {
     Look look;

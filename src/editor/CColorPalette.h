@@ -62,7 +62,7 @@ private:
         QPalette palette;
         int dpiX = 96, dpiY = 96;
         qreal pixelRatio = 1;
-        bool operator==(const Look& other) const;
+        bool operator==(const Look& other) const = default;
     };
     Look CurrentLook() const;
     // The swatches, numbers and edges as an image; safe on any thread.

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ChildEnvironment.h"
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
@@ -280,28 +281,14 @@ TEST(ProgramPoints, TheRunningProgramReceivesPointsOnTheUsersSocketOnceItHasPain
 {
     // The real program, with settings, data and runtime folders of its own:
     // its socket's code is a library it loads itself after the first paint.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(dir.filePath(QStringLiteral("config/Zantrel")));
-    QDir().mkpath(dir.filePath(QStringLiteral("data")));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile conf(dir.filePath(QStringLiteral("config/Zantrel/Vextor.conf")));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("[Path_to_Data]\nPath=" + dir.filePath(QStringLiteral("data/")).toUtf8() + "\n");
-    conf.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ChildEnvironment child;
+    child.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(child.env());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(VEXTOR_PROGRAM_PATH), {});
     ASSERT_TRUE(program.waitForStarted(30000));
-    const QString socket = QDir(runtime).filePath(QStringLiteral("vextor-points"));
+    const QString socket = QDir(child.runtimeFolder()).filePath(QStringLiteral("vextor-points"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return sendPointMessage("000000000010002000300102030400000000", socket, 200); },
         20000));
