@@ -49,10 +49,11 @@ template <typename Rebuild> void rebuildLayer(CTOLVANDoc& doc, Rebuild rebuild)
 
 void onTransformBspline(CTOLVANDoc& doc)
 {
-    doc.SaveUndo();
+    // Cancel leaves the layer, the undo history and the document untouched.
     CBsplineParams params;
-    // Cancel runs the operation with the values read from the profile.
-    EditBsplineParams(params);
+    if (!EditBsplineParams(params))
+        return;
+    doc.SaveUndo();
     rebuildLayer(doc, [&](const C3DObject& source, C3DObject& layer) {
         layer.SetPointCount(0);
         params.BsplineActiveRuns(source, layer);
@@ -62,10 +63,10 @@ void onTransformBspline(CTOLVANDoc& doc)
 
 void onTransformInterpolate(CTOLVANDoc& doc)
 {
-    doc.SaveUndo();
     double distance = ReadInterpolateDistance();
-    // Cancel interpolates with the distance read from the profile.
-    EditInterpolateDistance(distance);
+    if (!EditInterpolateDistance(distance))
+        return;
+    doc.SaveUndo();
     rebuildLayer(doc, [&](const C3DObject& source, C3DObject& layer) {
         InterpolateActive(distance, source, layer);
     });

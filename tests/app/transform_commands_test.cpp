@@ -174,10 +174,11 @@ TEST_F(TransformCommands, RotaryBodyAndScrewUseTheirDialogs)
     EXPECT_NEAR(layer().GetZ(1), 0.25, 1e-6);
 }
 
-TEST_F(TransformCommands, CancelledRotaryBodyAndScrewLeaveNoUndoStep)
+TEST_F(TransformCommands, CancelledParameterDialogsChangeNothing)
 {
     ParamDialog::setResponder([](QDialog& d) { d.reject(); });
-    for (int id : {int(cmd::TransformRotaryBody), int(cmd::TransformScrew)}) {
+    for (int id : {int(cmd::TransformRotaryBody), int(cmd::TransformScrew),
+                   int(cmd::TransformBspline), int(cmd::TransformInterpolate)}) {
         SCOPED_TRACE(id);
         const auto before = snapshot();
         const int top = doc->m_undo.m_nTop;
@@ -190,9 +191,8 @@ TEST_F(TransformCommands, CancelledRotaryBodyAndScrewLeaveNoUndoStep)
     }
 }
 
-TEST_F(TransformCommands, CancelledBsplineAndInterpolateRunWithTheProfileValues)
+TEST_F(TransformCommands, ConfirmedBsplineAndInterpolateRunWithTheProfileValues)
 {
-    ParamDialog::setResponder([](QDialog& d) { d.reject(); });
     Profile::writeInt("Bspline", "Points", 5);
     run(cmd::TransformBspline);
     // Point 1, the 5 curve points of the run 2..4, points 5 and 6, and 6 again.
