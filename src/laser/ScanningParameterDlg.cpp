@@ -360,12 +360,12 @@ void CScanningParameterDlg::ApplyFlags()
     UpdateData(true);
     const std::uint16_t word = scanning::flagWord(m_values);
     scanning::writeFlagKeys(m_values);
-    // The engine gets the stored blanking and optimisation values: blanking
-    // typed since the window opened is stored only when it closes.
-    const ScanningValues stored = scanning::readStoredValues(scanning::flagReadDefaults());
+    // The engine gets the blanking and optimisation values the window shows,
+    // not the stored ones: blanking typed since the window opened is stored
+    // only when it closes, and must not be undone by ticking a box.
     const int sub = m_pDoc->ScanningSub();
-    scanning::sendOptimizeValues(g_nTrack, stored);
-    scanning::sendBlanking(g_nTrack, sub, stored);
+    scanning::sendOptimizeValues(g_nTrack, m_values);
+    scanning::sendBlanking(g_nTrack, sub, m_values);
     for (int view = 0; view < m_pDoc->ScanningViewCount(); ++view) {
         m_pDoc->SetViewRGBDisplay(view, m_values.rgbFlag != 0);
         scanning::sendFlags(g_nTrack, sub, word);

@@ -75,7 +75,8 @@ inline constexpr Range kOptimizeRange{0, 1000}; // the other three optimisation 
 inline constexpr double kShiftSizeMin = -1.0;
 inline constexpr double kShiftSizeMax = 1.0;
 
-// The defaults with which the flag application reads the stored values back.
+// The defaults with which the laser update reads the stored values (the
+// base of the test picture's defaults too).
 ScanningValues flagReadDefaults();
 // The test picture output when none is stored: "Testpictures/Testpic.pic"
 // in the data folder's picture folder, spelt "PIC" as the data folder makes

@@ -59,12 +59,12 @@ TEST_F(ScanningTest, OpeningShowsTheWindowsDefaultsAndAppliesTheStoredValues)
         EXPECT_FALSE(box(name)->isChecked()) << name;
 
     // The settings are read twice, each time followed by the document's laser
-    // update; then the flags go out with the stored (here: the readers') values.
+    // update; then the flags go out with the values the window shows.
     std::vector<std::string> expected = laserUpdate(2);
     const auto twice = laserUpdate(2);
     expected.insert(expected.end(), twice.begin(), twice.end());
     for (const char* call :
-         {"displayopt2dval(1, 8, 15, 15, 50)", "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+         {"displayopt2dval(1, 5, 10, 5, 5)", "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
           "displayflags(1, 0, 1536)", "displayvisualupdate(1)", "displayflags(1, 0, 1536)",
           "displayvisualupdate(1)"})
         expected.push_back(call);
@@ -205,14 +205,17 @@ TEST_F(ScanningTest, OptimisationValuesAreSentStoredHeldToTheirRangesAndDrawn)
     EXPECT_EQ(messages, QStringList{"Enter an integer."});
 }
 
-TEST_F(ScanningTest, FlagsStoreTheirKeysAndSendTheStoredValuesOncePerView)
+// Ticking a flag box sends the blanking and optimisation values the window
+// shows, also those typed since it opened, which are stored only at closing.
+TEST_F(ScanningTest, FlagsStoreTheirKeysAndSendTheShownValuesOncePerView)
 {
     addViews(3);
     open();
-    type("PostOff", "9"); // sent, but stored only when the window closes
+    type("PostOff", "9");
+    type("MaxRepeats", "7");
     const auto calls = traced([&] { box("SoftColor")->click(); });
-    EXPECT_THAT(calls, ElementsAre("displayopt2dval(1, 8, 15, 15, 50)",
-                                   "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+    EXPECT_THAT(calls, ElementsAre("displayopt2dval(1, 7, 10, 5, 5)",
+                                   "displaydynamicint(1, 0, 9, 2, 2, 5, 1500, 1200)",
                                    "displayflags(1, 0, 1568)", "displayvisualupdate(1)",
                                    "displayflags(1, 0, 1568)", "displayvisualupdate(1)",
                                    "displayflags(1, 0, 1568)", "displayvisualupdate(1)"));
@@ -239,8 +242,8 @@ TEST_F(ScanningTest, EnterAppliesTheFlagsAndLeavesTheWindowOpen)
     addViews(1);
     open();
     EXPECT_THAT(traced([&] { QTest::keyClick(dlg, Qt::Key_Return); }),
-                ElementsAre("displayopt2dval(1, 8, 15, 15, 50)",
-                            "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                ElementsAre("displayopt2dval(1, 5, 10, 5, 5)",
+                            "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
                             "displayflags(1, 0, 1536)", "displayvisualupdate(1)"));
     // Enter in a field applies that field first.
     edit("World")->setText("7");
