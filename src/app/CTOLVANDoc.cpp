@@ -9,6 +9,7 @@
 #include "editor/dialogs/ToolOptions.h"
 #include "engine/halvern.h"
 #include "laser/CLaserDlg.h"
+#include "laser/GlobalSettingRecord.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
@@ -91,6 +92,10 @@ CTOLVANDoc::CTOLVANDoc()
     m_pTool = &m_selectTool;
     m_bMouseToLaser = false;
     BeginEngineSessions();
+    // The output runs from the start with each scanner's stored global
+    // settings, the values the Global Setting dialog shows.
+    if (!g_bAutomationMode)
+        SendStoredGlobalSettings();
     std::fill(std::begin(m_bShowBlanked), std::end(m_bShowBlanked), 1);
     registerCommands();
     registerEditCommands();

@@ -155,7 +155,12 @@ void CTOLVANDoc::registerLibraryCommands()
 {
     auto guard = std::make_shared<AnimatorWindowsGuard>(AnimatorWindowsGuard{this});
     // The global settings of the current scanner, modal.
-    OnCommand(cmd::GlobalSetting, [this] { RunGlobalSettingDialog(g_nTrack, m_pPreviewOwner); });
+    OnCommand(cmd::GlobalSetting, [this] {
+        // The dialog shows its test picture in place of the edited one; the
+        // edited picture goes back on the output when it closes.
+        if (RunGlobalSettingDialog(g_nTrack, m_pPreviewOwner))
+            UpdateLaser();
+    });
     // Every use opens another window, which deletes itself when closed.
     OnCommand(cmd::ViewAnimator, [this, guard] { new CAnimatorDlg(this, m_pPreviewOwner); });
     OnCommand(cmd::FileOpenCat, [this, guard] {

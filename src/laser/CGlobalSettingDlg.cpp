@@ -108,25 +108,18 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
     m_nListSel = 0;
     m_settings.trueColorEnabled = 0;
     ResetDefaults();
-    if (QFileInfo(m_strPath).isFile()) {
-        try {
-            LoadSettingsFile(m_strPath);
-        } catch (const ArchiveError& e) {
-            // The dialog is not shown, and nothing reaches the engine.
-            m_strLoadError = e.message();
-            return;
-        }
-    }
-    // A safety zone never passes full intensity, whatever the file holds.
-    for (double* zone : {&m_settings.zone1Intensity, &m_settings.zone2Intensity})
-        *zone = std::isnan(*zone) ? 0.0 : std::clamp(*zone, 0.0, 1.0);
+    // A damaged file opens the dialog on the defaults (reported), so that the
+    // user can correct them and store a sound file with OK.
+    m_strLoadError = m_settings.LoadStored(scanner);
 
     // The test picture goes into picture 1 of the scanner's track, the
     // picture the editor's laser update fills, so the output shows it while
     // the settings are adjusted.
     const QString testPicture = scanning::defaultTestPicture();
-    if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile())
+    if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile()) {
         displayloadpic(scanner, QFile::encodeName(testPicture).constData(), 1);
+        m_bTestPictureLoaded = true;
+    }
     m_opened = m_settings;
     Apply(false);
 }
@@ -610,12 +603,11 @@ void CGlobalSettingDlg::reject()
     QDialog::reject();
 }
 
-void RunGlobalSettingDialog(int scanner, QWidget* parent)
+bool RunGlobalSettingDialog(int scanner, QWidget* parent)
 {
     auto dlg = std::make_unique<CGlobalSettingDlg>(scanner, parent);
-    if (!dlg->LoadError().isEmpty()) {
+    if (!dlg->LoadError().isEmpty())
         MessageBox::error(dlg->LoadError(), parent);
-        return;
-    }
     dlg->DoModal();
+    return dlg->TestPictureLoaded();
 }

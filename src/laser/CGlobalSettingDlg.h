@@ -64,14 +64,17 @@ public:
     };
 
     // Loads the stored settings of the scanner and sends them to the engine.
-    // A file that cannot be read leaves the defaults, sends nothing and is
-    // reported by LoadError(); the dialog must then not be shown.
+    // A file that cannot be read, or holds values that are no numbers, gives
+    // the defaults in their place; LoadError() then says so.
     explicit CGlobalSettingDlg(int scanner, QWidget* parent = nullptr);
     ~CGlobalSettingDlg() override;
 
-    // The message of a failed load, empty when the settings loaded or there
-    // was no file.
+    // The message of a damaged file, naming it; empty when the settings
+    // loaded or there was no file.
     const QString& LoadError() const { return m_strLoadError; }
+    // Whether the test picture replaced the scanner's edit picture in the
+    // engine (the caller puts the edited picture back when the dialog closes).
+    bool TestPictureLoaded() const { return m_bTestPictureLoaded; }
 
     // Fills the controls and runs the dialog modally (through ParamDialog::run,
     // which tests answer): QDialog::Accepted or QDialog::Rejected.
@@ -179,11 +182,13 @@ private:
     QString m_strLoadError;
     // The settings as loaded and sent when the dialog opened.
     GlobalSettingRecord m_opened;
+    bool m_bTestPictureLoaded = false;
     int m_nQuiet = 0; // > 0 while the dialog writes its own controls
     bool m_bBusy = false;
 };
 
 // Runs the Global Setting dialog of a scanner (1 to 6, the current track)
-// modally. A settings file that cannot be read is reported and the dialog
-// does not open.
-void RunGlobalSettingDialog(int scanner, QWidget* parent = nullptr);
+// modally. A damaged settings file is reported and the dialog opens on the
+// defaults. Returns whether the test picture took the place of the edited
+// picture in the engine.
+bool RunGlobalSettingDialog(int scanner, QWidget* parent = nullptr);

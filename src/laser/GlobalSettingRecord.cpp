@@ -4,7 +4,12 @@
 #include "model/Globals.h"
 #include "platform/Archive.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,15 @@ void forEachValue(Record& s, IntOp intField, DoubleOp doubleField)
         intField(v);
     doubleField(s.intensity);
     intField(s.colourShift);
+}
+
+// The doubles of a record, in file order.
+std::vector<double*> doubleFields(GlobalSettingRecord& s)
+{
+    std::vector<double*> fields;
+    forEachValue(
+        s, [](int&) {}, [&fields](double& v) { fields.push_back(&v); });
+    return fields;
 }
 
 std::uint8_t flag(int value)
@@ -138,6 +152,44 @@ void GlobalSettingRecord::SaveFile(const QString& path) const
     Archive::storeFile(path, [this](Archive& ar) { Write(ar); });
 }
 
+bool GlobalSettingRecord::ReplaceNonFinite(int scanner)
+{
+    // The defaults on the heap: the record with its maps is a few kilobytes.
+    auto defaults = std::make_unique<GlobalSettingRecord>(scanner);
+    const std::vector<double*> own = doubleFields(*this);
+    const std::vector<double*> fallback = doubleFields(*defaults);
+    bool replaced = false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (!std::isfinite(*own[i])) {
+            *own[i] = *fallback[i];
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
+QString GlobalSettingRecord::LoadStored(int scanner)
+{
+    ResetDefaults(scanner);
+    const QString path = GlobalSettingPath(scanner);
+    if (!QFileInfo(path).isFile())
+        return {};
+    try {
+        LoadFile(path);
+    } catch (const ArchiveError& e) {
+        return e.message() + QStringLiteral(" The default settings are used instead.");
+    }
+    const bool replaced = ReplaceNonFinite(scanner);
+    // A safety zone never passes full intensity, whatever the file holds.
+    for (double* zone : {&zone1Intensity, &zone2Intensity})
+        *zone = std::clamp(*zone, 0.0, 1.0);
+    if (replaced)
+        return QStringLiteral("%1 holds values that are not numbers; they were replaced by "
+                              "the defaults.")
+            .arg(path);
+    return {};
+}
+
 int GlobalSettingRecord::OutputMask() const
 {
     int mask = 0;
@@ -171,4 +223,13 @@ void GlobalSettingRecord::ToEngine(int scanner) const
 QString GlobalSettingPath(int scanner)
 {
     return g_strDataPath + QStringLiteral("globalsetting%1.gsx").arg(scanner);
+}
+
+void SendStoredGlobalSettings()
+{
+    auto settings = std::make_unique<GlobalSettingRecord>();
+    for (int scanner = 1; scanner <= kGlobalSettingScanners; ++scanner) {
+        settings->LoadStored(scanner);
+        settings->ToEngine(scanner);
+    }
 }

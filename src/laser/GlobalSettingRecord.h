@@ -52,6 +52,17 @@ struct GlobalSettingRecord {
     // ArchiveError when that fails.
     void SaveFile(const QString& path) const;
 
+    // Gives every double that is not a finite number (NaN, infinite) the
+    // default it has for scanner N; true when any was replaced.
+    bool ReplaceNonFinite(int scanner);
+
+    // The stored settings of scanner N as the output should run with them:
+    // its file when there is one, else the defaults. A file that cannot be
+    // read leaves the defaults, and values that are no finite number take
+    // theirs. The result is empty when all went well, else a message naming
+    // the file.
+    QString LoadStored(int scanner);
+
     // Sends the whole set to scanner N and commits it: the output mask, the
     // global values, the 29 true-colour entries, the true-colour switch.
     void ToEngine(int scanner) const;
@@ -91,3 +102,11 @@ struct GlobalSettingRecord {
 
 // The GSX file of scanner N in the data folder.
 QString GlobalSettingPath(int scanner);
+
+// The scanners whose global settings the program keeps (the toolbar's six).
+constexpr int kGlobalSettingScanners = 6;
+
+// Sends every scanner's stored global settings to the engine, so that the
+// output runs from the start with what the Global Setting dialog will show.
+// Damaged files are not reported here; the dialog reports them when opened.
+void SendStoredGlobalSettings();

@@ -314,8 +314,18 @@ void OpenGLDlg::DoDataExchange(Ddx& dx)
         else
             combo->setCurrentIndex(m_nList[i] >= 0 && m_nList[i] < combo->count() ? m_nList[i] : 0);
     }
-    for (int i = 0; i < kEdits; ++i)
-        dx.numberClamped(m_edits[i], m_dEdit[i], kMin, kMax);
+    for (int i = 0; i < kEdits; ++i) {
+        if (!dx.isTaking()) {
+            dx.numberClamped(m_edits[i], m_dEdit[i], kMin, kMax);
+            continue;
+        }
+        // Taken at every keystroke: text that is no number yet (a lone "-")
+        // keeps the field's last value without a message, and the other
+        // fields are still taken.
+        Ddx field(Ddx::Take);
+        field.setQuiet(true);
+        field.numberClamped(m_edits[i], m_dEdit[i], kMin, kMax);
+    }
 }
 
 bool OpenGLDlg::UpdateData(bool saveAndValidate)

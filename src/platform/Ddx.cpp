@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,19 @@ std::optional<qlonglong> parseWhole(const QString& text)
     return ok ? std::optional<qlonglong>(v) : std::nullopt;
 }
 
+// A finite number written with "." or with the user's own decimal separator
+// ("0,7" under a German locale); group separators are not accepted, so that
+// "1,000" is never read as a thousand where the comma is a decimal mark.
 std::optional<double> parseReal(const QString& text)
 {
+    const QString t = text.trimmed();
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    double v = t.toDouble(&ok);
+    if (!ok) {
+        QLocale user;
+        user.setNumberOptions(QLocale::RejectGroupSeparator);
+        v = user.toDouble(t, &ok);
+    }
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
@@ -186,7 +196,11 @@ Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max)
         edit->setText(formatNumber(value));
         return *this;
     }
-    value = std::clamp(parseReal(edit->text()).value_or(0.0), min, max);
+    const auto v = parseReal(edit->text());
+    if (!v)
+        fail(edit, numberMessage());
+    else
+        value = std::clamp(*v, min, max);
     return *this;
 }
 

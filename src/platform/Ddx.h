@@ -54,11 +54,13 @@ public:
     // as the nearer bound (text that is no integer is still refused).
     Ddx& integerClamped(QLineEdit* edit, int& value, int min, int max);
 
-    // Doubles (shown with 15 significant digits, read in the C locale).
+    // Doubles (shown with 15 significant digits in the C locale; read with
+    // "." or the user's locale decimal separator).
     Ddx& number(QLineEdit* edit, double& value);
     Ddx& number(QLineEdit* edit, double& value, double min, double max);
-    // A double held to min..max without any message: text that is no number
-    // is taken as 0 and then clamped. Showing clamps the member first.
+    // A double held to min..max without a message; text that is no number is
+    // refused ("Enter a number.") and the member keeps its value. Showing
+    // clamps the member first.
     Ddx& numberClamped(QLineEdit* edit, double& value, double min, double max);
 
     // Check boxes and push-like check buttons: 0 or 1 (any non-zero shows as ticked).

@@ -4,8 +4,12 @@
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
+#include "engine/halvern_state.h"
+#include "laser/GlobalSettingRecord.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,4 +183,53 @@ TEST_F(Laser, AutomationModeOpensNoTrack)
     EXPECT_EQ(calls.back(), "DisplayExit()");
     EXPECT_THAT(calls, Not(Contains("displaybeginsession(1)")));
     EXPECT_THAT(calls, Not(Contains("displayendsession(1)")));
+}
+
+// The output runs from the start with each scanner's stored global settings
+// (its file, else the Global Setting dialog's defaults), so opening the
+// dialog and leaving it with Cancel changes nothing on the output: neither
+// the settings nor the picture the dialog shows while it is open.
+TEST_F(Laser, GlobalSettingsRunFromTheStartAndCancelLeavesTheOutputAsItWas)
+{
+    doc.reset();
+    g_strDataPath = data.path();
+    GlobalSettingRecord stored(2);
+    stored.sizeX = stored.sizeY = 0.5;
+    stored.moveX = 0.125;
+    stored.SaveFile(GlobalSettingPath(2));
+    doc = std::make_unique<CTOLVANDoc>();
+    ASSERT_EQ(g_strDataPath, data.path());
+    const auto& tracks = halvernState().tracks;
+    EXPECT_EQ(tracks[0].global.sizeX, 0.25) << "the dialog's defaults";
+    EXPECT_EQ(tracks[1].global.sizeX, 0.5) << "the stored file";
+    EXPECT_EQ(tracks[1].global.moveX, 0.125);
+
+    // A test picture of three points replaces the edited picture while the
+    // dialog is open.
+    C3DObject testPicture;
+    for (double x : {0.1, 0.5, 0.9})
+        testPicture.AppendPoint(C3DPoint(x, 0.5, 0.5));
+    QDir().mkpath(data.file("PIC/Testpictures"));
+    testPicture.SaveFile(data.file("PIC/Testpictures/Testpic.pic"));
+
+    for (int scanner : {1, 2}) {
+        SCOPED_TRACE(scanner);
+        doc->OnScanner(scanner);
+        doc->m_bAutoOptimize = false;
+        doc->UpdateLaser();
+        const auto& track = tracks[std::size_t(scanner - 1)];
+        const double sizeBefore = track.global.sizeX;
+        const std::size_t pointsBefore = track.preview.size();
+        std::size_t pointsWhileOpen = 0;
+        ParamDialog::setResponder([&](QDialog& d) {
+            pointsWhileOpen = track.preview.size();
+            d.reject();
+        });
+        doc->OnCmdMsg(cmd::GlobalSetting);
+        ParamDialog::setResponder({});
+        EXPECT_EQ(track.global.sizeX, sizeBefore);
+        EXPECT_NE(pointsWhileOpen, pointsBefore) << "the test picture was shown";
+        EXPECT_EQ(track.preview.size(), pointsBefore) << "Points Output";
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }

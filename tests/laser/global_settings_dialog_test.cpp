@@ -23,7 +23,10 @@
 #include <QSlider>
 #include <QTest>
 
+#include <QLocale>
+
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -237,8 +240,10 @@ TEST_F(GlobalSettingDialog, AClampedFieldShowsTheValueTakenFromIt)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {1270, "abc", "0"}, {1270, "7", "1"},       {1084, "-3", "-1"},
-        {2148, "12", "10"}, {1270, "0.50", "0.50"},
+        {1270, "7", "1"},
+        {1084, "-3", "-1"},
+        {2148, "12", "10"},
+        {1270, "0.50", "0.50"},
     };
     run(1, [&](Dlg& d) {
         for (const auto& c : cases) {
@@ -424,16 +429,91 @@ TEST_F(GlobalSettingDialog, ResetAsksAndKeepsTheTrueColourTable)
     EXPECT_EQ(messages, (QStringList{"Reset global setting?", "Reset global setting?"}));
 }
 
-TEST_F(GlobalSettingDialog, UnreadableFileIsReportedAndTheDialogStaysClosed)
+// A number field holds a number: text that is none is refused with the
+// exchange's message, sends nothing and keeps the value, and OK stores
+// nothing while it stands. The user's decimal comma is a decimal mark.
+TEST_F(GlobalSettingDialog, ANumberFieldNeverTurnsTextIntoZero)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    run(1, [&](Dlg& d) {
+        for (int id : {1086, 1270, int(Dlg::IdDelta), 1272}) {
+            SCOPED_TRACE(id);
+            messages.clear();
+            const QString shownBefore = text(d, id);
+            halvern_trace_take();
+            type(d, id, "abc");
+            EXPECT_EQ(messages, QStringList{"Enter a number."});
+            EXPECT_TRUE(halvernTraceLines().empty());
+            messages.clear();
+            d.control<QAbstractButton>(Dlg::IdOk)->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(messages, QStringList{"Enter a number."});
+            EXPECT_FALSE(QFileInfo::exists(GlobalSettingPath(1)));
+            type(d, id, shownBefore);
+        }
+        EXPECT_EQ(d.m_settings.sizeX, 0.25);
+        EXPECT_EQ(d.m_settings.intensity, 1.0);
+
+        messages.clear();
+        type(d, 1086, "0,7"); // size X, with the size lock on
+        EXPECT_TRUE(messages.isEmpty());
+        const auto args = global();
+        ASSERT_EQ(args.size(), 56u);
+        EXPECT_EQ(args[global_arg::SizeX], "0.7");
+        EXPECT_EQ(args[global_arg::SizeY], "0.7");
+        d.control<QAbstractButton>(Dlg::IdOk)->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    QLocale::setDefault(before);
+    EXPECT_EQ(valueAt<double>(fileBytes(GlobalSettingPath(1)), 296), 0.7);
+}
+
+// A file that cannot be read opens the dialog on the defaults with one
+// message naming the file; OK then stores a sound file in its place.
+TEST_F(GlobalSettingDialog, DamagedFileOpensTheDialogWithTheDefaults)
 {
     writeBytes(GlobalSettingPath(1), QByteArray(100, '\0'));
     halvern_trace_take();
-    run(1, [](Dlg& d) { d.control<QAbstractButton>(Dlg::IdCancel)->click(); });
-    EXPECT_EQ(shown, 0);
+    run(1, [&](Dlg& d) {
+        EXPECT_EQ(text(d, 1086), "0.25");
+        EXPECT_EQ(global()[global_arg::SizeX], "0.25");
+        d.control<QAbstractButton>(Dlg::IdOk)->click();
+    });
+    EXPECT_EQ(shown, 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("globalsetting1.gsx")) << messages[0].toStdString();
-    EXPECT_TRUE(halvernTraceLines().empty());
-    EXPECT_EQ(fileBytes(GlobalSettingPath(1)).size(), 100);
+    EXPECT_TRUE(messages[0].contains(GlobalSettingPath(1))) << messages[0].toStdString();
+    EXPECT_EQ(fileBytes(GlobalSettingPath(1)).size(), 2901);
+}
+
+// Values that are no finite number take their defaults, with one message
+// naming the file; what OK stores is finite.
+TEST_F(GlobalSettingDialog, NonFiniteValuesTakeTheDefaults)
+{
+    GlobalSettingRecord stored(1);
+    stored.moveX = 0.5;
+    stored.sizeX = std::numeric_limits<double>::quiet_NaN();
+    stored.intensity = std::numeric_limits<double>::infinity();
+    stored.zone1Intensity = -std::numeric_limits<double>::infinity();
+    stored.delta = std::numeric_limits<double>::quiet_NaN();
+    stored.SaveFile(GlobalSettingPath(1));
+    halvern_trace_take();
+    run(1, [&](Dlg& d) {
+        const auto args = global();
+        EXPECT_EQ(args[global_arg::MoveX], "0.5");
+        EXPECT_EQ(args[global_arg::SizeX], "0.25");
+        EXPECT_EQ(args[global_arg::Intensity], "1");
+        EXPECT_EQ(args[global_arg::Zone1 + 4], "1");
+        EXPECT_EQ(text(d, Dlg::IdDelta), "0.01");
+        d.control<QAbstractButton>(Dlg::IdOk)->click();
+    });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(GlobalSettingPath(1))) << messages[0].toStdString();
+    GlobalSettingRecord saved(1);
+    saved.LoadFile(GlobalSettingPath(1));
+    EXPECT_FALSE(saved.ReplaceNonFinite(1));
+    EXPECT_EQ(saved.moveX, 0.5);
+    EXPECT_EQ(saved.sizeX, 0.25);
 }
 
 TEST_F(GlobalSettingDialog, FailedSaveKeepsTheDialogOpen)

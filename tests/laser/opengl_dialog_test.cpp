@@ -144,15 +144,17 @@ TEST_F(OpenGLDlgTest, EveryChangeGoesIntoTheRecordAtOnce)
     EXPECT_EQ(setting.m_nScreenSrc, GL_SRC_ALPHA_SATURATE);
 
     // Numbers: clamped to -10000..10000 without a message; text that is no
-    // number counts as 0. The edit keeps what was typed until shown again.
+    // number (yet) keeps the last value, and the other fields are still
+    // taken. The edit keeps what was typed until shown again.
     d.edit(1852)->selectAll();
     QTest::keyClicks(d.edit(1852), "20000");
     EXPECT_EQ(setting.m_dBeamLineWidth, 10000);
     EXPECT_EQ(d.edit(1852)->text(), "20000");
     d.edit(1086)->setText("-123456");
     EXPECT_EQ(setting.m_dScaleX, -10000);
+    d.edit(1855)->setText("0.5");
     d.edit(1855)->setText("abc");
-    EXPECT_EQ(setting.m_dPointAlpha, 0);
+    EXPECT_EQ(setting.m_dPointAlpha, 0.5);
     d.edit(1858)->setText("2.25");
     EXPECT_EQ(setting.m_dScreenLineWidth, 2.25);
     d.UpdateData(false);

@@ -169,14 +169,22 @@ TEST_F(DdxTest, ClampedFieldsHoldTheirRange)
     EXPECT_EQ(v, 7);
     EXPECT_EQ(messages, QStringList{"Enter an integer."});
 
-    // Doubles: no message at all; no number reads as 0.
+    // Doubles: a number outside the range is held to it without a message.
     double d = 0.5;
-    for (auto [text, expected] :
-         {std::pair{"2", 1.0}, {"-7", -1.0}, {"junk", 0.0}, {"0.25", 0.25}}) {
+    for (auto [text, expected] : {std::pair{"2", 1.0}, {"-7", -1.0}, {"0.25", 0.25}}) {
         second->setText(text);
         EXPECT_TRUE(Ddx(Ddx::Take).numberClamped(second, d, -1, 1).ok());
         EXPECT_EQ(d, expected) << text;
     }
+    // Text that is no number never becomes 0: it is refused and d keeps its value.
+    for (const char* text : {"junk", "", "0,7", "nan"}) {
+        second->setText(text);
+        EXPECT_FALSE(Ddx(Ddx::Take).numberClamped(second, d, -1, 1).ok()) << text;
+        EXPECT_EQ(d, 0.25) << text;
+    }
+    EXPECT_EQ(messages.size(), 5);
+    EXPECT_EQ(messages.last(), "Enter a number.");
+    messages = QStringList{messages.first()};
     d = 12;
     Ddx(Ddx::Show).numberClamped(second, d, -1, 1);
     EXPECT_EQ(d, 1);
@@ -185,6 +193,35 @@ TEST_F(DdxTest, ClampedFieldsHoldTheirRange)
     Ddx(Ddx::Show).numberClamped(second, d, -1, 1);
     EXPECT_EQ(second->text(), "-1");
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Under a locale with a decimal comma both "0,7" and "0.7" are 0.7; group
+// separators are never taken, so no typed number changes its size.
+TEST_F(DdxTest, NumbersTakeTheUsersDecimalSeparatorAsWellAsThePoint)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        const char* text;
+        bool ok;
+        double expected;
+    };
+    for (const Case& c :
+         {Case{"0,7", true, 0.7}, Case{"0.7", true, 0.7}, Case{"-0,25", true, -0.25},
+          Case{"1.000,5", false, 0}, Case{"0,7x", false, 0}}) {
+        SCOPED_TRACE(c.text);
+        double plain = 0.5, held = 0.5;
+        second->setText(c.text);
+        EXPECT_EQ(Ddx(Ddx::Take).number(second, plain).ok(), c.ok);
+        EXPECT_EQ(Ddx(Ddx::Take).numberClamped(second, held, -1, 1).ok(), c.ok);
+        EXPECT_EQ(plain, c.ok ? c.expected : 0.5);
+        EXPECT_EQ(held, c.ok ? c.expected : 0.5);
+    }
+    // Shown values stay in the one notation of files and profiles.
+    double shown = 0.7;
+    Ddx(Ddx::Show).number(second, shown);
+    EXPECT_EQ(second->text(), "0.7");
+    QLocale::setDefault(before);
 }
 
 TEST_F(DdxTest, BoolCheckBoxesAndTheMessageTexts)
