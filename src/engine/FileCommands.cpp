@@ -95,6 +95,14 @@ int importFile(int track, const char* path, int first, Accept accept)
         report.palettes = parsed.palettes;
         report.sectionsSkipped = parsed.sectionsSkipped;
         report.truncated = parsed.truncated;
+        // An empty file, an end header first or palettes alone: the user
+        // must hear that nothing was imported, not see nothing happen.
+        if (total == 0) {
+            e.lastImport = report;
+            failFile(parsed.truncated ? "The file ends before its first frame."
+                                      : "The file holds no frame.");
+            return -1;
+        }
     } else if (accept == Accept::IldaOrCatalogue &&
                looksLikeCatalogue(bytes.data(), bytes.size())) {
         std::map<std::uint16_t, Frame> catalogue;

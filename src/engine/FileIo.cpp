@@ -1,6 +1,6 @@
 #include "engine/FileIo.h"
 
-#include "engine/FileMode.h"
+#include "engine/AtomicFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -66,33 +66,16 @@ bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, s
         error = "No valid file name was given.";
         return false;
     }
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::string("The file could not be created: ") + std::strerror(errno) + ".";
+    fileio::AtomicFile file(path);
+    if (!file.isOpen()) {
+        error = "The file could not be created: " + file.error() + ".";
         return false;
     }
-    ::fchmod(fd, fileio::replacementMode(path));
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t k = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            ok = false;
-        else
-            done += std::size_t(k);
+    if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
+        error = "The file could not be written: " + file.error() + ".";
+        return false;
     }
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(temp.c_str(), path) != 0)
-        ok = false;
-    if (!ok) {
-        error = std::string("The file could not be written: ") + std::strerror(errno) + ".";
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return true;
 }
 
 } // namespace halvern

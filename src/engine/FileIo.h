@@ -16,8 +16,9 @@ bool validPath(const char* path);
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(1) << 30);
 
-// Writes bytes to a temporary file beside the target and renames it over the
-// target only when complete.
+// Writes bytes to a temporary file beside the target, flushes it to disk and
+// renames it over the target only when complete (through a symbolic link to
+// the link's target); error then names the system's reason.
 bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Big- and little-endian helpers.

@@ -1,16 +1,16 @@
 #include "engine/PicCodec.h"
 
-#include "engine/FileMode.h"
+#include "engine/AtomicFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Layouts, chosen by the header's Version and Format words:
 //   C  Version 1024: native 11-byte records, little-endian, every point read
@@ -90,9 +90,9 @@ private:
     Source& m_in;
 };
 
-Result fail(Status status, const char* message)
+Result fail(Status status, std::string message)
 {
-    return Result{status, message};
+    return Result{status, std::move(message)};
 }
 
 Result truncated()
@@ -162,8 +162,17 @@ Result read(Source& source, std::vector<Point>& points)
         return fail(Status::UnsupportedVersion,
                     "The picture file was written by a newer version of the program.");
 
-    const int count = std::clamp(fileCount, 0, kMaxPoints);
+    // The count is a signed word: a negative one (60000 written unsigned) is
+    // no picture this program wrote, and must not read as an empty picture.
+    if (fileCount < 0)
+        return fail(Status::NotAPicture, "The picture file gives an impossible number of points.");
+    const int count = std::min(fileCount, kMaxPoints);
     std::vector<Point> out(static_cast<std::size_t>(count));
+    // Records beyond those a picture holds are not read, but a file claiming
+    // more than it has is damaged all the same.
+    auto restIsThere = [&in, fileCount, count](std::size_t recordSize) {
+        return in.skip(std::uint64_t(fileCount - count) * recordSize);
+    };
 
     if (version == kNativeVersion) {
         unsigned char rec[kNativeRecordSize];
@@ -183,6 +192,8 @@ Result read(Source& source, std::vector<Point>& points)
             p.b = rec[10];
             p.active = true;
         }
+        if (!restIsThere(kNativeRecordSize))
+            return truncated();
         points.swap(out);
         return {};
     }
@@ -251,6 +262,8 @@ Result read(Source& source, std::vector<Point>& points)
                 next.repeats = r.repeats;
         }
     }
+    if (!restIsThere(kOldRecordSize))
+        return truncated();
     points.swap(out);
     return {};
 }
@@ -293,24 +306,13 @@ private:
     std::FILE* m_f;
 };
 
-class FdSink : public Sink {
+class FileSink : public Sink {
 public:
-    explicit FdSink(int fd) : m_fd(fd) {}
-    bool write(const void* src, std::size_t n) override
-    {
-        const auto* p = static_cast<const char*>(src);
-        while (n > 0) {
-            const ssize_t k = ::write(m_fd, p, n);
-            if (k <= 0)
-                return false;
-            p += k;
-            n -= std::size_t(k);
-        }
-        return true;
-    }
+    explicit FileSink(fileio::AtomicFile& file) : m_file(file) {}
+    bool write(const void* src, std::size_t n) override { return m_file.write(src, n); }
 
 private:
-    int m_fd;
+    fileio::AtomicFile& m_file;
 };
 
 } // namespace
@@ -318,28 +320,27 @@ private:
 Result readFile(const std::string& path, std::vector<Point>& points)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat st {};
+    if (f && ::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode))
+        errno = EISDIR, f.reset();
     if (!f)
-        return fail(Status::CannotOpen, "The picture file could not be opened.");
+        return fail(Status::CannotOpen, std::string("The picture file could not be opened: ") +
+                                            std::strerror(errno) + ".");
     FileSource source(f.get());
     return read(source, points);
 }
 
 Result writeFile(const std::string& path, const Point* points, int count)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail(Status::CannotOpen, "The picture file could not be created.");
-    ::fchmod(fd, fileio::replacementMode(path.c_str()));
-    FdSink sink(fd);
-    Result r = write(sink, points, count);
-    if (::close(fd) != 0 && r.ok())
-        r = fail(Status::WriteFailed, "The picture could not be written.");
-    if (r.ok() && std::rename(temp.c_str(), path.c_str()) != 0)
-        r = fail(Status::WriteFailed, "The picture file could not be replaced.");
-    if (!r.ok())
-        ::unlink(temp.c_str());
-    return r;
+    fileio::AtomicFile file(path);
+    if (!file.isOpen())
+        return fail(Status::CannotOpen,
+                    "The picture file could not be created: " + file.error() + ".");
+    FileSink sink(file);
+    // A failed write or commit leaves the old file; the temporary goes with file.
+    if (!write(sink, points, count).ok() || !file.commit())
+        return fail(Status::WriteFailed, "The picture could not be written: " + file.error() + ".");
+    return {};
 }
 
 } // namespace piccodec

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 ArchiveError::ArchiveError(Cause cause, const QString& fileName, const QString& detail)
@@ -17,17 +18,24 @@ ArchiveError::ArchiveError(Cause cause, const QString& fileName, const QString& 
 QString ArchiveError::message() const
 {
     const QString name = m_fileName.isEmpty() ? QStringLiteral("an unnamed file") : m_fileName;
+    QString text;
     switch (m_cause) {
     case EndOfFile: return QString("An attempt was made to read past the end of %1.").arg(name);
     case BadFormat:
         return m_detail.isEmpty() ? QString("%1 has an unexpected format.").arg(name)
                                   : QString("%1 has an unexpected format: %2").arg(name, m_detail);
-    case FileNotFound: return QString("%1 was not found.").arg(name);
-    case AccessDenied: return QString("%1 could not be accessed.").arg(name);
-    case WriteFailed: return QString("An error occurred while writing %1.").arg(name);
-    case Generic: break;
+    case FileNotFound: text = QString("%1 was not found.").arg(name); break;
+    case AccessDenied: text = QString("%1 could not be accessed.").arg(name); break;
+    case WriteFailed: text = QString("An error occurred while writing %1.").arg(name); break;
+    case Generic:
+        text = QString("An unexpected error occurred while accessing %1.").arg(name);
+        break;
     }
-    return QString("An unexpected error occurred while accessing %1.").arg(name);
+    // The system's reason ("Permission denied", "No space left on device")
+    // tells the user what to do about it.
+    if (m_detail.isEmpty() || m_detail == QLatin1String("Unknown error"))
+        return text;
+    return text + QLatin1Char(' ') + m_detail + (m_detail.endsWith('.') ? "" : ".");
 }
 
 Archive::Archive(QIODevice* device, Mode mode, const QString& fileName)
@@ -97,12 +105,31 @@ void Archive::write(const void* data, qint64 n)
     }
 }
 
+namespace {
+
+// Why a write failed: Qt's text when it has one, else the system's own for
+// the call that failed (Qt reports a short write or a failed final flush as
+// "Unknown error").
+QString writeFailure(const QIODevice& device, int err)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (file && file->error() != QFileDevice::NoError &&
+        device.errorString() != QLatin1String("Unknown error"))
+        return device.errorString();
+    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : device.errorString();
+}
+
+} // namespace
+
 void Archive::flush()
 {
     if (m_mode != Store || m_len == 0)
         return;
-    if (m_device->write(m_buffer.constData(), m_len) != m_len)
-        throw ArchiveError(ArchiveError::WriteFailed, m_fileName, m_device->errorString());
+    errno = 0;
+    if (m_device->write(m_buffer.constData(), m_len) != m_len) {
+        const int err = errno;
+        throw ArchiveError(ArchiveError::WriteFailed, m_fileName, writeFailure(*m_device, err));
+    }
     m_len = 0;
 }
 
@@ -139,6 +166,10 @@ namespace {
 
 ArchiveError openError(const QString& path, const QFileDevice& file)
 {
+    // Qt's own text for a folder where a file belongs is not the system's.
+    if (QFileInfo(path).isDir())
+        return ArchiveError(ArchiveError::Generic, path,
+                            QString::fromLocal8Bit(std::strerror(EISDIR)));
     const auto cause = file.error() == QFileDevice::PermissionsError ? ArchiveError::AccessDenied
                        : QFileInfo::exists(path)                     ? ArchiveError::Generic
                                                                      : ArchiveError::FileNotFound;
@@ -164,6 +195,9 @@ void Archive::storeFile(const QString& path, const std::function<void(Archive&)>
     Archive ar(&file, Store, path);
     body(ar); // on a throw the QSaveFile is discarded and the old file stays
     ar.flush();
-    if (!file.commit())
-        throw ArchiveError(ArchiveError::WriteFailed, path, file.errorString());
+    errno = 0;
+    if (!file.commit()) {
+        const int err = errno;
+        throw ArchiveError(ArchiveError::WriteFailed, path, writeFailure(file, err));
+    }
 }

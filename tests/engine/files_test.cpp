@@ -9,7 +9,29 @@
 #include <filesystem>
 #include <functional>
 
+#include <csignal>
+#include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+// The engine's file calls, in order, seen through the C library's own
+// functions (the test binary's definitions come first for the engine).
+std::vector<std::string> g_fileCalls;
+
+extern "C" int fsync(int fd)
+{
+    g_fileCalls.push_back("fsync");
+    static auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    g_fileCalls.push_back("rename");
+    static auto real =
+        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}
 
 namespace {
 
@@ -291,3 +313,87 @@ TEST_F(FilesTest, LaserFontGlyphPaths)
 }
 
 } // namespace
+
+namespace {
+
+const std::vector<std::pair<const char*, std::function<bool(const char*)>>>& everySave()
+{
+    static const std::vector<std::pair<const char*, std::function<bool(const char*)>>> saves = {
+        {"catalogue", [](const char* p) { return savecat(1, p); }},
+        {"picture", [](const char* p) { return displaysavepic(1, p, 4); }},
+        {"palette", [](const char* p) { return displaysavepal(1, 0, p); }},
+        {"ILDA", [](const char* p) { return displayexportilda(1, p, 4, 4); }},
+    };
+    return saves;
+}
+
+// The names in a folder.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Every save reaches the disk before it replaces the old file, and a save
+// over a symbolic link writes the link's target and keeps the link.
+TEST_F(FilesTest, SavesAreDurableAndWriteThroughSymbolicLinks)
+{
+    namespace fs = std::filesystem;
+    putRaw(1, 4, kExtremes);
+    for (const auto& [what, save] : everySave()) {
+        SCOPED_TRACE(what);
+        const std::string folder = file(what);
+        fs::create_directories(folder + "/real");
+        const std::string target = folder + "/real/target";
+        const std::string link = folder + "/link";
+        writeBytes(target, {1, 2, 3});
+        fs::create_symlink("real/target", link);
+
+        g_fileCalls.clear();
+        ASSERT_TRUE(save(link.c_str()));
+        EXPECT_EQ(g_fileCalls, (std::vector<std::string>{"fsync", "rename"}));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_GT(fs::file_size(target), 3u);
+        EXPECT_EQ(namesIn(folder + "/real"), std::vector<std::string>{"target"});
+    }
+}
+
+// A save that fails on the way (here: the file grows past the process's size
+// limit) keeps the old file, leaves no temporary behind and names the
+// system's reason.
+TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
+{
+    putRaw(1, 4, kExtremes);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    for (const auto& [what, save] : everySave()) {
+        SCOPED_TRACE(what);
+        const std::string folder = file(what);
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/out";
+        writeBytes(path, {7});
+        rlimit small = old;
+        small.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = save(path.c_str());
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(saved);
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("File too large"));
+        EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>{7});
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out"});
+
+        const std::string folderAsFile = folder + "/sub";
+        std::filesystem::create_directories(folderAsFile);
+        EXPECT_FALSE(save(folderAsFile.c_str()));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("Is a directory"));
+        EXPECT_FALSE(save((folder + "/missing/x").c_str()));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}

@@ -149,7 +149,6 @@ TEST_F(IldaTest, FaultsOfRealFiles)
          IldaFile().section(0, three, fullNames).section(2, {{1, 2, 3}}, fullNames).end(),
          {3}});
     cases.push_back({"last-point bits anywhere", IldaFile().section(0, three).end(), {3}});
-    cases.push_back({"empty file", IldaFile(), {}});
     cases.push_back(
         {"short garbage after the last section", IldaFile().section(0, one).raw({0, 0, 0}), {1}});
     cases.push_back({"last section cut short",
@@ -197,6 +196,28 @@ TEST_F(IldaTest, FaultsOfRealFiles)
                                              (stored == 1 ? " frame was" : " frames were") +
                                              " imported."));
         }
+    }
+}
+
+// A file in which the import finds no frame at all says so and changes nothing.
+TEST_F(IldaTest, AFileWithoutAnyFrameSaysSo)
+{
+    const std::vector<std::vector<int>> one = {{0, 0, 0, 0x80, 1}};
+    const std::pair<const char*, IldaFile> cases[] = {
+        {"empty file", IldaFile()},
+        {"end header first", IldaFile().end().section(0, one)},
+        {"colour table alone", IldaFile().section(2, {{1, 2, 3}, {4, 5, 6}}).end()},
+        {"a header cut short", IldaFile().raw({'I', 'L', 'D', 'A', 0, 0})},
+    };
+    for (const auto& [what, file] : cases) {
+        SCOPED_TRACE(what);
+        halvern_reset_for_tests();
+        putFrame(1, 100, {TestPoint{}, TestPoint{}});
+        EXPECT_EQ(import(file, 100), 0);
+        EXPECT_EQ(displaygetpic(1, 100), 2);
+        EXPECT_THAT(halvern_last_error(), ::testing::AnyOf(::testing::HasSubstr("no frame"),
+                                                           ::testing::HasSubstr("first frame")));
+        EXPECT_FALSE(displayimportilda(1, this->file("in.ild").c_str(), 100));
     }
 }
 

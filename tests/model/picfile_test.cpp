@@ -291,14 +291,38 @@ TEST_F(PicFile, TextAndImageFilesAreNotPictures)
     }
 }
 
-TEST_F(PicFile, CountsOutsideTheRangeAreLimited)
+// A count the file cannot hold (negative as read, as 60000 is, or more than
+// the records that follow) is refused and the picture stays as it was; more
+// than 10000 records that are all there read 10000.
+TEST_F(PicFile, ImpossibleCountsAreRefusedAndLargeOnesLimited)
 {
-    // A negative count reads no point; more than 10000 records read 10000.
-    writeAll(data.file("neg.pic"), header(1024, 0, -5) + QByteArray(11, '\0'));
-    auto o = blankedAt(3, {});
-    o->LoadFile(data.file("neg.pic"));
-    EXPECT_EQ(o->GetPointCount(), 0);
+    struct Case {
+        const char* name;
+        int version, count, records, recordSize;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"neg.pic", 1024, -5, 1, 11, "impossible number of points"},
+        {"60000.pic", 1024, 60000 - 65536, 200, 11, "impossible number of points"},
+        {"old60000.pic", 1000, 60000 - 65536, 200, 8, "impossible number of points"},
+        {"short.pic", 1024, 10002, 10001, 11, "read past the end"},
+        {"oldshort.pic", 1000, 10005, 10000, 8, "read past the end"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        writeAll(data.file(c.name),
+                 header(c.version, 1, c.count) + QByteArray(c.recordSize * c.records, '\0'));
+        auto o = blankedAt(3, {});
+        try {
+            o->LoadFile(data.file(c.name));
+            ADD_FAILURE() << "read as a picture";
+        } catch (const ArchiveError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.says));
+        }
+        EXPECT_EQ(o->GetPointCount(), 3);
+    }
 
+    auto o = blankedAt(3, {});
     writeAll(data.file("many.pic"), header(1024, 0, 10001) + QByteArray(11 * 10001, '\0'));
     o->LoadFile(data.file("many.pic"));
     EXPECT_EQ(o->GetPointCount(), 10000);

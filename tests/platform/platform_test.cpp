@@ -13,6 +13,10 @@
 #include <QSettings>
 
 #include <clocale>
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 TEST(Profile, EachReaderKeepsItsOwnDefaultUntilAValueIsWritten)
 {
@@ -132,6 +136,65 @@ TEST_F(DataFolderTest, AFailedStoreLeavesTheOldFileAndAMissingFileIsReported)
     }
     EXPECT_THROW(Archive::storeFile(data.file("no/such/folder/x.bin"), [](Archive&) {}),
                  ArchiveError);
+}
+
+// A failed open or save says why, after the program's own sentence.
+TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
+{
+    QDir().mkpath(data.file("folder"));
+    auto messageOf = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const ArchiveError& e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* reason;
+    };
+    const QString folder = data.file("folder");
+    const Case cases[] = {
+        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, "Is a directory."},
+        {"save over a folder", [&] { Archive::storeFile(folder, [](Archive&) {}); },
+         "Is a directory."},
+        {"open a missing file", [&] { Archive::loadFile(data.file("none"), [](Archive&) {}); },
+         "No such file or directory."},
+        {"save into a missing folder",
+         [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
+         "No such file or directory."},
+        {"save past the size limit",
+         [&] {
+             const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+             rlimit old{};
+             ::getrlimit(RLIMIT_FSIZE, &old);
+             rlimit small = old;
+             small.rlim_cur = 8;
+             ::setrlimit(RLIMIT_FSIZE, &small);
+             struct Restore {
+                 rlimit limit;
+                 void (*handler)(int);
+                 ~Restore()
+                 {
+                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                     std::signal(SIGXFSZ, handler);
+                 }
+             } restore{old, handler};
+             Archive::storeFile(data.file("big"), [](Archive& ar) {
+                 const QByteArray bytes(100000, 'x');
+                 ar.write(bytes.constData(), bytes.size());
+             });
+         },
+         "File too large."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = messageOf(c.act);
+        EXPECT_TRUE(text.endsWith(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
+    }
 }
 
 TEST(Paths, DirectoryAndTitleSplitAPathTheStandardWay)
