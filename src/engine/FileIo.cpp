@@ -33,7 +33,9 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = "The path does not name a readable file.";
+        error = S_ISDIR(st.st_mode)
+                    ? std::string("The file could not be opened: ") + std::strerror(EISDIR) + "."
+                    : "The path does not name a readable file.";
         return false;
     }
     if (std::uint64_t(st.st_size) > maxBytes) {

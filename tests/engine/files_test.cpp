@@ -395,5 +395,18 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
         EXPECT_FALSE(save((folder + "/missing/x").c_str()));
         EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
     }
+    // Opening says why too.
+    const std::vector<std::pair<const char*, std::function<bool(const char*)>>> loads = {
+        {"catalogue", [](const char* p) { return loadcat(1, p); }},
+        {"picture", [](const char* p) { return displayloadpic(1, p, 4); }},
+        {"palette", [](const char* p) { return displayloadpal(1, 0, p); }},
+    };
+    for (const auto& [what, load] : loads) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(load(file(what).c_str())); // the folder of the saves above
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("Is a directory"));
+        EXPECT_FALSE(load(file("none").c_str()));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
+    }
     std::signal(SIGXFSZ, oldHandler);
 }
