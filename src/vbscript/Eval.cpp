@@ -273,7 +273,7 @@ Value Runtime::newObject(const Expr& e)
     ClassDef* cls = e.global ? e.global->cls : nullptr;
     if (!cls) {
         if (e.name == "regexp")
-            return Value::object(makeRegExp());
+            return Value::object(makeRegExp(*this));
         raiseNamed(err::ClassNotDefined, e.written);
     }
     auto* obj = new ClassInstance(*this, *cls);

@@ -132,6 +132,8 @@ void Runtime::run(const String& text, int firstLine)
     m_stackLimit = stackLimit(&base, kStackReserve);
     m_stopping = false;
     m_countdown = kCheckInterval;
+    m_line = -1;
+    m_column = -1;
     auto shift = [firstLine](ScriptError& e) {
         e.line = (e.line < 0 ? 0 : e.line) + firstLine;
         if (e.column < 0)
@@ -168,18 +170,16 @@ void Runtime::run(const String& text, int firstLine)
 
 namespace {
 
-// An error of code made from text is reported at the statement that ran
-// the text, which the script's author can find.
+// An error or a stop in code made from text is reported at the statement
+// that ran the text, which the script's author can find.
 struct ReplaceErrorPlace {
     template <class F> static auto run(F f) -> decltype(f())
     {
         try {
             return f();
         } catch (ScriptError& e) {
-            if (!e.stop) {
-                e.line = -1;
-                e.column = -1;
-            }
+            e.line = -1;
+            e.column = -1;
             throw;
         }
     }
@@ -190,7 +190,13 @@ struct ReplaceErrorPlace {
 void Runtime::execute(const String& text, bool global)
 {
     checkStack();
+    // Lines of the text count from its own start: a later stop names the
+    // statement that ran it.
+    const int line = m_line;
+    const int column = m_column;
     ReplaceErrorPlace::run([&] { executeText(text, global); });
+    m_line = line;
+    m_column = column;
 }
 
 void Runtime::executeText(const String& text, bool global)

@@ -91,6 +91,13 @@ public:
     void run(const String& text, int firstLine);
     void setStepLimit(std::uint64_t steps) { m_stepLimit = steps; }
     void requestStop() { m_stopRequested = true; }
+    // For work that runs long inside one statement (a regular expression's
+    // match): counts its steps and lets the host keep its windows alive.
+    // False when the script is to stop; the caller then unwinds its own
+    // work and calls stopNow().
+    bool keepGoing(std::uint64_t steps);
+    // Ends the script as stopped, naming the statement that was running.
+    [[noreturn]] void stopNow();
     ScriptHost& host() { return m_host; }
     ErrObject& errObject() { return *m_err; }
     Value errValue() const;
@@ -198,6 +205,9 @@ private:
     const char* m_stackLimit = nullptr;
 
     int m_countdown = 0;
+    // The statement that ran last, named when the script is stopped.
+    int m_line = -1;
+    int m_column = -1;
     std::uint64_t m_steps = 0;
     std::uint64_t m_stepLimit = 0;
     std::atomic<bool> m_stopRequested{false};

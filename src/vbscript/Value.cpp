@@ -18,9 +18,16 @@ thread_local std::size_t t_used = 0;
 
 void take(std::size_t bytes)
 {
-    if (bytes > kMemoryBudget || t_used > kMemoryBudget - bytes)
+    if (!tryTake(bytes))
         err::raise(err::OutOfMemory);
+}
+
+bool tryTake(std::size_t bytes) noexcept
+{
+    if (bytes > kMemoryBudget || t_used > kMemoryBudget - bytes)
+        return false;
     t_used += bytes;
+    return true;
 }
 
 void give(std::size_t bytes) noexcept

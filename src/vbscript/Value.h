@@ -46,6 +46,9 @@ constexpr std::size_t kMemoryBudget = 1024u * 1024 * 1024;
 namespace memory {
 // Takes bytes from the budget; Out of memory when it has not that many.
 void take(std::size_t bytes);
+// As take, for code that cannot throw: false when the budget has not that
+// many.
+bool tryTake(std::size_t bytes) noexcept;
 void give(std::size_t bytes) noexcept;
 std::size_t used();
 } // namespace memory

@@ -114,6 +114,70 @@ TEST(Limits, StepLimitAndStopEndAnEndlessLoop)
     EXPECT_EQ(impatient.shown, ""); // a stopped script runs no more script code
 }
 
+// A nested repeat on a text it cannot match fails in 2^40 ways: hours of
+// matching unless the match ends with the script.
+const std::string kEndlessMatch = "Set re = New RegExp\n"
+                                  "re.Pattern = \"^(a+)+$\"\n"
+                                  "x = re.Test(String(40, \"a\") & \"b\")\n"
+                                  "MsgBox \"not stopped\"";
+
+TEST(Limits, AStopEndsARunningMatch)
+{
+    TestHost host;
+    vbs::Interpreter interpreter(host);
+    std::thread stopper([&interpreter] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        interpreter.requestStop();
+    });
+    try {
+        interpreter.run(kEndlessMatch, 1);
+        ADD_FAILURE() << "not stopped";
+    } catch (const vbs::ScriptError& e) {
+        EXPECT_TRUE(e.stop);
+        EXPECT_EQ(e.line, 3); // the line of the match
+    }
+    stopper.join();
+    EXPECT_EQ(host.shown, "");
+
+    // The host is asked during the match, as between statements: the
+    // editor's windows stay alive and its Stop is seen.
+    struct Impatient : TestHost {
+        bool keepRunning() override { return ++calls < 50; }
+        int calls = 0;
+    } impatient;
+    const auto stopped = vbs::runLimited(kEndlessMatch, impatient, 0);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_TRUE(stopped->stop);
+    EXPECT_EQ(impatient.calls, 50);
+}
+
+TEST(Limits, AStopNamesTheStatementThatWasRunning)
+{
+    struct StopLater : TestHost {
+        bool keepRunning() override { return ++calls < 20; }
+        int calls = 0;
+    };
+    const std::vector<std::pair<std::string, int>> cases = {
+        // The loop's body, not its first line.
+        {"x = 0\nDo\n x = x + 1\nLoop", 3},
+        {"For i = 1 To 100000000\n\n y = i\nNext", 3},
+        {"Sub Work\n Do\n  z = z + 1\n Loop\nEnd Sub\nWork", 3},
+        // Code made from text is named by the statement that ran it.
+        {"x = 1\nExecute \"Do: y = y + 1: Loop\"", 2},
+    };
+    for (const auto& [script, line] : cases) {
+        StopLater host;
+        vbs::Interpreter interpreter(host);
+        try {
+            interpreter.run(script, 1);
+            ADD_FAILURE() << script;
+        } catch (const vbs::ScriptError& e) {
+            EXPECT_TRUE(e.stop) << script;
+            EXPECT_EQ(e.line, line) << script;
+        }
+    }
+}
+
 TEST(Limits, LinesCountFromTheFirstLine)
 {
     TestHost host;
