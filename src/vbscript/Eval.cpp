@@ -334,6 +334,9 @@ void Runtime::assign(const Expr& target, Value value, bool isSet)
         if (!v)
             raiseNamed(err::IllegalAssignment, target.written);
         if (!target.hasArgs) {
+            // An array declared with bounds keeps them: it is never replaced.
+            if (v->isArray() && v->arr()->fixed)
+                raiseNamed(err::IllegalAssignment, target.written);
             *v = std::move(value);
             return;
         }
