@@ -58,16 +58,17 @@ Flow Runtime::exec(const Stmt& s)
             throw;
         m_err->set(e);
     } catch (const std::bad_alloc&) {
-        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        ScriptError e = outOfMemory(s.line, s.column);
         if (!m_frame->resumeNext)
             throw e;
         m_err->set(e);
     } catch (const std::length_error&) {
-        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        ScriptError e = outOfMemory(s.line, s.column);
         if (!m_frame->resumeNext)
             throw e;
         m_err->set(e);
     }
+    keepReserve();
     if (!m_pendingTerminates.empty())
         runTerminates();
     return f;
@@ -381,6 +382,12 @@ void Runtime::execErase(const Stmt& s)
             *var = Value::array(ArrayData::unallocated());
         }
     }
+}
+
+ScriptError Runtime::outOfMemory(int line, int column)
+{
+    m_reserve.reset(); // room to make the error and wind the script up
+    return ScriptError(err::OutOfMemory, err::description(err::OutOfMemory), line, column);
 }
 
 void Runtime::checkpoint()

@@ -114,7 +114,13 @@ struct Found {
 
 class Collection : public ScriptObject {
 public:
-    Collection(std::vector<Value> items, String type) : m_items(std::move(items)), m_type(type) {}
+    Collection(std::vector<Value> items, const char16_t* type)
+        : m_items(std::move(items)), m_type(type),
+          m_counted(memory::block(m_items.capacity() * sizeof(Value)))
+    {
+        memory::take(m_counted);
+    }
+    ~Collection() override { memory::give(m_counted); }
     Value get(std::string_view name, Args a) override
     {
         if (name.empty() || name == "item") {
@@ -139,13 +145,17 @@ public:
 
 private:
     std::vector<Value> m_items;
-    String m_type;
+    const char16_t* m_type;
+    std::size_t m_counted; // the list's storage, taken from the budget
 };
 
 class Match : public ScriptObject {
 public:
     explicit Match(const Found& f) : m_value(f.value), m_index(f.position)
     {
+        if (m_value.capacity() > String().capacity())
+            m_counted = memory::block((m_value.capacity() + 1) * sizeof(char16_t));
+        memory::take(m_counted);
         std::vector<Value> subs;
         subs.reserve(f.groups.size());
         for (const auto& g : f.groups)
@@ -165,11 +175,13 @@ public:
             return Value::object(m_submatches.get());
         err::raise(err::NoSuchMember);
     }
+    ~Match() override { memory::give(m_counted); }
     String typeName() const override { return u"IMatch2"; }
 
 private:
     String m_value;
     std::size_t m_index;
+    std::size_t m_counted = 0; // the text's storage, taken from the budget
     Ref<ScriptObject> m_submatches;
 };
 

@@ -8,6 +8,9 @@
 #include "vbscript/Parser.h"
 #include "vbscript/Text.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <pthread.h>
 
 namespace vbs {
@@ -134,29 +137,33 @@ void Runtime::run(const String& text, int firstLine)
     m_countdown = kCheckInterval;
     m_line = -1;
     m_column = -1;
+    keepReserve();
     auto shift = [firstLine](ScriptError& e) {
         e.line = (e.line < 0 ? 0 : e.line) + firstLine;
         if (e.column < 0)
             e.column = 0;
     };
     std::unique_ptr<Unit> unit;
-    try {
-        unit = compile(text, nullptr);
-        m_optionExplicit = unit->optionExplicit;
-    } catch (ScriptError& e) {
-        shift(e);
-        releaseAll();
-        throw;
-    }
     Frame global;
-    m_frame = &global;
     try {
-        runUnit(*unit, global);
-        // The script's end releases its objects; their Class_Terminate runs.
-        for (GlobalEntry& g : m_globalStore) {
-            Value gone = std::move(g.value);
+        try {
+            unit = compile(text, nullptr);
+            m_optionExplicit = unit->optionExplicit;
+            m_frame = &global;
+            runUnit(*unit, global);
+            // The script's end releases its objects; their Class_Terminate runs.
+            for (GlobalEntry& g : m_globalStore) {
+                Value gone = std::move(g.value);
+            }
+            runTerminates();
+        } catch (const std::bad_alloc&) {
+            // The machine ran out before the budget did (the text of a huge
+            // script, an address-space limit): the script ends as out of
+            // memory and everything it made is released.
+            throw outOfMemory(m_line, m_column);
+        } catch (const std::length_error&) {
+            throw outOfMemory(m_line, m_column);
         }
-        runTerminates();
     } catch (ScriptError& e) {
         shift(e);
         m_frame = &global;
@@ -166,6 +173,7 @@ void Runtime::run(const String& text, int firstLine)
     }
     releaseAll();
     m_frame = nullptr;
+    m_reserve.reset();
 }
 
 namespace {
@@ -250,15 +258,16 @@ void Runtime::releaseAll()
         obj->release();
     m_pendingTerminates.clear();
     // Objects still alive refer to each other: empty them so that all go.
-    std::vector<Ref<ScriptObject>> alive;
-    for (Container* c : m_live)
-        alive.emplace_back(c);
-    for (Ref<ScriptObject>& r : alive)
-        static_cast<Container*>(r.get())->clearContents();
-    alive.clear();
-    for (Container* c : m_live)
-        c->runtime = nullptr; // held by the host: they outlive the script
-    m_live.clear();
+    // One at a time, each out of the list first, so that this needs no
+    // memory (it also runs when memory ran out). Those the host still holds
+    // outlive the script without it.
+    while (!m_live.empty()) {
+        Container* c = *m_live.begin();
+        m_live.erase(m_live.begin());
+        c->runtime = nullptr;
+        const Ref<ScriptObject> keep(c);
+        c->clearContents();
+    }
     m_err->clear();
     m_dying = wasDying;
 }
