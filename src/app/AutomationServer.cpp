@@ -124,7 +124,10 @@ QJsonValue AutomationServer::dispatch(const QString& method, const QJsonArray& p
         box.title = QStringLiteral("Hello world !");
         box.text = QStringLiteral("The Vextor document greets you.");
         box.icon = MessageRequest::Information;
-        MessageBox::show(box);
+        // Without a screen nobody could close the box, and the client would
+        // wait for ever: it is answered as OK at once.
+        if (MessageBox::canShow())
+            MessageBox::show(box);
         return QJsonValue::Null;
     }
     if (method == QLatin1String("LoadFromFile") || method == QLatin1String("SaveToFile")) {

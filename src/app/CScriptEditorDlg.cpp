@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,8 +20,9 @@
 namespace {
 
 const char* const kScriptFilter = "Script files (*.scr)|*.scr|All files (*.*)|*.*||";
-// Scripts are small texts; a larger file is not one.
-constexpr qint64 kMaxScriptFile = 16 * 1024 * 1024;
+// Scripts are small texts; a larger file is not one, and the edit would
+// take seconds to lay it out, the editor frozen meanwhile.
+constexpr qint64 kMaxScriptFile = 1024 * 1024;
 
 } // namespace
 
@@ -109,6 +111,10 @@ void CScriptEditorDlg::OnOpen()
         return;
     QByteArray bytes;
     try {
+        // Refused before anything is read when the size says so already.
+        if (QFileInfo(path).size() > kMaxScriptFile)
+            throw ArchiveError(ArchiveError::BadFormat, path,
+                               QStringLiteral("The file is too large for a script."));
         Archive::loadFile(path, [&bytes](Archive& ar) {
             char buffer[Archive::kBufferSize];
             qint64 n;

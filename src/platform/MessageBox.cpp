@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -58,6 +59,15 @@ MessageAnswer show(const MessageRequest& request)
     case QMessageBox::Ignore: return MessageAnswer::Ignore;
     default: return MessageAnswer::Ok;
     }
+}
+
+bool canShow()
+{
+    if (responder())
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return QGuiApplication::primaryScreen() && platform != QLatin1String("offscreen") &&
+           platform != QLatin1String("minimal");
 }
 
 void error(const QString& text, QWidget* parent)

@@ -24,6 +24,9 @@ using MessageResponder = std::function<MessageAnswer(const MessageRequest&)>;
 namespace MessageBox {
 
 MessageAnswer show(const MessageRequest& request);
+// Whether a box shown now can be seen and answered: false without a screen
+// (the offscreen platform of a hidden instance), where nobody could close it.
+bool canShow();
 // An error message with one OK button.
 void error(const QString& text, QWidget* parent = nullptr);
 // A Yes/No question; true for Yes.

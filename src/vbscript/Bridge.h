@@ -16,10 +16,14 @@ namespace vbs {
 
 using Args = std::span<const Value>;
 
-// A reference-counted object. Errors are thrown as ScriptError.
+// A reference-counted object. Errors are thrown as ScriptError. Objects
+// are allocated from the script's memory budget.
 class ScriptObject {
 public:
     virtual ~ScriptObject() = default;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // Reads a property or calls a method for its value: `v = o.Name(args)`.
     // The name is lower case; "" is the default member (`o(args)`, or the
@@ -47,7 +51,9 @@ protected:
     virtual void lastReleased() noexcept;
 
 private:
+    friend void destroy(ScriptObject* o) noexcept;
     int m_refs = 0;
+    ScriptObject* m_nextDead = nullptr; // waiting to be deleted (see destroy)
 };
 
 // An owning pointer to a ScriptObject.

@@ -65,7 +65,7 @@ void addMiscBuiltins(BuiltinTable& t)
                                  return Value::object(makeFileSystem());
                              }
                              if (key == "vbscript.regexp")
-                                 return Value::object(makeRegExp());
+                                 return Value::object(makeRegExp(rt));
                              Ref<ScriptObject> o = rt.host().createObject(progId);
                              if (!o)
                                  err::raise(err::CannotCreate, progId);

@@ -206,10 +206,15 @@ void Runtime::classPut(ClassInstance& obj, std::string_view name, Args args, con
     callProcedure(*p, &obj, nullptr, all);
 }
 
-void Runtime::scheduleTerminate(ClassInstance* obj)
+bool Runtime::scheduleTerminate(ClassInstance* obj) noexcept
 {
+    try {
+        m_pendingTerminates.push_back(obj);
+    } catch (...) {
+        return false;
+    }
     obj->addRef();
-    m_pendingTerminates.push_back(obj);
+    return true;
 }
 
 // ---- ClassInstance ----
@@ -245,9 +250,10 @@ ClassInstance::~ClassInstance()
 
 void ClassInstance::clearContents()
 {
-    std::vector<Value> gone;
-    gone.swap(fields);
-    fields.resize(gone.size());
+    // Field by field, allocating nothing: this runs when memory ran out.
+    for (Value& f : fields) {
+        Value gone = std::move(f);
+    }
 }
 
 Value ClassInstance::get(std::string_view name, Args args)
@@ -278,8 +284,10 @@ void ClassInstance::lastReleased() noexcept
 {
     if (runtime && cls->terminate && !terminated && runtime->acceptsTerminate()) {
         terminated = true;
-        runtime->scheduleTerminate(this);
-        return;
+        // Without memory for the list the object goes without its
+        // Class_Terminate.
+        if (runtime->scheduleTerminate(this))
+            return;
     }
     destroy(this);
 }

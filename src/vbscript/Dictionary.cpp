@@ -82,6 +82,7 @@ public:
                 err::raise(err::ElementNotFound);
             Entry gone = std::move(m_entries[it->second]);
             m_entries[it->second] = Entry();
+            m_textBytes -= std::min(m_textBytes, textBytes(it->first));
             m_index.erase(it);
             compact();
             return {};
@@ -118,9 +119,11 @@ public:
             if (m_index.count(renamed))
                 err::raise(err::KeyExists);
             const std::size_t at = it->second;
+            m_textBytes -= std::min(m_textBytes, textBytes(it->first));
             m_index.erase(it);
             m_entries[at].key = value;
             m_index[renamed] = at;
+            m_textBytes += textBytes(renamed);
             return;
         }
         if (name == "comparemode") {
@@ -149,6 +152,7 @@ public:
         std::vector<Entry> gone;
         gone.swap(m_entries);
         m_index.clear();
+        m_textBytes = 0;
     }
 
 private:
@@ -186,12 +190,30 @@ private:
     {
         if (m_entries.size() >= kMaxArrayItems)
             err::raise(err::OutOfMemory);
-        if (m_entries.size() * kEntryBytes >= m_counted) {
-            memory::take(kEntryBytes * 8);
-            m_counted += kEntryBytes * 8;
+        const std::size_t text = textBytes(k);
+        if ((m_entries.size() + 1) * kEntryBytes + m_textBytes + text > m_counted) {
+            const std::size_t more = kEntryBytes * 8 + text;
+            memory::take(more);
+            m_counted += more;
         }
-        m_index[k] = m_entries.size();
+        // Entry first, then index: memory may run out at either, and the
+        // two must stay in step.
         m_entries.push_back(Entry{keyValue, item, true});
+        try {
+            m_index[k] = m_entries.size() - 1;
+        } catch (...) {
+            m_entries.pop_back();
+            throw;
+        }
+        m_textBytes += text;
+    }
+
+    // The index's own copy of a text key.
+    static std::size_t textBytes(const Key& k)
+    {
+        return k.text.size() > String().capacity()
+                   ? memory::block((k.text.size() + 1) * sizeof(char16_t))
+                   : 0;
     }
 
     // Drops removed entries once they are many, keeping the order.
@@ -210,9 +232,14 @@ private:
             m_index[key(m_entries[i].key)] = i;
     }
 
-    // An entry's share of memory: the entry, its index node, its key's text.
-    static constexpr std::size_t kEntryBytes = 96;
-    std::size_t m_counted = 0; // bytes taken from the budget
+    // An entry's share of memory: the entry in a list that grows by
+    // doubling, its node in the index and its share of the index's buckets.
+    static constexpr std::size_t kEntryBytes =
+        2 * sizeof(Entry) +
+        memory::block(sizeof(std::pair<const Key, std::size_t>) + 2 * sizeof(void*)) +
+        2 * sizeof(void*);
+    std::size_t m_counted = 0;   // bytes taken from the budget
+    std::size_t m_textBytes = 0; // the index's text keys
     std::vector<Entry> m_entries;
     std::unordered_map<Key, std::size_t, KeyHash> m_index;
     std::int32_t m_compareMode = 0;

@@ -273,7 +273,7 @@ Value Runtime::newObject(const Expr& e)
     ClassDef* cls = e.global ? e.global->cls : nullptr;
     if (!cls) {
         if (e.name == "regexp")
-            return Value::object(makeRegExp());
+            return Value::object(makeRegExp(*this));
         raiseNamed(err::ClassNotDefined, e.written);
     }
     auto* obj = new ClassInstance(*this, *cls);
@@ -334,6 +334,9 @@ void Runtime::assign(const Expr& target, Value value, bool isSet)
         if (!v)
             raiseNamed(err::IllegalAssignment, target.written);
         if (!target.hasArgs) {
+            // An array declared with bounds keeps them: it is never replaced.
+            if (v->isArray() && v->arr()->fixed)
+                raiseNamed(err::IllegalAssignment, target.written);
             *v = std::move(value);
             return;
         }

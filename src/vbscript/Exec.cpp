@@ -44,6 +44,8 @@ Flow Runtime::execBlock(const Block& block)
 Flow Runtime::exec(const Stmt& s)
 {
     tick();
+    m_line = s.line;
+    m_column = s.column;
     Flow f = Flow::Normal;
     try {
         f = execStatement(s);
@@ -56,16 +58,17 @@ Flow Runtime::exec(const Stmt& s)
             throw;
         m_err->set(e);
     } catch (const std::bad_alloc&) {
-        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        ScriptError e = outOfMemory(s.line, s.column);
         if (!m_frame->resumeNext)
             throw e;
         m_err->set(e);
     } catch (const std::length_error&) {
-        ScriptError e(err::OutOfMemory, err::description(err::OutOfMemory), s.line, s.column);
+        ScriptError e = outOfMemory(s.line, s.column);
         if (!m_frame->resumeNext)
             throw e;
         m_err->set(e);
     }
+    keepReserve();
     if (!m_pendingTerminates.empty())
         runTerminates();
     return f;
@@ -381,18 +384,35 @@ void Runtime::execErase(const Stmt& s)
     }
 }
 
+ScriptError Runtime::outOfMemory(int line, int column)
+{
+    m_reserve.reset(); // room to make the error and wind the script up
+    return ScriptError(err::OutOfMemory, err::description(err::OutOfMemory), line, column);
+}
+
 void Runtime::checkpoint()
 {
     m_countdown = kCheckInterval;
-    m_steps += kCheckInterval;
+    if (!keepGoing(kCheckInterval))
+        stopNow();
+}
+
+bool Runtime::keepGoing(std::uint64_t steps)
+{
+    m_steps += steps;
+    return !(m_stepLimit && m_steps > m_stepLimit) &&
+           !m_stopRequested.load(std::memory_order_relaxed) && m_host.keepRunning() &&
+           !m_stopRequested.load(std::memory_order_relaxed);
+}
+
+void Runtime::stopNow()
+{
+    m_stopping = true;
     const bool overLimit = m_stepLimit && m_steps > m_stepLimit;
-    if (overLimit || m_stopRequested.load(std::memory_order_relaxed) || !m_host.keepRunning() ||
-        m_stopRequested.load(std::memory_order_relaxed)) {
-        m_stopping = true;
-        ScriptError e(0, overLimit ? "The script ran too long" : "The script was stopped");
-        e.stop = true;
-        throw e;
-    }
+    ScriptError e(0, overLimit ? "The script ran too long" : "The script was stopped", m_line,
+                  m_column);
+    e.stop = true;
+    throw e;
 }
 
 void Runtime::runTerminates()

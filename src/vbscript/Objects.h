@@ -28,7 +28,7 @@ public:
 
 ScriptObject* makeDictionary(Runtime& rt);
 ScriptObject* makeFileSystem();
-ScriptObject* makeRegExp();
+ScriptObject* makeRegExp(Runtime& rt);
 ScriptObject* makeFunctionRef(Runtime& rt, Procedure& p);
 
 } // namespace vbs

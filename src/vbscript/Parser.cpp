@@ -448,6 +448,7 @@ StmtPtr Parser::selectStatement()
     while (acceptWord("case")) {
         if (acceptWord("else")) {
             s->hasElse = true;
+            endOfStatement();
             s->elseBlock = block({"end"}, err::ExpectedEnd);
             break;
         }
@@ -455,6 +456,7 @@ StmtPtr Parser::selectStatement()
         do {
             c.values.push_back(expression());
         } while (peek().is(",") && (next(), true));
+        endOfStatement(); // the clause's statements follow after a colon or a new line
         c.body = block({"case", "end"}, err::ExpectedEnd);
         s->cases.push_back(std::move(c));
     }

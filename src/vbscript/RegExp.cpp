@@ -1,117 +1,126 @@
 // The RegExp object (New RegExp, CreateObject("VBScript.RegExp")) with its
-// Match, MatchCollection and SubMatches objects, on the standard library's
-// ECMAScript regular expressions, whose syntax the language's patterns
-// share.
+// Match, MatchCollection and SubMatches objects, on PCRE2 with the
+// JavaScript forms the language's patterns share. PCRE2 backtracks on the
+// heap, not on the machine stack, and its memory comes out of the script's
+// budget. Every pattern is compiled with automatic callouts: a match that
+// runs long lets the host keep its windows alive and ends when the script
+// is stopped.
 
 #include "vbscript/Objects.h"
-#include "vbscript/Text.h"
+#include "vbscript/Runtime.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <optional>
-#include <regex>
-
-#include <pthread.h>
 
 namespace vbs {
 
 namespace {
 
-std::wstring wide(const String& s)
-{
-    return std::wstring(s.begin(), s.end()); // one to one, so positions stay
-}
-
-String narrow(const std::wstring& s)
-{
-    String out;
-    out.reserve(s.size());
-    for (wchar_t c : s)
-        out += static_cast<char16_t>(c);
-    return out;
-}
-
-// The standard matcher backtracks by recursion, once or more per character
-// of the text (and of the pattern when it compiles): it runs on a stack as
-// large as the text needs, on a thread of its own when the caller's stack is
-// too small. Texts longer than kMaxBacktrackText use the library's automaton
-// matcher, which does not recurse per character but prefers the longest of
-// several alternatives.
-constexpr std::size_t kStackPerCharacter = 4096;
-constexpr std::size_t kBaseStack = 1024 * 1024;
-constexpr std::size_t kMaxBacktrackText = 50000;
-constexpr std::size_t kMaxText = 1000000;
 constexpr std::size_t kMaxPattern = 32768;
+// Callouts between two looks at the host (some tens of microseconds of
+// matching), and the statements they count as for the step limit.
+constexpr unsigned kCalloutsPerPoll = 4096;
+constexpr std::uint64_t kStepsPerPoll = Runtime::kCheckInterval;
 
-template <class R> struct StackJob {
-    R (*run)(void*);
-    void* context;
-    std::optional<R> result;
-    std::exception_ptr error;
-};
+// PCRE2's memory (compiled patterns, match data, backtracking frames) is
+// taken from the script's budget; a size header before each block says
+// how much to give back.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-template <class R> void* runJob(void* p)
+void* budgetMalloc(PCRE2_SIZE size, void*)
 {
-    auto* job = static_cast<StackJob<R>*>(p);
-    try {
-        job->result = job->run(job->context);
-    } catch (...) {
-        job->error = std::current_exception();
+    const std::size_t total = size + kHeader;
+    if (total < size || !memory::tryTake(total))
+        return nullptr;
+    auto* base = static_cast<char*>(std::malloc(total));
+    if (!base) {
+        memory::give(total);
+        return nullptr;
     }
-    return nullptr;
+    *reinterpret_cast<std::size_t*>(base) = total;
+    return base + kHeader;
 }
 
-// Calls f with at least `bytes` of stack.
-template <class F> auto withStack(std::size_t bytes, F f) -> decltype(f())
+void budgetFree(void* p, void*)
 {
-    using R = decltype(f());
-    if (remainingStack() > bytes)
-        return f();
-    StackJob<R> job{[](void* c) -> R { return (*static_cast<F*>(c))(); }, &f, {}, {}};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, bytes + kBaseStack);
-    pthread_t thread;
-    const int failed = pthread_create(&thread, &attr, &runJob<R>, &job);
-    pthread_attr_destroy(&attr);
-    if (failed)
-        err::raise(err::OutOfMemory);
-    pthread_join(thread, nullptr);
-    if (job.error)
-        std::rethrow_exception(job.error);
-    return std::move(*job.result);
+    if (!p)
+        return;
+    char* base = static_cast<char*>(p) - kHeader;
+    memory::give(*reinterpret_cast<std::size_t*>(base));
+    std::free(base);
 }
 
-// Numbers in a pattern (back-references \12, repeats {2,5}) stay small: the
-// library reads longer ones past its integers and expands repeats into as
-// many states.
-constexpr std::size_t kMaxRepeat = 10000;
+PCRE2_SPTR units(const String& s)
+{
+    return reinterpret_cast<PCRE2_SPTR>(s.data());
+}
 
-void checkPattern(const String& p)
+// Numbers in a pattern (back-references \12, repeats {2,5}) stay small:
+// larger ones are taken as errors of the pattern.
+constexpr std::size_t kMaxNumber = 10000;
+
+void checkNumbers(const String& p)
 {
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (p[i] < '0' || p[i] > '9' || (i > 0 && p[i - 1] >= '0' && p[i - 1] <= '9'))
             continue;
         std::size_t j = i;
         std::size_t value = 0;
-        while (j < p.size() && p[j] >= '0' && p[j] <= '9' && value <= kMaxRepeat)
+        while (j < p.size() && p[j] >= '0' && p[j] <= '9' && value <= kMaxNumber)
             value = value * 10 + static_cast<std::size_t>(p[j++] - '0');
         const char16_t before = i > 0 ? p[i - 1] : u' ';
-        if (value > kMaxRepeat && (before == '\\' || before == '{' || before == ','))
+        if (value > kMaxNumber && (before == '\\' || before == '{' || before == ','))
             err::raise(err::RegExpSyntax);
     }
 }
 
-// A match as plain data, made where the matcher ran.
+// What a callout sees: the runtime to ask whether the script goes on, and
+// what it found out for the caller of pcre2_match.
+struct Poll {
+    Runtime* runtime;
+    unsigned count = 0;
+    bool stopped = false;
+    std::exception_ptr error;
+};
+
+int onCallout(pcre2_callout_block*, void* data)
+{
+    auto* poll = static_cast<Poll*>(data);
+    if (++poll->count % kCalloutsPerPoll || !poll->runtime)
+        return 0;
+    // Nothing may be thrown through the matcher: the outcome is kept for
+    // the caller, and a negative answer abandons the match.
+    try {
+        if (poll->runtime->keepGoing(kStepsPerPoll))
+            return 0;
+        poll->stopped = true;
+    } catch (...) {
+        poll->error = std::current_exception();
+    }
+    return PCRE2_ERROR_CALLOUT;
+}
+
+// A match as plain data: its position, its text and its groups (nothing
+// for a group that took no part).
 struct Found {
     std::size_t position;
-    std::wstring value;
-    std::vector<std::optional<std::wstring>> groups;
+    String value;
+    std::vector<std::optional<String>> groups;
 };
 
 class Collection : public ScriptObject {
 public:
-    Collection(std::vector<Value> items, String type) : m_items(std::move(items)), m_type(type) {}
+    Collection(std::vector<Value> items, const char16_t* type)
+        : m_items(std::move(items)), m_type(type),
+          m_counted(memory::block(m_items.capacity() * sizeof(Value)))
+    {
+        memory::take(m_counted);
+    }
+    ~Collection() override { memory::give(m_counted); }
     Value get(std::string_view name, Args a) override
     {
         if (name.empty() || name == "item") {
@@ -136,17 +145,21 @@ public:
 
 private:
     std::vector<Value> m_items;
-    String m_type;
+    const char16_t* m_type;
+    std::size_t m_counted; // the list's storage, taken from the budget
 };
 
 class Match : public ScriptObject {
 public:
-    explicit Match(const Found& f) : m_index(f.position)
+    explicit Match(const Found& f) : m_value(f.value), m_index(f.position)
     {
-        m_value = narrow(f.value);
+        if (m_value.capacity() > String().capacity())
+            m_counted = memory::block((m_value.capacity() + 1) * sizeof(char16_t));
+        memory::take(m_counted);
         std::vector<Value> subs;
+        subs.reserve(f.groups.size());
         for (const auto& g : f.groups)
-            subs.push_back(g ? Value::string(narrow(*g)) : Value());
+            subs.push_back(g ? Value::string(*g) : Value());
         m_submatches = Ref<ScriptObject>(new Collection(std::move(subs), u"ISubMatches"));
     }
     Value get(std::string_view name, Args a) override
@@ -162,16 +175,43 @@ public:
             return Value::object(m_submatches.get());
         err::raise(err::NoSuchMember);
     }
+    ~Match() override { memory::give(m_counted); }
     String typeName() const override { return u"IMatch2"; }
 
 private:
     String m_value;
     std::size_t m_index;
+    std::size_t m_counted = 0; // the text's storage, taken from the budget
     Ref<ScriptObject> m_submatches;
 };
 
-class RegExp : public ScriptObject {
+// A compiled pattern with what matching it needs. Released by the runtime's
+// end like any container, so that no callout reaches a runtime gone.
+class RegExp : public Container {
 public:
+    explicit RegExp(Runtime& rt) : Container(&rt)
+    {
+        m_general = pcre2_general_context_create(&budgetMalloc, &budgetFree, nullptr);
+        if (m_general) {
+            m_compileContext = pcre2_compile_context_create(m_general);
+            m_matchContext = pcre2_match_context_create(m_general);
+        }
+        if (!m_compileContext || !m_matchContext) {
+            freeAll();
+            err::raise(err::OutOfMemory);
+        }
+        // Lines end at CR, LF or CR LF for ^, $ and ".", as in the
+        // language.
+        pcre2_set_newline(m_compileContext, PCRE2_NEWLINE_ANYCRLF);
+        // A match may run as long as the user lets it: no step or depth
+        // limit of its own, the budget limits its memory.
+        pcre2_set_match_limit(m_matchContext, UINT32_MAX);
+        pcre2_set_depth_limit(m_matchContext, UINT32_MAX);
+        pcre2_set_heap_limit(m_matchContext, static_cast<std::uint32_t>(kMemoryBudget / 1024));
+    }
+    ~RegExp() override { freeAll(); }
+    void clearContents() override {}
+
     Value get(std::string_view name, Args a) override
     {
         if (name == "pattern" || name == "ignorecase" || name == "global" || name == "multiline")
@@ -186,26 +226,18 @@ public:
             return Value::boolean(m_multiline);
         if (name == "test") {
             requireArgs(a, 1, 1);
-            const std::wstring s = text(a[0]);
-            const std::wregex& re = regex(s.size());
-            return Value::boolean(guarded(s.size(), [&] { return std::regex_search(s, re); }));
+            const String s = a[0].toString();
+            compile();
+            return Value::boolean(find(s, 0, 0));
         }
         if (name == "execute") {
             requireArgs(a, 1, 1);
-            return execute(text(a[0]));
+            return execute(a[0].toString());
         }
         if (name == "replace") {
             requireArgs(a, 2, 2);
-            const std::wstring s = text(a[0]);
-            const std::wstring with = wide(a[1].toString());
-            const std::wregex& re = regex(s.size());
-            const auto flags = m_global ? std::regex_constants::format_default
-                                        : std::regex_constants::format_first_only;
-            const std::wstring out =
-                guarded(s.size(), [&] { return std::regex_replace(s, re, with, flags); });
-            if (out.size() > kMaxStringLength)
-                err::raise(err::OutOfMemory);
-            return Value::string(narrow(out));
+            const String s = a[0].toString();
+            return replace(s, a[1].toString());
         }
         err::raise(err::NoSuchMember);
     }
@@ -223,90 +255,211 @@ public:
             m_multiline = value.toBool();
         else
             err::raise(err::NoSuchMember);
-        m_compiled.reset();
-        m_automaton.reset();
+        freeCode();
     }
 
     String typeName() const override { return u"IRegExp2"; }
 
 private:
-    static std::wstring text(const Value& v)
+    void freeCode()
     {
-        const String s = v.toString();
-        if (s.size() > kMaxText)
-            err::raise(err::OutOfMemory);
-        return wide(s);
+        pcre2_match_data_free(m_data);
+        pcre2_code_free(m_code);
+        m_data = nullptr;
+        m_code = nullptr;
     }
 
-    // Runs a matcher over a text of the length with the stack it needs.
-    template <class F> static auto guarded(std::size_t length, F f) -> decltype(f())
+    void freeAll()
     {
-        try {
-            return withStack(std::min(length, kMaxBacktrackText) * kStackPerCharacter, f);
-        } catch (const std::regex_error&) {
-            err::raise(err::RegExpSyntax);
-        }
+        freeCode();
+        pcre2_jit_stack_free(m_jitStack);
+        pcre2_match_context_free(m_matchContext);
+        pcre2_compile_context_free(m_compileContext);
+        pcre2_general_context_free(m_general);
+        m_jitStack = nullptr;
+        m_matchContext = nullptr;
+        m_compileContext = nullptr;
+        m_general = nullptr;
     }
 
-    const std::wregex& regex(std::size_t textLength)
+    void compile()
     {
+        if (m_code)
+            return;
         if (m_pattern.size() > kMaxPattern)
             err::raise(err::RegExpSyntax);
-        checkPattern(m_pattern);
-        auto flags = std::regex::ECMAScript;
+        checkNumbers(m_pattern);
+        // JavaScript's forms: \uhhhh and \xhh, [] and [^], a back-reference
+        // to a group not yet matched matches nothing, $ only at the end.
+        std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS |
+                                PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY |
+                                PCRE2_AUTO_CALLOUT;
         if (m_ignoreCase)
-            flags |= std::regex::icase;
+            options |= PCRE2_CASELESS;
         if (m_multiline)
-            flags |= std::regex::multiline;
-        const bool automaton = textLength > kMaxBacktrackText;
-        std::unique_ptr<std::wregex>& slot = automaton ? m_automaton : m_compiled;
-        if (!slot) {
-            if (automaton)
-                flags |= std::regex_constants::__polynomial;
-            const std::wstring pattern = wide(m_pattern);
-            slot = guarded(pattern.size(),
-                           [&] { return std::make_unique<std::wregex>(pattern, flags); });
+            options |= PCRE2_MULTILINE;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        m_code = pcre2_compile(units(m_pattern), m_pattern.size(), options, &error, &offset,
+                               m_compileContext);
+        if (!m_code)
+            err::raise(error == PCRE2_ERROR_HEAP_FAILED ? err::OutOfMemory : err::RegExpSyntax);
+        m_data = pcre2_match_data_create_from_pattern(m_code, m_general);
+        if (!m_data) {
+            freeCode();
+            err::raise(err::OutOfMemory);
         }
-        return *slot;
+        // Without the compiler (no executable memory) the interpreter runs.
+        pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE);
+        if (!m_jitStack) {
+            m_jitStack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, m_general);
+            if (m_jitStack)
+                pcre2_jit_stack_assign(m_matchContext, nullptr, m_jitStack);
+        }
     }
 
-    Value execute(const std::wstring& s)
+    // Looks for the next match from `start`; its bounds are then in
+    // ovector(). Ends the script when it was stopped during the match.
+    bool find(const String& s, std::size_t start, std::uint32_t options)
     {
-        const std::wregex& re = regex(s.size());
-        const bool global = m_global;
-        const std::vector<Found> found = guarded(s.size(), [&] {
-            std::vector<Found> out;
-            for (auto it = std::wsregex_iterator(s.begin(), s.end(), re);
-                 it != std::wsregex_iterator(); ++it) {
-                Found f{static_cast<std::size_t>(it->position(0)), it->str(0), {}};
-                for (std::size_t i = 1; i < it->size(); ++i)
-                    f.groups.push_back((*it)[i].matched ? std::optional<std::wstring>(it->str(i))
-                                                        : std::nullopt);
-                out.push_back(std::move(f));
-                if (!global || out.size() >= kMaxArrayItems)
+        Poll poll{runtime, 0, false, {}};
+        pcre2_set_callout(m_matchContext, &onCallout, &poll);
+        int rc = pcre2_match(m_code, units(s), s.size(), start, options, m_data, m_matchContext);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT) // too deep for the compiled code's stack
+            rc = pcre2_match(m_code, units(s), s.size(), start, options | PCRE2_NO_JIT, m_data,
+                             m_matchContext);
+        if (rc >= 0)
+            return true;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return false;
+        if (poll.error)
+            std::rethrow_exception(poll.error);
+        if (poll.stopped && runtime)
+            runtime->stopNow();
+        err::raise(err::OutOfMemory); // no memory, or a limit of the matcher
+    }
+
+    const PCRE2_SIZE* ovector() const { return pcre2_get_ovector_pointer(m_data); }
+    std::size_t groupCount() const { return pcre2_get_ovector_count(m_data) - 1; }
+
+    // Calls f for each match (the first only unless Global) while it
+    // returns true. After an empty match the next one is first looked for
+    // at the same place, not empty, and then from the next character on.
+    template <class F> void forEachMatch(const String& s, F f)
+    {
+        compile();
+        std::size_t start = 0;
+        std::uint32_t options = 0;
+        while (start <= s.size()) {
+            if (!find(s, start, options)) {
+                if (!options)
                     break;
+                options = 0;
+                ++start;
+                continue;
             }
-            return out;
-        });
+            const PCRE2_SIZE* ov = ovector();
+            if (!f(ov) || !m_global)
+                break;
+            options = ov[0] == ov[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
+            start = ov[1];
+        }
+    }
+
+    Value execute(const String& s)
+    {
         std::vector<Value> matches;
-        for (const Found& f : found)
+        forEachMatch(s, [&](const PCRE2_SIZE* ov) {
+            Found f{ov[0], s.substr(ov[0], ov[1] - ov[0]), {}};
+            for (std::size_t g = 1; g <= groupCount(); ++g) {
+                if (ov[2 * g] == PCRE2_UNSET)
+                    f.groups.emplace_back();
+                else
+                    f.groups.emplace_back(s.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+            }
             matches.push_back(Value::object(new Match(f)));
+            return matches.size() < kMaxArrayItems;
+        });
         return Value::object(new Collection(std::move(matches), u"IMatchCollection2"));
+    }
+
+    // The text with each match replaced by `with`, in which $1 to $99 stand
+    // for a group, $& for the match, $` and $' for the text before and
+    // after it and $$ for "$".
+    Value replace(const String& s, const String& with)
+    {
+        String out;
+        std::size_t copied = 0;
+        forEachMatch(s, [&](const PCRE2_SIZE* ov) {
+            out.append(s, copied, ov[0] - copied);
+            expand(with, s, ov, out);
+            copied = ov[1];
+            if (out.size() > kMaxStringLength)
+                err::raise(err::OutOfMemory);
+            return true;
+        });
+        out.append(s, copied);
+        return Value::string(std::move(out));
+    }
+
+    void expand(const String& with, const String& s, const PCRE2_SIZE* ov, String& out) const
+    {
+        const std::size_t groups = groupCount();
+        auto digit = [&with](std::size_t i) {
+            return i < with.size() && with[i] >= u'0' && with[i] <= u'9' ? with[i] - u'0' : -1;
+        };
+        auto group = [&](std::size_t g) {
+            if (ov[2 * g] != PCRE2_UNSET)
+                out.append(s, ov[2 * g], ov[2 * g + 1] - ov[2 * g]);
+        };
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            if (with[i] != u'$' || i + 1 == with.size()) {
+                out += with[i];
+                continue;
+            }
+            const char16_t c = with[i + 1];
+            const int d1 = digit(i + 1);
+            const int d2 = digit(i + 2);
+            if (c == u'$') {
+                out += u'$';
+            } else if (c == u'&') {
+                group(0);
+            } else if (c == u'`') {
+                out.append(s, 0, ov[0]);
+            } else if (c == u'\'') {
+                out.append(s, ov[1]);
+            } else if (d1 >= 0 && d2 >= 0 && d1 * 10 + d2 >= 1 &&
+                       static_cast<std::size_t>(d1 * 10 + d2) <= groups) {
+                group(static_cast<std::size_t>(d1 * 10 + d2));
+                i += 2;
+                continue;
+            } else if (d1 >= 1 && static_cast<std::size_t>(d1) <= groups) {
+                group(static_cast<std::size_t>(d1));
+            } else {
+                out += u'$';
+                continue;
+            }
+            ++i;
+        }
     }
 
     String m_pattern;
     bool m_ignoreCase = false;
     bool m_global = false;
     bool m_multiline = false;
-    std::unique_ptr<std::wregex> m_compiled;
-    std::unique_ptr<std::wregex> m_automaton;
+    pcre2_general_context* m_general = nullptr;
+    pcre2_compile_context* m_compileContext = nullptr;
+    pcre2_match_context* m_matchContext = nullptr;
+    pcre2_jit_stack* m_jitStack = nullptr;
+    pcre2_code* m_code = nullptr;
+    pcre2_match_data* m_data = nullptr;
 };
 
 } // namespace
 
-ScriptObject* makeRegExp()
+ScriptObject* makeRegExp(Runtime& rt)
 {
-    return new RegExp;
+    return new RegExp(rt);
 }
 
 } // namespace vbs

@@ -8,6 +8,9 @@
 #include "vbscript/Parser.h"
 #include "vbscript/Text.h"
 
+#include <new>
+#include <stdexcept>
+
 #include <pthread.h>
 
 namespace vbs {
@@ -132,29 +135,35 @@ void Runtime::run(const String& text, int firstLine)
     m_stackLimit = stackLimit(&base, kStackReserve);
     m_stopping = false;
     m_countdown = kCheckInterval;
+    m_line = -1;
+    m_column = -1;
+    keepReserve();
     auto shift = [firstLine](ScriptError& e) {
         e.line = (e.line < 0 ? 0 : e.line) + firstLine;
         if (e.column < 0)
             e.column = 0;
     };
     std::unique_ptr<Unit> unit;
-    try {
-        unit = compile(text, nullptr);
-        m_optionExplicit = unit->optionExplicit;
-    } catch (ScriptError& e) {
-        shift(e);
-        releaseAll();
-        throw;
-    }
     Frame global;
-    m_frame = &global;
     try {
-        runUnit(*unit, global);
-        // The script's end releases its objects; their Class_Terminate runs.
-        for (GlobalEntry& g : m_globalStore) {
-            Value gone = std::move(g.value);
+        try {
+            unit = compile(text, nullptr);
+            m_optionExplicit = unit->optionExplicit;
+            m_frame = &global;
+            runUnit(*unit, global);
+            // The script's end releases its objects; their Class_Terminate runs.
+            for (GlobalEntry& g : m_globalStore) {
+                Value gone = std::move(g.value);
+            }
+            runTerminates();
+        } catch (const std::bad_alloc&) {
+            // The machine ran out before the budget did (the text of a huge
+            // script, an address-space limit): the script ends as out of
+            // memory and everything it made is released.
+            throw outOfMemory(m_line, m_column);
+        } catch (const std::length_error&) {
+            throw outOfMemory(m_line, m_column);
         }
-        runTerminates();
     } catch (ScriptError& e) {
         shift(e);
         m_frame = &global;
@@ -164,22 +173,21 @@ void Runtime::run(const String& text, int firstLine)
     }
     releaseAll();
     m_frame = nullptr;
+    m_reserve.reset();
 }
 
 namespace {
 
-// An error of code made from text is reported at the statement that ran
-// the text, which the script's author can find.
+// An error or a stop in code made from text is reported at the statement
+// that ran the text, which the script's author can find.
 struct ReplaceErrorPlace {
     template <class F> static auto run(F f) -> decltype(f())
     {
         try {
             return f();
         } catch (ScriptError& e) {
-            if (!e.stop) {
-                e.line = -1;
-                e.column = -1;
-            }
+            e.line = -1;
+            e.column = -1;
             throw;
         }
     }
@@ -190,7 +198,13 @@ struct ReplaceErrorPlace {
 void Runtime::execute(const String& text, bool global)
 {
     checkStack();
+    // Lines of the text count from its own start: a later stop names the
+    // statement that ran it.
+    const int line = m_line;
+    const int column = m_column;
     ReplaceErrorPlace::run([&] { executeText(text, global); });
+    m_line = line;
+    m_column = column;
 }
 
 void Runtime::executeText(const String& text, bool global)
@@ -244,15 +258,16 @@ void Runtime::releaseAll()
         obj->release();
     m_pendingTerminates.clear();
     // Objects still alive refer to each other: empty them so that all go.
-    std::vector<Ref<ScriptObject>> alive;
-    for (Container* c : m_live)
-        alive.emplace_back(c);
-    for (Ref<ScriptObject>& r : alive)
-        static_cast<Container*>(r.get())->clearContents();
-    alive.clear();
-    for (Container* c : m_live)
-        c->runtime = nullptr; // held by the host: they outlive the script
-    m_live.clear();
+    // One at a time, each out of the list first, so that this needs no
+    // memory (it also runs when memory ran out). Those the host still holds
+    // outlive the script without it.
+    while (!m_live.empty()) {
+        Container* c = *m_live.begin();
+        m_live.erase(m_live.begin());
+        c->runtime = nullptr;
+        const Ref<ScriptObject> keep(c);
+        c->clearContents();
+    }
     m_err->clear();
     m_dying = wasDying;
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -91,6 +92,13 @@ public:
     void run(const String& text, int firstLine);
     void setStepLimit(std::uint64_t steps) { m_stepLimit = steps; }
     void requestStop() { m_stopRequested = true; }
+    // For work that runs long inside one statement (a regular expression's
+    // match): counts its steps and lets the host keep its windows alive.
+    // False when the script is to stop; the caller then unwinds its own
+    // work and calls stopNow().
+    bool keepGoing(std::uint64_t steps);
+    // Ends the script as stopped, naming the statement that was running.
+    [[noreturn]] void stopNow();
     ScriptHost& host() { return m_host; }
     ErrObject& errObject() { return *m_err; }
     Value errValue() const;
@@ -110,7 +118,8 @@ public:
     Value classGet(ClassInstance& obj, std::string_view name, Args args);
     void classPut(ClassInstance& obj, std::string_view name, Args args, const Value& value,
                   bool isSet);
-    void scheduleTerminate(ClassInstance* obj);
+    // False when there is no memory to remember the object.
+    bool scheduleTerminate(ClassInstance* obj) noexcept;
     bool acceptsTerminate() const { return !m_dying && !m_stopping; }
     void registerContainer(Container* c) { m_live.insert(c); }
     void forgetContainer(Container* c) { m_live.erase(c); }
@@ -197,7 +206,21 @@ private:
     // space", leaving room for the host's own calls.
     const char* m_stackLimit = nullptr;
 
+    // Memory set aside while the script runs and let go when an allocation
+    // fails, so that the error can be made and the script wound up.
+    std::unique_ptr<char[]> m_reserve;
+    void keepReserve() noexcept
+    {
+        if (!m_reserve)
+            m_reserve.reset(new (std::nothrow) char[kReserveBytes]);
+    }
+    // Lets the reserve go and makes the error of an allocation that failed.
+    ScriptError outOfMemory(int line, int column);
+
     int m_countdown = 0;
+    // The statement that ran last, named when the script is stopped.
+    int m_line = -1;
+    int m_column = -1;
     std::uint64_t m_steps = 0;
     std::uint64_t m_stepLimit = 0;
     std::atomic<bool> m_stopRequested{false};
@@ -212,6 +235,7 @@ public:
     // Stack kept free for the host (message boxes) below the deepest call.
     static constexpr std::size_t kStackReserve = 1024u * 1024;
     static constexpr int kCheckInterval = 1024;
+    static constexpr std::size_t kReserveBytes = 120u * 1024;
     // Out of stack space when the native stack runs low.
     void checkStack() const;
 };
@@ -235,10 +259,8 @@ protected:
     void lastReleased() noexcept override;
 
 private:
-    std::size_t budget() const
-    {
-        return sizeof(ClassInstance) + cls->fields.size() * sizeof(Value);
-    }
+    // The fields' storage (the object itself is counted when allocated).
+    std::size_t budget() const { return memory::block(cls->fields.size() * sizeof(Value)); }
 };
 
 } // namespace vbs

@@ -14,13 +14,21 @@ namespace memory {
 
 namespace {
 thread_local std::size_t t_used = 0;
-}
+thread_local std::size_t t_limit = kMemoryBudget;
+} // namespace
 
 void take(std::size_t bytes)
 {
-    if (bytes > kMemoryBudget || t_used > kMemoryBudget - bytes)
+    if (!tryTake(bytes))
         err::raise(err::OutOfMemory);
+}
+
+bool tryTake(std::size_t bytes) noexcept
+{
+    if (bytes > t_limit || t_used > t_limit - bytes)
+        return false;
     t_used += bytes;
+    return true;
 }
 
 void give(std::size_t bytes) noexcept
@@ -33,24 +41,80 @@ std::size_t used()
     return t_used;
 }
 
+void setLimit(std::size_t bytes)
+{
+    t_limit = bytes;
+}
+
+std::size_t limit()
+{
+    return t_limit;
+}
+
 } // namespace memory
+
+namespace {
+
+// A text up to this many units lives inside its record.
+const std::size_t kInlineUnits = String().capacity();
+
+std::size_t stringBytes(std::size_t capacity)
+{
+    return memory::block(sizeof(StringData)) +
+           (capacity > kInlineUnits ? memory::block((capacity + 1) * sizeof(char16_t)) : 0);
+}
+
+// Brings a record's count up to `bytes`, taking the difference (or giving
+// it back).
+void recount(std::size_t& counted, std::size_t bytes)
+{
+    if (bytes > counted)
+        memory::take(bytes - counted);
+    else
+        memory::give(counted - bytes);
+    counted = bytes;
+}
+
+} // namespace
 
 void StringData::reserveBudget(std::size_t units)
 {
-    const std::size_t bytes = units * sizeof(char16_t);
-    if (bytes > counted) {
-        memory::take(bytes - counted);
-        counted = bytes;
+    if (units > text.capacity()) {
+        // The library at least doubles a text it grows.
+        const std::size_t capacity = std::max(units, 2 * text.capacity());
+        recount(counted, std::max(counted, stringBytes(capacity)));
+        text.reserve(capacity);
     }
+    account();
 }
+
+void StringData::account()
+{
+    recount(counted, stringBytes(text.capacity()));
+}
+
+namespace {
+
+std::size_t arrayBytes(std::size_t itemCapacity, std::size_t dimensionCapacity)
+{
+    return memory::block(sizeof(ArrayData)) + memory::block(itemCapacity * sizeof(Value)) +
+           memory::block(dimensionCapacity * sizeof(std::int32_t));
+}
+
+} // namespace
 
 void ArrayData::reserveBudget(std::size_t count)
 {
-    const std::size_t bytes = count * sizeof(Value);
-    if (bytes > counted) {
-        memory::take(bytes - counted);
-        counted = bytes;
+    if (count > items.capacity()) {
+        recount(counted, std::max(counted, arrayBytes(count, upper.capacity())));
+        items.reserve(count);
     }
+    account();
+}
+
+void ArrayData::account()
+{
+    recount(counted, arrayBytes(items.capacity(), upper.capacity()));
 }
 
 Value Value::number(double d)
@@ -88,13 +152,13 @@ Value Value::string(String s)
     if (s.size() > kMaxStringLength)
         err::raise(err::OutOfMemory);
     auto* data = new StringData;
+    data->text = std::move(s);
     try {
-        data->reserveBudget(s.size());
+        data->account();
     } catch (...) {
         delete data;
         throw;
     }
-    data->text = std::move(s);
     data->refs = 1;
     Value v;
     v.m_type = VT::String;
@@ -183,47 +247,55 @@ void Value::drop() noexcept
 
 namespace {
 
+// Records whose last reference went while another was being deleted, in
+// lists linked through the records themselves: burying one allocates
+// nothing, so it cannot fail.
 struct Graveyard {
     bool active = false;
-    std::vector<ArrayData*> arrays;
-    std::vector<ScriptObject*> objects;
+    ArrayData* arrays = nullptr;
+    ScriptObject* objects = nullptr;
 };
 
 thread_local Graveyard t_graveyard;
-
-template <class T> void bury(T* item, std::vector<T*>& list) noexcept
-{
-    Graveyard& g = t_graveyard;
-    if (g.active) {
-        list.push_back(item);
-        return;
-    }
-    g.active = true;
-    delete item;
-    while (!g.arrays.empty() || !g.objects.empty()) {
-        if (!g.arrays.empty()) {
-            ArrayData* a = g.arrays.back();
-            g.arrays.pop_back();
-            delete a;
-        } else {
-            ScriptObject* o = g.objects.back();
-            g.objects.pop_back();
-            delete o;
-        }
-    }
-    g.active = false;
-}
 
 } // namespace
 
 void destroy(ArrayData* a) noexcept
 {
-    bury(a, t_graveyard.arrays);
+    Graveyard& g = t_graveyard;
+    if (g.active) {
+        a->nextDead = g.arrays;
+        g.arrays = a;
+        return;
+    }
+    g.active = true;
+    delete a;
+    g.active = false;
+    destroy(static_cast<ScriptObject*>(nullptr)); // what went with it
 }
 
 void destroy(ScriptObject* o) noexcept
 {
-    bury(o, t_graveyard.objects);
+    Graveyard& g = t_graveyard;
+    if (g.active) {
+        o->m_nextDead = g.objects;
+        g.objects = o;
+        return;
+    }
+    g.active = true;
+    delete o;
+    while (g.arrays || g.objects) {
+        if (g.arrays) {
+            ArrayData* a = g.arrays;
+            g.arrays = a->nextDead;
+            delete a;
+        } else {
+            ScriptObject* dead = g.objects;
+            g.objects = dead->m_nextDead;
+            delete dead;
+        }
+    }
+    g.active = false;
 }
 
 double Value::toDouble() const
@@ -374,15 +446,15 @@ ArrayData& Value::uniqueArray()
 {
     if (m_arr->refs > 1) {
         auto* copy = new ArrayData;
+        copy->fixed = m_arr->fixed;
         try {
+            copy->upper = m_arr->upper;
             copy->reserveBudget(m_arr->items.size());
+            copy->items = m_arr->items;
         } catch (...) {
             delete copy;
             throw;
         }
-        copy->fixed = m_arr->fixed;
-        copy->upper = m_arr->upper;
-        copy->items = m_arr->items;
         copy->refs = 1;
         --m_arr->refs;
         m_arr = copy;
@@ -404,20 +476,27 @@ ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
         err::raise(err::OutOfMemory);
     auto* a = new ArrayData;
     try {
+        a->upper = upper;
         a->reserveBudget(static_cast<std::size_t>(count));
+        a->items.resize(static_cast<std::size_t>(count));
     } catch (...) {
         delete a;
         throw;
     }
-    a->upper = upper;
     a->fixed = fixed;
-    a->items.resize(static_cast<std::size_t>(count));
     return a;
 }
 
 ArrayData* ArrayData::unallocated()
 {
-    return new ArrayData;
+    auto* a = new ArrayData;
+    try {
+        a->account();
+    } catch (...) {
+        delete a;
+        throw;
+    }
+    return a;
 }
 
 Value ArrayData::fromItems(std::vector<Value> items)
@@ -426,13 +505,13 @@ Value ArrayData::fromItems(std::vector<Value> items)
         err::raise(err::OutOfMemory);
     auto* a = new ArrayData;
     try {
-        a->reserveBudget(items.size());
+        a->upper = {static_cast<std::int32_t>(items.size()) - 1};
+        a->items = std::move(items);
+        a->account();
     } catch (...) {
         delete a;
         throw;
     }
-    a->upper = {static_cast<std::int32_t>(items.size()) - 1};
-    a->items = std::move(items);
     return Value::array(a);
 }
 
@@ -484,6 +563,23 @@ const char* typeName(VT t)
 }
 
 // ---- ScriptObject and ScriptHost defaults ----
+
+void* ScriptObject::operator new(std::size_t size)
+{
+    memory::take(memory::block(size));
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        memory::give(memory::block(size));
+        throw;
+    }
+}
+
+void ScriptObject::operator delete(void* p, std::size_t size) noexcept
+{
+    memory::give(memory::block(size));
+    ::operator delete(p);
+}
 
 void ScriptObject::lastReleased() noexcept
 {

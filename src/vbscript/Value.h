@@ -6,6 +6,7 @@
 
 #include "vbscript/Errors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,8 +38,10 @@ enum class VT : std::uint16_t {
 
 // Texts and arrays a script builds stay within what a picture script can
 // need, so that a runaway script ends with "Out of memory" instead of
-// exhausting the machine: each text and array has a cap, and all of them
-// together (per thread) a budget.
+// exhausting the machine: each text and array has a cap, and all the memory
+// of a script's values together (per thread) a budget. The budget counts
+// the blocks the allocator really hands out: each value's own record and
+// its storage, with the allocator's overhead.
 constexpr std::size_t kMaxStringLength = 32u * 1024 * 1024;
 constexpr std::size_t kMaxArrayItems = 4u * 1024 * 1024;
 constexpr std::size_t kMemoryBudget = 1024u * 1024 * 1024;
@@ -46,8 +49,22 @@ constexpr std::size_t kMemoryBudget = 1024u * 1024 * 1024;
 namespace memory {
 // Takes bytes from the budget; Out of memory when it has not that many.
 void take(std::size_t bytes);
+// As take, for code that cannot throw: false when the budget has not that
+// many.
+bool tryTake(std::size_t bytes) noexcept;
 void give(std::size_t bytes) noexcept;
 std::size_t used();
+// The budget of this thread's scripts (kMemoryBudget unless set).
+void setLimit(std::size_t bytes);
+std::size_t limit();
+// What the allocator takes for a request of `bytes`: its header, rounded
+// up to its alignment, and never less than its smallest block.
+constexpr std::size_t block(std::size_t bytes)
+{
+    return bytes == 0
+               ? 0
+               : std::max<std::size_t>(32, (bytes + sizeof(std::size_t) + 15) & ~std::size_t(15));
+}
 } // namespace memory
 
 struct StringData {
@@ -55,8 +72,11 @@ struct StringData {
     std::size_t counted = 0; // bytes taken from the budget
     String text;
     ~StringData() { memory::give(counted); }
-    // Takes what the text grows by before it grows to `units`.
+    // Makes room for `units` in the text, taking what it grows by from the
+    // budget before it grows.
     void reserveBudget(std::size_t units);
+    // Counts the record and the text's storage as they are now.
+    void account();
 };
 
 class Value {
@@ -190,8 +210,13 @@ struct ArrayData {
     ArrayData(const ArrayData&) = delete;
     ArrayData& operator=(const ArrayData&) = delete;
     ~ArrayData() { memory::give(counted); }
-    // Takes from the budget for the items before they become `count`.
+    // Makes room for `count` items, taking what the array grows by from the
+    // budget before it grows.
     void reserveBudget(std::size_t count);
+    // Counts the record and its storage as they are now.
+    void account();
+    // A record waiting to be deleted (see destroy).
+    ArrayData* nextDead = nullptr;
 
     std::size_t counted = 0; // bytes taken from the budget
     int refs = 0;

@@ -228,6 +228,22 @@ TEST_F(AutomationClientTest, StartsWhereThereIsNoDisplay)
     EXPECT_EQ(answers.first().value("result").toInt(-1), 0);
 }
 
+TEST_F(AutomationClientTest, HelloWorldWithoutADisplayAnswersAtOnce)
+{
+    // Nobody could close a box there: the call returns as if OK was chosen.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    RawInstance instance(env);
+    instance.send(R"({"jsonrpc":"2.0","id":4,"method":"HelloWorld"})"
+                  "\n" +
+                  kGetN);
+    const QList<QJsonObject> answers = instance.answersUntil(9);
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers.first().value("id").toInt(), 4);
+    EXPECT_TRUE(answers.first().contains("result"));
+}
+
 TEST_F(AutomationClientTest, AnOverLongLineGetsOneErrorAndServiceGoesOn)
 {
     // Lines that reach the instance whole and lines longer than it keeps.

@@ -126,6 +126,27 @@ TEST_F(ScriptEditorTest, FileErrorsLeaveTheText)
     EXPECT_EQ(editor->edit()->toPlainText(), "keep");
 }
 
+TEST_F(ScriptEditorTest, AFileTooLargeForAScriptIsRefusedAtOnce)
+{
+    // 15 MB of script lines would keep the editor busy laying them out.
+    chosen = data.file("huge.scr");
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = "Pic.X(1) = Pic.X(1) + 0.001 ' one more step\r\n";
+        QByteArray chunk;
+        while (chunk.size() < 1024 * 1024)
+            chunk += line;
+        for (int i = 0; i < 15; ++i)
+            f.write(chunk);
+    }
+    editor->edit()->setPlainText("keep");
+    editor->OnOpen();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("too large for a script")) << boxes[0].text.toStdString();
+    EXPECT_EQ(editor->edit()->toPlainText(), "keep");
+}
+
 TEST_F(ScriptEditorTest, RunWritesAPictureThroughTheHiddenInstance)
 {
     auto doc = std::make_unique<CTOLVANDoc>();
@@ -229,13 +250,27 @@ TEST_F(ScriptEditorTest, AnEndlessScriptIsStoppedFromItsWindow)
         << boxes[0].text.toStdString();
     EXPECT_TRUE(editor->isVisible()); // Escape stopped the script, not the window
 
+    // The box names the line that was running, not the loop's first.
+    EXPECT_EQ(boxes[0].text, "The script was stopped at line 3.");
+
+    // A match that would run for hours stops with the script.
+    editor->edit()->setPlainText("Set re = New RegExp\nre.Pattern = \"^(a+)+$\"\n"
+                                 "x = re.Test(String(40, \"a\") & \"b\")");
+    QTimer::singleShot(300, editor, [this] { QTest::keyClick(editor->edit(), Qt::Key_Escape); });
+    guard.start(20000);
+    editor->runAction()->trigger();
+    EXPECT_TRUE(guard.isActive()) << "the match was not stopped by Escape";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "The script was stopped at line 3.");
+    boxes.clear();
+
     // The Stop command stops it as well.
     editor->edit()->setPlainText("While True\nWend");
     QTimer::singleShot(200, editor, [this] { editor->runAction()->trigger(); });
     guard.start(20000);
     editor->runAction()->trigger();
     EXPECT_TRUE(guard.isActive()) << "not stopped by the Stop command";
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.size(), 1u);
 
     // Closing the window stops the script; the window goes once it ended.
     QTimer::singleShot(200, editor, [this] { editor->close(); });

@@ -38,6 +38,10 @@ TEST(Errors, RunTimeErrorsCarryNumberLineAndName)
         {"x = Len(1, 2)",
          "error 450 line 1: Wrong number of arguments or invalid property assignment: 'Len'"},
         {"Const K = 1\nK = 2", "error 501 line 2: Illegal assignment: 'K'"},
+        // An array declared with bounds keeps them, also inside a class.
+        {"Dim fa(2)\nfa(0) = 1\nfa = Array(1)", "error 501 line 3: Illegal assignment: 'fa'"},
+        {"Class C\n Private f(1)\n Sub S: f = 5: End Sub\nEnd Class\nSet o = New C\no.S",
+         "error 501 line 3: Illegal assignment: 'f'"},
         {"x = Mid(\"abc\", 0)", "error 5 line 1: Invalid procedure call or argument"},
         {"Dim a(2)\nReDim a(3)", "error 10 line 2: This array is fixed or temporarily locked"},
         {"Sub S(v)\n ReDim a(5)\nEnd Sub\nReDim a(1)\nS a(0)",
@@ -77,6 +81,12 @@ TEST(Errors, SyntaxErrorsRunNothing)
         {"Class C\n Public Default Property Let P(v): End Property\nEnd Class",
          "error 1058 line 2: 'Default' can only be on Property Get"},
         {"Select Case 1\n x = 1\nCase 1\nEnd Select", "error 1021 line 2: Expected 'Case'"},
+        {"Select Case 1\nCase 1 x = 2\nEnd Select",
+         "error 1025 line 2: Expected end of statement"},
+        {"Select Case 1\nCase 2, 3 MsgBox 1\nEnd Select",
+         "error 1025 line 2: Expected end of statement"},
+        {"Select Case 1\nCase 2\nCase Else x = 1\nEnd Select",
+         "error 1025 line 3: Expected end of statement"},
         {".x = 1", "error 505 line 1: Invalid or unqualified reference"},
     });
 }

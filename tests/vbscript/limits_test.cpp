@@ -5,6 +5,10 @@
 #include <atomic>
 #include <thread>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace vbstest;
 
 namespace {
@@ -63,6 +67,90 @@ TEST(Limits, AllTextsTogetherStayWithinTheBudget)
     EXPECT_EQ(vbs::memory::used(), before);
 }
 
+// Scripts that grow without end in many small values: their overhead, not
+// their items, is most of what they take.
+const std::vector<std::string> kGrowing = {
+    "a = Array()\nDo\n a = Array(a, i): i = i + 1\nLoop",
+    "Set d = CreateObject(\"Scripting.Dictionary\")\nDo\n d.Add i, \"k\" & i: i = i + 1\nLoop",
+    "Class Node\n Public NextNode\nEnd Class\nSet h = Nothing\nDo\n Set n = New Node: Set "
+    "n.NextNode = h: Set h = "
+    "n\nLoop",
+    "Set re = New RegExp\nre.Global = True\nre.Pattern = \".\"\nDo\n x = Array(x, "
+    "re.Execute(\"abcdefgh\"))\nLoop",
+};
+
+TEST(Limits, TheBudgetCountsWhatIsReallyAllocated)
+{
+    // The heap in use when the script stops for Out of memory, seen from
+    // the MsgBox after its loop.
+    struct Measuring : TestHost {
+        int msgBox(const vbs::String& prompt, int buttons, const vbs::String& title) override
+        {
+            const struct mallinfo2 m = mallinfo2();
+            inUse = m.uordblks + m.hblkhd;
+            return TestHost::msgBox(prompt, buttons, title);
+        }
+        std::size_t inUse = 0;
+    };
+    constexpr std::size_t kLimit = 48u * 1024 * 1024;
+    run("x = 1"); // the interpreter's own tables are made once
+    vbs::memory::setLimit(kLimit);
+    for (const std::string& script : kGrowing) {
+        const struct mallinfo2 m = mallinfo2();
+        const std::size_t before = m.uordblks + m.hblkhd;
+        const std::size_t counted = vbs::memory::used();
+        Measuring host;
+        EXPECT_EQ(
+            run("On Error Resume Next\n" + script + " Until Err.Number\nMsgBox Err.Number", &host),
+            "7")
+            << script;
+        EXPECT_LT(host.inUse - before, kLimit + kLimit / 8) << script;
+        EXPECT_EQ(vbs::memory::used(), counted) << script; // all given back
+    }
+    vbs::memory::setLimit(vbs::kMemoryBudget);
+}
+
+TEST(Limits, RunningOutOfAddressSpaceEndsTheScriptNotTheProgram)
+{
+    // In a child whose address space ends a little above what it uses,
+    // the machine runs out before the budget does: every script ends with
+    // Out of memory and the child goes on to the next.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto child = [] {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t room =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+            192u * 1024 * 1024;
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        std::vector<std::string> scripts = kGrowing;
+        scripts.push_back("Dim a(100)\nFor i = 0 To 100\n a(i) = Space(20000000)\nNext");
+        scripts.push_back("s = \"ab\"\nDo\n s = s & s & s\nLoop");
+        int failures = 0;
+        for (const std::string& script : scripts) {
+            std::string result;
+            try {
+                result = run(script);
+            } catch (const std::exception& e) {
+                result = e.what();
+            }
+            if (result.rfind("error 7 ", 0) != 0) {
+                std::fprintf(stderr, "%s -> %s\n", script.c_str(), result.c_str());
+                ++failures;
+            }
+        }
+        std::fprintf(stderr, "scripts ended: %zu, not with error 7: %d\n", scripts.size(),
+                     failures);
+        std::_Exit(failures);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "scripts ended: 6, not with error 7: 0");
+}
+
 TEST(Limits, LongChainsOfObjectsAndArraysAreReleased)
 {
     // Each link released releases the next: done one after another, not
@@ -112,6 +200,70 @@ TEST(Limits, StepLimitAndStopEndAnEndlessLoop)
                                 impatient, 0)
                     ->stop);
     EXPECT_EQ(impatient.shown, ""); // a stopped script runs no more script code
+}
+
+// A nested repeat on a text it cannot match fails in 2^40 ways: hours of
+// matching unless the match ends with the script.
+const std::string kEndlessMatch = "Set re = New RegExp\n"
+                                  "re.Pattern = \"^(a+)+$\"\n"
+                                  "x = re.Test(String(40, \"a\") & \"b\")\n"
+                                  "MsgBox \"not stopped\"";
+
+TEST(Limits, AStopEndsARunningMatch)
+{
+    TestHost host;
+    vbs::Interpreter interpreter(host);
+    std::thread stopper([&interpreter] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        interpreter.requestStop();
+    });
+    try {
+        interpreter.run(kEndlessMatch, 1);
+        ADD_FAILURE() << "not stopped";
+    } catch (const vbs::ScriptError& e) {
+        EXPECT_TRUE(e.stop);
+        EXPECT_EQ(e.line, 3); // the line of the match
+    }
+    stopper.join();
+    EXPECT_EQ(host.shown, "");
+
+    // The host is asked during the match, as between statements: the
+    // editor's windows stay alive and its Stop is seen.
+    struct Impatient : TestHost {
+        bool keepRunning() override { return ++calls < 50; }
+        int calls = 0;
+    } impatient;
+    const auto stopped = vbs::runLimited(kEndlessMatch, impatient, 0);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_TRUE(stopped->stop);
+    EXPECT_EQ(impatient.calls, 50);
+}
+
+TEST(Limits, AStopNamesTheStatementThatWasRunning)
+{
+    struct StopLater : TestHost {
+        bool keepRunning() override { return ++calls < 20; }
+        int calls = 0;
+    };
+    const std::vector<std::pair<std::string, int>> cases = {
+        // The loop's body, not its first line.
+        {"x = 0\nDo\n x = x + 1\nLoop", 3},
+        {"For i = 1 To 100000000\n\n y = i\nNext", 3},
+        {"Sub Work\n Do\n  z = z + 1\n Loop\nEnd Sub\nWork", 3},
+        // Code made from text is named by the statement that ran it.
+        {"x = 1\nExecute \"Do: y = y + 1: Loop\"", 2},
+    };
+    for (const auto& [script, line] : cases) {
+        StopLater host;
+        vbs::Interpreter interpreter(host);
+        try {
+            interpreter.run(script, 1);
+            ADD_FAILURE() << script;
+        } catch (const vbs::ScriptError& e) {
+            EXPECT_TRUE(e.stop) << script;
+            EXPECT_EQ(e.line, line) << script;
+        }
+    }
 }
 
 TEST(Limits, LinesCountFromTheFirstLine)

@@ -106,6 +106,17 @@ TEST(Objects, RegExp)
         {"Set re = New RegExp\nre.Pattern = \"^b\"\nre.Multiline = True\nre.Global = True\nMsgBox "
          "re.Replace(\"a\" & vbLf & \"b\" & vbLf & \"bb\", \"X\")",
          "a\nX\nXb"},
+        // Replacement forms; empty matches; ^ and $ by line or by text;
+        // escapes of the language; a group that took no part is Empty.
+        {"Set re = New RegExp\nre.Global = True\nre.Pattern = \"a*\"\nMsgBox re.Replace(\"baaac\", "
+         "\"-\")\nre.Pattern = \"(\\w+)@(\\w+)\"\nMsgBox re.Replace(\"joe@site\", \"$2 at $1 [$&] $$ "
+         "$3\")\nre.Pattern = \"b\"\nMsgBox re.Replace(\"abc\", \"[$`|$']\")\nre.Pattern = "
+         "\"^a\"\nMsgBox re.Replace(\"aaa\", \"X\")\nre.Pattern = \"x$\"\nMsgBox re.Test(\"ax\" & "
+         "vbLf) & re.Test(\"ax\")\nre.Multiline = True\nMsgBox re.Replace(\"ax\" & vbCrLf & "
+         "\"bx\", \"Y\") = \"aY\" & vbCrLf & \"bY\"\nre.Pattern = \"\\u0041\\x42.c\"\nMsgBox "
+         "re.Test(\"AB\" & vbLf & \"c\") & re.Test(\"ABxc\")\nre.Pattern = \"(a)|(b)\"\nSet m = "
+         "re.Execute(\"b\")(0)\nMsgBox IsEmpty(m.SubMatches(0)) & m.SubMatches(1)",
+         "-b--c-|site at joe [joe@site] $ $3|a[a|c]c|Xaa|FalseTrue|True|FalseTrue|Trueb"},
         // Bad patterns, and numbers in them too large for the matcher.
         {"Set re = New RegExp\nOn Error Resume Next\nFor Each p In Array(\"(\", \"a{100000}\", "
          "\"(a)\\99999999999999999999\")\n re.Pattern = p\n x = re.Test(\"a\")\n s = s & "
