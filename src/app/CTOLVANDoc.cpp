@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/C3DObjectWnd.h"
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
@@ -404,6 +405,7 @@ void CTOLVANDoc::ToggleLaserOutput()
 void CTOLVANDoc::OnScanner(int track)
 {
     g_nTrack = track;
+    CAnimatorDlg::ScannerChanged();
     UpdateLaser();
 }
 
