@@ -145,12 +145,13 @@ bool CTOLVANDoc::OnNewDocument()
 void CTOLVANDoc::Serialize(Archive& ar)
 {
     WaitCursor wait;
-    CurrentLayer().Serialize(ar);
+    CurrentLayer().Serialize(ar, &m_nPointsLeftOut);
     UpdateLaser();
 }
 
 bool CTOLVANDoc::OnOpenDocument(const QString& path)
 {
+    m_nPointsLeftOut = 0;
     try {
         Archive::loadFile(path, [this](Archive& ar) { Serialize(ar); });
     } catch (const ArchiveError& e) {
@@ -159,6 +160,9 @@ bool CTOLVANDoc::OnOpenDocument(const QString& path)
     }
     SetModifiedFlag(false);
     RedrawAllViews();
+    // Saved again, the file would lose those points without a word.
+    if (m_nPointsLeftOut > 0)
+        MessageBox::warning(PointsLeftOutText(path, m_nPointsLeftOut));
     return true;
 }
 

@@ -164,6 +164,7 @@ Result read(Source& source, std::vector<Point>& points)
 
     const int count = std::clamp(fileCount, 0, kMaxPoints);
     std::vector<Point> out(static_cast<std::size_t>(count));
+    const Result read{Status::Ok, {}, std::max(fileCount - kMaxPoints, 0)};
 
     if (version == kNativeVersion) {
         unsigned char rec[kNativeRecordSize];
@@ -184,7 +185,7 @@ Result read(Source& source, std::vector<Point>& points)
             p.active = true;
         }
         points.swap(out);
-        return {};
+        return read;
     }
 
     enum { A, B, D } layout = D;
@@ -252,7 +253,7 @@ Result read(Source& source, std::vector<Point>& points)
         }
     }
     points.swap(out);
-    return {};
+    return read;
 }
 
 Result write(Sink& out, const Point* points, int count)

@@ -26,6 +26,8 @@ namespace MessageBox {
 MessageAnswer show(const MessageRequest& request);
 // An error message with one OK button.
 void error(const QString& text, QWidget* parent = nullptr);
+// A warning with one OK button.
+void warning(const QString& text, QWidget* parent = nullptr);
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString& text, QWidget* parent = nullptr);
 
