@@ -133,9 +133,12 @@ QJsonValue AutomationServer::dispatch(const QString& method, const QJsonArray& p
     if (method == QLatin1String("LoadFromFile") || method == QLatin1String("SaveToFile")) {
         const QString path = toPath(params);
         try {
-            if (method == QLatin1String("LoadFromFile"))
-                pic.LoadFile(path);
-            else
+            if (method == QLatin1String("LoadFromFile")) {
+                int leftOut = 0;
+                pic.LoadFile(path, &leftOut);
+                if (leftOut > 0)
+                    MessageBox::warning(PointsLeftOutText(path, leftOut));
+            } else
                 pic.SaveFile(path);
         } catch (const ArchiveError& e) {
             throw AutomationFault{kFileError, e.message()};

@@ -6,6 +6,7 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CTOLVANDoc.h"
+#include "model/Globals.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
@@ -107,6 +108,7 @@ CAnimatorDlg::CAnimatorDlg(CTOLVANDoc* doc, QWidget* owner)
     m_wndFrames.setParent(m_placeholder->parentWidget());
     m_wndFrames.setGeometry(m_placeholder->geometry());
     m_wndFrames.show();
+    ShowScanner();
 
     windows().push_back(this);
     WindowPosition::showActive(*this);
@@ -124,8 +126,6 @@ CAnimatorDlg::~CAnimatorDlg()
 
 void CAnimatorDlg::buildControls()
 {
-    setWindowTitle(QStringLiteral(
-        "(edit picture,left mouse button + ctrl),(save picture,left mouse button + shift)"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -308,6 +308,22 @@ bool CAnimatorDlg::UpdateData(bool bSaveAndValidate)
         .integer(m_editTo, m_nTo, 0, kMaxFrameNumber)
         .integer(m_editFrame, m_nFrame, 0, kMaxFrameNumber);
     return dx.ok();
+}
+
+void CAnimatorDlg::ShowScanner()
+{
+    // Each scanner has a library of its own: without its number, the frames
+    // of another scanner would seem to have vanished.
+    setWindowTitle(QStringLiteral("Scanner %1 - (edit picture,left mouse button + ctrl),"
+                                  "(save picture,left mouse button + shift)")
+                       .arg(g_nTrack));
+    m_wndFrames.update();
+}
+
+void CAnimatorDlg::ScannerChanged()
+{
+    for (CAnimatorDlg* dlg : windows())
+        dlg->ShowScanner();
 }
 
 void CAnimatorDlg::repaintFrames()

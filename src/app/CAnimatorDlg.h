@@ -124,6 +124,12 @@ public:
     QScrollBar* FrameScrollBar() const { return m_scrollFrames; }
     BuddySpin* FrameSpin() const { return m_spinFrame; }
 
+    // Names the current scanner, whose library the window shows, in the
+    // caption and redraws the grid from that scanner's frames.
+    void ShowScanner();
+    // After the current scanner changed: every open window follows it.
+    static void ScannerChanged();
+
     // The open windows, in the order they were opened.
     static const std::vector<CAnimatorDlg*>& OpenWindows();
     // Destroys the windows open on a document (before the document goes away).

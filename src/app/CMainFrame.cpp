@@ -536,10 +536,13 @@ void CMainFrame::OnCopyData(const QByteArray& text)
     // Each point becomes the new last point of the frame: reading the frame
     // puts its points into the engine's working buffer, the new one goes
     // after them and the frame is written back one point longer.
+    const std::optional<PointMessage> point = parsePointMessage(text);
+    if (!point)
+        return;
+    const PointMessage& m = *point;
     const int count = displaygetpic(kPointTrack, kPointFrame);
     if (count >= 0xFFFF)
         return; // a frame holds no more points
-    const PointMessage m = parsePointMessage(text);
     displaysetpicstruct(kPointTrack, std::uint16_t(count), std::int16_t(m.x), std::int16_t(m.y),
                         std::int16_t(m.z), m.color, m.blank, m.flag, m.repeats, m.part, m.red,
                         m.green, m.blue);

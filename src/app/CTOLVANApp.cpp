@@ -34,7 +34,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 
 CTOLVANApp* theApp = nullptr;
 
@@ -203,10 +202,9 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     }
 
     WindowPlacement placement;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // The window is created maximised; a stored placement replaces that.
     if (PrivateProfile::getPlacement("Vextor", "Window", &placement) &&
-        applyPlacement(*m_pMainWnd, placement, screen))
+        applyPlacement(*m_pMainWnd, placement, desktopScreens()))
         m_pMainWnd->show();
     else
         m_pMainWnd->showMaximized();

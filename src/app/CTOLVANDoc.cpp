@@ -2,6 +2,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/C3DObjectWnd.h"
+#include "app/CAnimatorDlg.h"
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "editor/ScanningFlags.h"
@@ -149,12 +150,13 @@ bool CTOLVANDoc::OnNewDocument()
 void CTOLVANDoc::Serialize(Archive& ar)
 {
     WaitCursor wait;
-    CurrentLayer().Serialize(ar);
+    CurrentLayer().Serialize(ar, &m_nPointsLeftOut);
     UpdateLaser();
 }
 
 bool CTOLVANDoc::OnOpenDocument(const QString& path)
 {
+    m_nPointsLeftOut = 0;
     try {
         Archive::loadFile(path, [this](Archive& ar) { Serialize(ar); });
     } catch (const ArchiveError& e) {
@@ -163,6 +165,9 @@ bool CTOLVANDoc::OnOpenDocument(const QString& path)
     }
     SetModifiedFlag(false);
     RedrawAllViews();
+    // Saved again, the file would lose those points without a word.
+    if (m_nPointsLeftOut > 0)
+        MessageBox::warning(PointsLeftOutText(path, m_nPointsLeftOut));
     return true;
 }
 
@@ -409,6 +414,7 @@ void CTOLVANDoc::ToggleLaserOutput()
 void CTOLVANDoc::OnScanner(int track)
 {
     g_nTrack = track;
+    CAnimatorDlg::ScannerChanged();
     UpdateLaser();
 }
 

@@ -109,4 +109,6 @@ private:
     void registerCommands();
 
     QString m_strPathName;
+    // Points of the file being opened that the layer could not take.
+    int m_nPointsLeftOut = 0;
 };

@@ -59,6 +59,9 @@ void CColorPalette::SelectColor()
 
 void CColorPalette::PaletteChanged()
 {
+    // The user changed the entries through the strip: its selected entry
+    // draws in its new colour.
+    SelectColor();
     update();
     if (QWidget* frame = window(); frame != this)
         frame->update();
@@ -138,7 +141,6 @@ void CColorPalette::resizeEvent(QResizeEvent* event)
 void CColorPalette::paintEvent(QPaintEvent*)
 {
     m_bPainted = true;
-    SelectColor();
     const Look look = CurrentLook();
     QImage image;
     if (m_prepared.valid()) {

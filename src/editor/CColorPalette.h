@@ -3,8 +3,8 @@
 // current track as swatches, sixteen down each of four columns. Releasing the
 // left button over a swatch makes its entry the current drawing colour
 // (its index and canvas colour go into g_cursorPoint); a double click opens a
-// palette editor for the entry. Every repaint selects the entry again, so a
-// colour picked elsewhere lasts only until the strip is next painted.
+// palette editor for the entry. Painting never selects: a colour picked
+// elsewhere (the RGB swatch) stays until the user picks again.
 
 #include <QImage>
 #include <QPalette>
@@ -33,8 +33,9 @@ public:
     // The entry under a client point, 0 to 63.
     int HitTest(int x, int y) const;
     void SelectColor();
-    // After entries of the buffer changed: repaints the strip, the main window
-    // with its views and the preview window.
+    // After entries of the buffer changed: selects the entry again with its
+    // new colour and repaints the strip, the main window with its views and
+    // the preview window.
     void PaletteChanged();
     // The editor windows this strip opened that are still open.
     QList<CColorPaletteDlg*> OpenEditors() const;

@@ -173,6 +173,7 @@ Result read(Source& source, std::vector<Point>& points)
     auto restIsThere = [&in, fileCount, count](std::size_t recordSize) {
         return in.skip(std::uint64_t(fileCount - count) * recordSize);
     };
+    const Result read{Status::Ok, {}, std::max(fileCount - kMaxPoints, 0)};
 
     if (version == kNativeVersion) {
         unsigned char rec[kNativeRecordSize];
@@ -195,7 +196,7 @@ Result read(Source& source, std::vector<Point>& points)
         if (!restIsThere(kNativeRecordSize))
             return truncated();
         points.swap(out);
-        return {};
+        return read;
     }
 
     enum { A, B, D } layout = D;
@@ -265,7 +266,7 @@ Result read(Source& source, std::vector<Point>& points)
     if (!restIsThere(kOldRecordSize))
         return truncated();
     points.swap(out);
-    return {};
+    return read;
 }
 
 Result write(Sink& out, const Point* points, int count)

@@ -50,6 +50,9 @@ enum class Status { Ok, CannotOpen, Truncated, UnsupportedVersion, NotAPicture, 
 struct Result {
     Status status = Status::Ok;
     std::string message; // English text for the user; empty when Ok
+    // Read: the points the file holds beyond the kMaxPoints a picture takes,
+    // not read.
+    int pointsLeftOut = 0;
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -264,8 +264,16 @@ void CLaserDlg::OnScreenshot()
 {
     // The client area as drawn: the OpenGL view's last frame.
     QImage image = m_glWidget ? m_glWidget->grabFramebuffer() : grab().toImage();
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setImage(image.convertToFormat(QImage::Format_RGB32));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Without a context (a hidden window, a lost display) there is no image.
+    if (image.isNull() || !clipboard) {
+        MessageBox::error(QStringLiteral("The screenshot could not be taken: the preview has "
+                                         "no image to copy. Show the preview window and try "
+                                         "again."),
+                          this);
+        return;
+    }
+    clipboard->setImage(image.convertToFormat(QImage::Format_RGB32));
     MessageRequest request;
     request.text = QStringLiteral(
         "Saved bitmap to windows clipboard!\nNow you can use any image editor to insert "

@@ -124,9 +124,10 @@ void CLaserDlg::RenderPreviewFrame(const QRect& client, double pixelRatio)
     DrawScanner(ShownScanner());
 
     if (m_bShowInfos) {
-        const int cur = currentCamera();
-        const unsigned out = unsigned(GetOutputPointCount(std::uint8_t(cur)));
-        const unsigned prev = previewCount(cur);
+        // The counts of the scanner drawn, not of the camera picked for the
+        // view: after a switch of scanner they would be another's.
+        const unsigned out = unsigned(GetOutputPointCount(std::uint8_t(g_nTrack)));
+        const unsigned prev = previewCount(g_nTrack);
         // The count follows the colon and one space (character 16 on).
         char output[32];
         char preview[32];

@@ -155,9 +155,11 @@ public:
 
     // PIC file. Serialize stores or loads depending on the archive; loading
     // reads into a temporary and replaces the picture only when the whole
-    // file was read. Errors are thrown as ArchiveError.
-    void Serialize(Archive& ar);
-    void LoadFile(const QString& path);
+    // file was read. Errors are thrown as ArchiveError. A file of more points
+    // than a picture takes gives its first kMaxPoints; pointsLeftOut, when
+    // given, receives how many were not read.
+    void Serialize(Archive& ar, int* pointsLeftOut = nullptr);
+    void LoadFile(const QString& path, int* pointsLeftOut = nullptr);
     void SaveFile(const QString& path) const;
 
     // Transfers to and from a frame of the engine's frame memory, and a small
@@ -191,8 +193,12 @@ private:
     C3DPoint& cur();
     const C3DPoint& cur() const;
     void storePic(Archive& ar) const;
-    void loadPic(Archive& ar);
+    void loadPic(Archive& ar, int* pointsLeftOut);
 };
+
+// The warning for a PIC file at path that held pointsLeftOut points more
+// than a picture takes.
+QString PointsLeftOutText(const QString& path, int pointsLeftOut);
 
 // Makes point the normal-vector point of the surface p1, p2, p3: 0.1 away
 // from p1 along the unit normal, blanked, flag cleared, active. Reports

@@ -71,12 +71,12 @@ C3DPoint fromCodec(const piccodec::Point& c)
 
 } // namespace
 
-void C3DObject::Serialize(Archive& ar)
+void C3DObject::Serialize(Archive& ar, int* pointsLeftOut)
 {
     if (ar.isStoring())
         storePic(ar);
     else
-        loadPic(ar);
+        loadPic(ar, pointsLeftOut);
 }
 
 void C3DObject::storePic(Archive& ar) const
@@ -89,7 +89,7 @@ void C3DObject::storePic(Archive& ar) const
     piccodec::write(sink, points.data(), m_nCount);
 }
 
-void C3DObject::loadPic(Archive& ar)
+void C3DObject::loadPic(Archive& ar, int* pointsLeftOut)
 {
     std::vector<piccodec::Point> points;
     ArchiveSource source(ar);
@@ -102,11 +102,23 @@ void C3DObject::loadPic(Archive& ar)
     for (std::size_t i = 0; i < points.size(); ++i)
         m_points[i + 1] = fromCodec(points[i]);
     SetPointCount(int(points.size()));
+    if (pointsLeftOut)
+        *pointsLeftOut = r.pointsLeftOut;
 }
 
-void C3DObject::LoadFile(const QString& path)
+void C3DObject::LoadFile(const QString& path, int* pointsLeftOut)
 {
-    Archive::loadFile(path, [this](Archive& ar) { Serialize(ar); });
+    Archive::loadFile(path, [this, pointsLeftOut](Archive& ar) { Serialize(ar, pointsLeftOut); });
+}
+
+QString PointsLeftOutText(const QString& path, int pointsLeftOut)
+{
+    return QStringLiteral("%1 holds %2 points; a picture takes at most %3, so its last %4 "
+                          "points were left out.")
+        .arg(path)
+        .arg(C3DObject::kMaxPoints + pointsLeftOut)
+        .arg(C3DObject::kMaxPoints)
+        .arg(pointsLeftOut);
 }
 
 void C3DObject::SaveFile(const QString& path) const

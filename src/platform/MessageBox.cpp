@@ -79,6 +79,15 @@ void error(const QString& text, QWidget* parent)
     show(r);
 }
 
+void warning(const QString& text, QWidget* parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.icon = MessageRequest::Warning;
+    r.parent = parent;
+    show(r);
+}
+
 bool askYesNo(const QString& text, QWidget* parent)
 {
     MessageRequest r;

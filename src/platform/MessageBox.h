@@ -29,6 +29,8 @@ MessageAnswer show(const MessageRequest& request);
 bool canShow();
 // An error message with one OK button.
 void error(const QString& text, QWidget* parent = nullptr);
+// A warning with one OK button.
+void warning(const QString& text, QWidget* parent = nullptr);
 // A Yes/No question; true for Yes.
 bool askYesNo(const QString& text, QWidget* parent = nullptr);
 

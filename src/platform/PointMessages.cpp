@@ -8,18 +8,16 @@
 #include <QLibrary>
 #include <QObject>
 
+#include <algorithm>
+
 namespace {
 
-// The leading hexadecimal digits of text[pos, pos + width).
+// The hexadecimal digits of text[pos, pos + width), as far as the text goes.
 unsigned field(const QByteArray& text, int pos, int width)
 {
     unsigned value = 0;
-    for (int i = pos; i < pos + width && i < text.size(); ++i) {
-        const int d = hexDigit(text[i]);
-        if (d < 0)
-            break;
-        value = value * 16 + unsigned(d);
-    }
+    for (int i = pos; i < pos + width && i < text.size(); ++i)
+        value = value * 16 + unsigned(hexDigit(text[i]));
     return value;
 }
 
@@ -38,10 +36,18 @@ QStringList libraryCandidates()
 
 } // namespace
 
-PointMessage parsePointMessage(const QByteArray& message)
+std::optional<PointMessage> parsePointMessage(const QByteArray& message)
 {
     const qsizetype nul = message.indexOf('\0');
     const QByteArray text = nul < 0 ? message : message.left(nul);
+    // Any other text (a stray line, a typo) would become a point at the
+    // centre of the frame.
+    constexpr int kFirstField = 8, kCoordinatesEnd = 20, kFieldsEnd = 36;
+    if (text.size() < kCoordinatesEnd)
+        return std::nullopt;
+    for (qsizetype i = kFirstField; i < std::min<qsizetype>(text.size(), kFieldsEnd); ++i)
+        if (hexDigit(text[i]) < 0)
+            return std::nullopt;
     PointMessage p;
     p.x = quint16(field(text, 8, 4));
     p.y = quint16(field(text, 12, 4));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QObject;
 
 // One point of a message, as the engine takes it: the coordinate words are
@@ -33,10 +35,11 @@ struct PointMessage {
 // characters 0 to 7 are not read; then x, y, z take four hexadecimal digits
 // each (characters 8 to 19) and red, green, blue, colour index, blank, flag,
 // repeats and part two each (characters 20 to 35); anything after 35 is
-// ignored. A field reads its leading hexadecimal digits (either case) and
-// stops at the first other character; a field without leading digits, or
-// past the end of a shorter text, reads 0.
-PointMessage parsePointMessage(const QByteArray& text);
+// ignored. Fields past the end of a shorter text read 0, and a text that
+// ends inside a field gives that field its digits. A text that does not hold
+// the three coordinates, or that has any other character than a hexadecimal
+// digit (either case) among characters 8 to 35, is no point: nothing.
+std::optional<PointMessage> parsePointMessage(const QByteArray& text);
 
 // Opens the user's point-message socket for owner (it closes with owner);
 // every message received goes to onMessage, on the user-interface thread.

@@ -1,5 +1,7 @@
 #include "platform/WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtEndian>
 
@@ -9,7 +11,7 @@
 
 namespace {
 
-// The part of the window that must lie on the primary screen horizontally and
+// The part of the window that must lie on a screen horizontally and
 // vertically; a window placed further off is brought back.
 constexpr qint64 kMinVisible = 100;
 
@@ -84,7 +86,7 @@ WindowPlacement placementOf(const QWidget& widget)
     return p;
 }
 
-bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRect& primaryScreen)
+bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QList<QRect>& screens)
 {
     if (placement.length != WindowPlacement::Size)
         return false;
@@ -104,16 +106,19 @@ bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRe
         maximise = true;
 
     QRect normal{int(left), int(top), int(width), int(height)};
-    const qint64 screenLeft = primaryScreen.x();
-    const qint64 screenTop = primaryScreen.y();
-    const bool offScreen = left - screenLeft > primaryScreen.width() - kMinVisible ||
-                           top - screenTop > primaryScreen.height() - kMinVisible ||
-                           left + width - screenLeft < kMinVisible ||
-                           top + height - screenTop < kMinVisible;
-    if (offScreen) {
-        const int w = int(std::min<qint64>(width, std::max(primaryScreen.width(), 1)));
-        const int h = int(std::min<qint64>(height, std::max(primaryScreen.height(), 1)));
-        normal = QRect(primaryScreen.topLeft(), QSize(w, h));
+    // A window left on a second monitor reopens there.
+    const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) {
+        const qint64 screenLeft = screen.x();
+        const qint64 screenTop = screen.y();
+        return left - screenLeft <= screen.width() - kMinVisible &&
+               top - screenTop <= screen.height() - kMinVisible &&
+               left + width - screenLeft >= kMinVisible && top + height - screenTop >= kMinVisible;
+    });
+    if (!onAScreen) {
+        const QRect primary = screens.isEmpty() ? QRect() : screens.front();
+        const int w = int(std::min<qint64>(width, std::max(primary.width(), 1)));
+        const int h = int(std::min<qint64>(height, std::max(primary.height(), 1)));
+        normal = QRect(primary.topLeft(), QSize(w, h));
         maximise = true;
     }
 
@@ -124,4 +129,16 @@ bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRe
     if (maximise)
         widget.setWindowState(widget.windowState() | Qt::WindowMaximized);
     return true;
+}
+
+QList<QRect> desktopScreens()
+{
+    QList<QRect> rects;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        rects << primary->geometry();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            rects << screen->geometry();
+    return rects;
 }

@@ -5,6 +5,7 @@
 // take it from a top-level widget and to give it back to one.
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QtGlobal>
 
@@ -53,13 +54,22 @@ WindowPlacement placementOf(const QWidget& widget);
 // Gives the widget the stored placement: its normal geometry, then the
 // maximised state when the show command asks for it. A minimised placement
 // comes back normal (or maximised when it was minimised from maximised): the
-// program never starts as an icon. A window whose normal rectangle would leave
-// less than 100 pixels of it on the primary screen (its left edge more than
-// the screen width - 100 to the right, its top more than the screen height -
-// 100 down, or, the other way round, its right or bottom edge less than 100
-// pixels past the screen's left or top) is moved to the screen's top-left
-// corner, its size kept within the screen, and shown maximised.
+// program never starts as an icon. The placement is checked against every
+// screen of the desktop (screens, the primary first): a window whose normal
+// rectangle would leave less than 100 pixels of it on each of them (its left
+// edge more than the screen width - 100 to the right of the screen's left,
+// its top more than the screen height - 100 down, or, the other way round,
+// its right or bottom edge less than 100 pixels past the screen's left or
+// top) is moved to the primary screen's top-left corner, its size kept
+// within that screen, and shown maximised.
 // Returns false, leaving the widget as it was, for a record of the wrong
 // length or with an empty or impossibly large rectangle. Does not show the
 // widget: a hidden widget takes the placement when it is shown.
-bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRect& primaryScreen);
+bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QList<QRect>& screens);
+inline bool applyPlacement(QWidget& widget, const WindowPlacement& placement, const QRect& screen)
+{
+    return applyPlacement(widget, placement, QList<QRect>{screen});
+}
+
+// The geometry of every screen of the desktop, the primary first.
+QList<QRect> desktopScreens();

@@ -206,7 +206,7 @@ private:
         if (i < t.size() && (isLetter(t[i]) || t[i] == '_'))
             fail(err::ExpectedEndOfStatement, i);
         const std::string lit = toUtf8(std::u16string_view(t).substr(start, i - start));
-        const double d = std::strtod(lit.c_str(), nullptr);
+        const double d = decimalValue(lit);
         if (!std::isfinite(d))
             fail(err::InvalidNumber, start);
         tok.kind = Token::Literal;

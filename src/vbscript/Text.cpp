@@ -1,7 +1,8 @@
 #include "vbscript/Text.h"
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace vbs {
@@ -324,11 +325,19 @@ bool parseNumber(std::u16string_view s, double& out)
     }
     if (i != t.size())
         return false;
-    const double d = std::strtod(ascii.c_str(), nullptr);
+    const double d = decimalValue(ascii);
     if (!std::isfinite(d))
         return false;
     out = negative ? -d : d;
     return true;
+}
+
+double decimalValue(const std::string& ascii)
+{
+    // strtod under the process locale would stop at the "." of "0.5" in a
+    // German desktop; strtod_l keeps its overflow and underflow results.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(ascii.c_str(), nullptr, cLocale);
 }
 
 String formatNumber(double d, int digits)
@@ -336,9 +345,10 @@ String formatNumber(double d, int digits)
     if (d == 0)
         return u"0";
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, d);
-    std::string s = buf;
-    const std::size_t e = s.find('E');
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, digits).ptr;
+    std::string s(buf, end);
+    const std::size_t e = s.find('e');
     std::string mantissa = s.substr(0, e);
     if (mantissa.find('.') != std::string::npos) {
         while (!mantissa.empty() && mantissa.back() == '0')
@@ -357,9 +367,10 @@ String formatFixed(double d, int decimals, bool grouping, bool leadingZero)
 {
     const double scale = std::pow(10.0, decimals);
     double r = std::round(std::fabs(d) * scale) / scale;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    std::string s = buf;
+    char buf[640]; // 309 integer digits, the point and up to 255 decimals
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals).ptr;
+    std::string s(buf, end);
     std::string intPart = s.substr(0, s.find('.'));
     std::string fraction = s.find('.') == std::string::npos ? "" : s.substr(s.find('.'));
     if (grouping && intPart.size() > 3) {

@@ -29,6 +29,11 @@ int compareBinary(std::u16string_view a, std::u16string_view b);
 char16_t fromWindows1252(unsigned char b);
 int toWindows1252(char16_t c);
 
+// The value of plain ASCII decimal digits with an optional "." and "e"
+// exponent, read as the C locale reads them whatever the process locale (the
+// language's numbers always use "." for decimals): huge values are infinite,
+// tiny ones 0.
+double decimalValue(const std::string& ascii);
 // Reads a number as the language converts text: spaces around, sign,
 // grouping commas, decimals, exponent, a leading "$", or &H / &O forms.
 // False when the text is not numeric.

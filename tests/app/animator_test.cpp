@@ -6,6 +6,7 @@
 #include "app/AnimatorCommandIds.h"
 #include "app/CAnimatorDlg.h"
 #include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
 #include "engine/halvern.h"
 #include "model/Animation.h"
@@ -174,8 +175,32 @@ TEST_F(Animator, FirstStartShowsFramesFromZeroAndTakesTheStoredCatalogueName)
     // The grid takes the placeholder's place between the two film strips.
     EXPECT_GT(dlg->Frames().width(), 900);
     EXPECT_GT(dlg->Frames().height(), 380);
-    EXPECT_EQ(dlg->windowTitle(),
-              "(edit picture,left mouse button + ctrl),(save picture,left mouse button + shift)");
+    EXPECT_EQ(dlg->windowTitle(), "Scanner 1 - (edit picture,left mouse button + ctrl),"
+                                  "(save picture,left mouse button + shift)");
+}
+
+TEST_F(Animator, OpenWindowsFollowTheScannerSwitchedWithTheToolbar)
+{
+    auto pic = std::make_unique<C3DObject>();
+    pic->AppendPoint(C3DPoint(0.2, 0.2, 0.5));
+    pic->AppendPoint(C3DPoint(0.8, 0.8, 0.5));
+    pic->ToEngine(2, 0); // scanner 2's library only
+    CAnimatorDlg* first = open();
+    CAnimatorDlg* second = open();
+    first->Frames().repaint();
+    const QImage scannerOne = first->Frames().grab().toImage();
+
+    ASSERT_TRUE(doc->OnCmdMsg(cmd::Scanner2));
+    for (CAnimatorDlg* dlg : {first, second})
+        EXPECT_TRUE(dlg->windowTitle().startsWith("Scanner 2 - (edit picture"))
+            << dlg->windowTitle().toStdString();
+    // The grid shows scanner 2's frame 0 with its two points.
+    EXPECT_NE(first->Frames().grab().toImage(), scannerOne);
+
+    doc->OnScanner(1);
+    EXPECT_TRUE(second->windowTitle().startsWith("Scanner 1 - "))
+        << second->windowTitle().toStdString();
+    EXPECT_EQ(first->Frames().grab().toImage(), scannerOne);
 }
 
 TEST_F(Animator, ClosingStoresTheValuesAndTheLastWindowClosedWins)

@@ -132,6 +132,22 @@ TEST_F(AutomationServerTest, FilesAndHelloWorld)
 
     call("HelloWorld");
     ASSERT_EQ(messages.size(), 1);
+
+    // More points than a picture takes: the first 10000, and a word on the rest.
+    QFile big(data.file("big.pic"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray::fromHex("0400000000002710000100000000") + QByteArray(10000 * 11, '\0'));
+    big.close();
+    call("LoadFromFile", {data.file("big.pic")});
+    EXPECT_EQ(messages.size(), 1); // exactly 10000: nothing left out
+    big.open(QIODevice::WriteOnly);
+    big.write(QByteArray::fromHex("0400000000007FFF000100000000") + QByteArray(32767 * 11, '\0'));
+    big.close();
+    call("LoadFromFile", {data.file("big.pic")});
+    EXPECT_EQ(call("GetN").toInt(), 10000);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains("last 22767 points were left out"))
+        << messages[1].toStdString();
 }
 
 TEST_F(AutomationServerTest, MalformedRequests)

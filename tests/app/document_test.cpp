@@ -166,6 +166,25 @@ TEST_F(Document, OpenAndSaveWorkOnTheCurrentLayerOnly)
     EXPECT_TRUE(messages[0].contains("bad.pic"));
 }
 
+TEST_F(Document, OpeningAFileOfMorePointsThanAPictureTakesSaysHowManyWereLeftOut)
+{
+    // 10003 native records (0x2713), every point at the centre.
+    QFile big(data.file("big.pic"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray::fromHex("0400000000002713000100000000") + QByteArray(10003 * 11, '\0'));
+    big.close();
+    ASSERT_TRUE(doc->OnOpenDocument(data.file("big.pic")));
+    EXPECT_EQ(count(), 10000);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("big.pic holds 10003 points")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("last 3 points were left out")) << messages[0].toStdString();
+
+    // A file that fits says nothing.
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("full.pic")));
+    ASSERT_TRUE(doc->OnOpenDocument(data.file("full.pic")));
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST_F(Document, SaveWithoutAFileAsksForOneAndSaveModifiedFollowsTheAnswer)
 {
     edit(2);

@@ -271,9 +271,14 @@ TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
     EXPECT_EQ(p.color, 4);
     EXPECT_EQ(pointOfFrame10(2).color, 5);
 
+    // A line that is no point message is dropped, not made a point.
+    for (const char* text : {"hello", "00000000", "00000000 123-1230x12FFFFFF0500010000"})
+        frame()->OnCopyData(text);
+    EXPECT_EQ(displaygetpic(1, 10), 4);
+
     // A full frame takes no more points and is never emptied by one.
     displaysetpic(1, 10, 0xFFFF);
-    frame()->OnCopyData("00000000");
+    frame()->OnCopyData("000000000000000000000000");
     EXPECT_EQ(displaygetpic(1, 10), 0xFFFF);
 }
 

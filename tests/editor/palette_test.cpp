@@ -225,7 +225,7 @@ TEST_F(Palette, TheFirstPaintOfAShownStripShowsTheEntriesAsTheyAreThen)
     EXPECT_GT(qGray(img.pixel(strip->GetSwatchRect(0).topLeft())), 160); // raised
 }
 
-TEST_F(Palette, SwatchPicksAnRgbColourThatTheStripsNextPaintReplaces)
+TEST_F(Palette, SwatchPicksAnRgbColourThatRepaintingTheStripKeeps)
 {
     CMyRGB swatch;
     swatch.resize(150, 30);
@@ -252,9 +252,16 @@ TEST_F(Palette, SwatchPicksAnRgbColourThatTheStripsNextPaintReplaces)
     EXPECT_EQ(img.pixel(140, 20) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
     EXPECT_EQ(img.pixel(6, 6) & 0xFFFFFF, 0u); // the text's black cells
 
+    // A resized window repaints the strip: the chosen colour stays.
+    strip->resize(strip->width() + 20, strip->height() + 40);
     strip->repaint();
-    EXPECT_EQ(qRgb(g_cursorPoint.R, g_cursorPoint.G, g_cursorPoint.B), rgbOf(nine));
+    EXPECT_EQ(g_cursorPoint.Color, 9);
+    EXPECT_EQ(qRgb(g_cursorPoint.R, g_cursorPoint.G, g_cursorPoint.B), qRgb(255, 0, 0));
     EXPECT_EQ(swatch.m_color, 0x0000FFu);
+
+    // Picking a swatch again takes the palette's colour.
+    QTest::mouseClick(strip.get(), Qt::LeftButton, {}, cellOf(9));
+    EXPECT_EQ(qRgb(g_cursorPoint.R, g_cursorPoint.G, g_cursorPoint.B), rgbOf(nine));
 }
 
 TEST_F(Palette, DoubleClickOpensAnEditorPerClickOnTheEntrysValues)

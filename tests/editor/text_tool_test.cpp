@@ -373,41 +373,57 @@ TEST_F(TextToolTest, TrueTypeTextLiesInThePlaneOfTheView)
     }
 }
 
-TEST_F(TextToolTest, AnOutlineOfTooManyPointsKeepsTheLastThatFitted)
+TEST_F(TextToolTest, ATextOfTooManyPointsSaysHowMuchFitsAndIsNotPlaced)
 {
     requireFamily();
     std::vector<OutlinePoint> fitted;
-    answer([&fitted](CTextDlg& dlg) {
+    const QString longText = "Laser Laser Laser Laser";
+    int fits = -1;
+    answer([&](CTextDlg& dlg) {
         dlg.sizeSlider()->setValue(200);
         dlg.flatnessSlider()->setValue(1);
         useTrueType(dlg, "o");
         ASSERT_TRUE(dlg.preview()->IsShowingText());
+        EXPECT_FALSE(dlg.preview()->IsTooLong());
         fitted = dlg.preview()->Outline();
         QImage drawn = dlg.preview()->grab().toImage();
         EXPECT_TRUE(drawn.pixelColor(0, 0) == Qt::black);
-        bool red = false;
-        for (int y = 0; y < drawn.height() && !red; ++y)
-            for (int x = 0; x < drawn.width() && !red; ++x)
-                red = drawn.pixelColor(x, y).red() > 128 && drawn.pixelColor(x, y).green() < 64;
-        EXPECT_TRUE(red); // the squares on the points
+        auto count = [](const QImage& image, auto test) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += test(image.pixelColor(x, y));
+            return n;
+        };
+        auto red = [](QColor c) { return c.red() > 128 && c.green() < 64; };
+        EXPECT_GT(count(drawn, red), 0); // the squares on the points
 
-        type(dlg, CTextDlg::IDC_TEXT, "Laser Laser Laser Laser");
+        type(dlg, CTextDlg::IDC_TEXT, longText);
         EXPECT_FALSE(dlg.preview()->IsShowingText());
+        ASSERT_TRUE(dlg.preview()->IsTooLong());
+        fits = dlg.preview()->FittingLength();
+        // The preview says so in words instead of drawing points.
         drawn = dlg.preview()->grab().toImage();
-        QImage black(drawn.size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) == black);
+        EXPECT_EQ(count(drawn, red), 0);
+        EXPECT_GT(count(drawn, [](QColor c) { return c.lightness() > 128; }), 20);
         EXPECT_EQ(dlg.preview()->Outline().size(), fitted.size());
-    });
+    }); // then OK, which is refused
     click({100, 100});
-    ASSERT_FALSE(fitted.empty());
-    ASSERT_EQ(handedOver.size(), fitted.size());
-    for (std::size_t i = 0; i < fitted.size(); ++i) {
-        EXPECT_EQ(handedOver[i].x, fitted[i].x);
-        EXPECT_EQ(handedOver[i].type, fitted[i].type);
-    }
-    EXPECT_EQ(layer().GetPointCount(), int(recordsOf(fitted).size()));
-    EXPECT_EQ(Profile::getInt("Text", "Size", 0), 200);
+    EXPECT_TRUE(handedOver.empty());
+    // The longest start that fits is the one found: one character more does not.
+    ASSERT_GT(fits, 0);
+    ASSERT_LT(fits, longText.size());
+    const int style = StyleRegular;
+    auto points = [&](int n) {
+        return FlattenPath(TextPath(longText.left(n), family, style, 200), 0.01, 2000).size();
+    };
+    EXPECT_LE(points(fits), 2000u);
+    EXPECT_GT(points(fits + 1), 2000u);
+    ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+    EXPECT_TRUE(messages[0].contains("too long")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString("first %1 of %2 characters").arg(fits).arg(23)))
+        << messages[0].toStdString();
+    EXPECT_EQ(layer().GetPointCount(), 0); // nothing placed
 }
 
 TEST_F(TextToolTest, TheCheckBoxSwitchesThePreviewAndTheTrueTypeControls)

@@ -50,6 +50,19 @@ protected:
     QStringList messages;
 };
 
+TEST_F(PreviewGlWindow, AScreenshotWithoutAnImageReportsTheFailure)
+{
+    // A view without area (the window rolled up to its menu) has no image.
+    CLaserDlg dlg(true);
+    ASSERT_NE(dlg.glWidget(), nullptr);
+    dlg.glWidget()->setFixedSize(0, 0);
+    QGuiApplication::clipboard()->setText("kept");
+    dlg.OnScreenshot();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("could not be taken")) << messages[0].toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
 TEST(PreviewGlFormat, OnlyContextsWithImmediateModeAreUsable)
 {
     const struct {

@@ -500,6 +500,23 @@ TEST_F(PreviewFrame, LabelsShowBothCounts)
     expectSame(empty, zero);
 }
 
+TEST_F(PreviewFrame, LabelsCountTheScannerDrawn)
+{
+    fillPreview(1, kScene);
+    fillPreview(2, {{word(-0.5), word(0.5)}, {word(0.5), word(0.5)}});
+    dlg->m_bShowInfos = 1;
+    g_nTrack = 2; // switched with the toolbar; the picked camera stays 1
+    const int output = GetInterpolatedPointCnt(2);
+    ASSERT_NE(output, GetInterpolatedPointCnt(1));
+    const auto all = feedback([&] { frame(); });
+    const std::string first = "Points Output : " + std::to_string(output);
+    auto want = glyphs(first.c_str(), -0.99f, 0.99f, 0, 0.05f, 1, 0.75, 0.5, 0);
+    const auto more = glyphs("Points Preview: 2", -0.99f, 0.92f, 0, 0.05f, 1, 0.75, 0.5, 0);
+    want.insert(want.end(), more.begin(), more.end());
+    ASSERT_GE(all.size(), want.size());
+    expectSame(std::vector<Primitive>(all.end() - std::ptrdiff_t(want.size()), all.end()), want);
+}
+
 TEST_F(PreviewFrame, FrameLeavesTheMatrixStackAndSkipsWithoutContextOrSize)
 {
     fillPreview(1, kScene);

@@ -65,7 +65,7 @@ TEST(PointMessage, FieldsAreReadFromTheirFixedPositions)
 {
     struct Case {
         QByteArray text;
-        PointMessage expected;
+        std::optional<PointMessage> expected;
     };
     const Case cases[] = {
         // Eight zeros, three times four zeros, then FF FF FF 05 00 01 00 00:
@@ -80,31 +80,45 @@ TEST(PointMessage, FieldsAreReadFromTheirFixedPositions)
          "0102030405060708"
          "FFFFFFFF",
          point(0x7FFF, 0x8000, 0xABCD, 1, 2, 3, 4, 5, 6, 7, 8)},
-        // The first eight characters are never read.
+        // The first eight characters are never read; fields after the end
+        // of the text read 0, one cut short gives its digits.
         {"FFFFFFFF"
-         "0001",
-         point(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)},
-        // A text that ends inside a field: the digits there count.
+         "000100020003",
+         point(1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0)},
         {"00000000"
-         "12345",
-         point(0x1234, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0)},
-        {"", {}},
-        {"0000", {}},
-        // Leading digits only: a sign, a blank, "0x" or a stray letter
-        // stops the scan.
-        {"00000000"
-         " 123-123"
-         "0x12"
-         "1G"
-         "zz"
-         "+1",
-         point(0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0)},
+         "000100020003"
+         "FFF",
+         point(1, 2, 3, 255, 15, 0, 0, 0, 0, 0, 0)},
         // The text ends at its first NUL.
         {QByteArray("00000000"
+                    "001200340056\0"
+                    "FF",
+                    23),
+         point(0x12, 0x34, 0x56, 0, 0, 0, 0, 0, 0, 0, 0)},
+        // No point: too short for the coordinates, or a character that is
+        // not a hexadecimal digit in a field (a sign, a blank, "0x").
+        {"", std::nullopt},
+        {"0000", std::nullopt},
+        {"hello", std::nullopt},
+        {"00000000"
+         "00010002000",
+         std::nullopt},
+        {QByteArray("00000000"
                     "0012\0"
-                    "0034",
-                    17),
-         point(0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)},
+                    "00340056",
+                    21),
+         std::nullopt},
+        {"00000000"
+         " 12300020003",
+         std::nullopt},
+        {"00000000"
+         "000100020003"
+         "0x12",
+         std::nullopt},
+        {"00000000"
+         "000100020003"
+         "FFFFFF05000100-1",
+         std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parsePointMessage(c.text), c.expected) << c.text.toStdString();

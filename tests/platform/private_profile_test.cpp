@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <array>
@@ -222,6 +224,39 @@ TEST(WindowPlacement, AWindowOffTheScreenComesBackMaximisedAtTheCorner)
     QWidget w;
     ASSERT_TRUE(applyPlacement(w, p, QRect(1920, 0, 1280, 1024)));
     EXPECT_EQ(placementOf(w).normalRect(), QRect(1920, 0, 800, 600));
+}
+
+TEST(WindowPlacement, AWindowOnASecondMonitorReopensThere)
+{
+    // The primary screen and one to its right, less high.
+    const QList<QRect> desktop{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        QRect normal;
+        QRect expected;
+        Qt::WindowStates state;
+    };
+    const Case cases[] = {
+        {{2200, 100, 800, 600}, {2200, 100, 800, 600}, Qt::WindowNoState},
+        {{3100, 924, 800, 600}, {3100, 924, 800, 600}, Qt::WindowNoState},
+        // Across both.
+        {{1500, 100, 800, 600}, {1500, 100, 800, 600}, Qt::WindowNoState},
+        // Right of the second, and below it where the primary is higher.
+        {{3101, 100, 800, 600}, {0, 0, 800, 600}, Qt::WindowMaximized},
+        {{2200, 925, 800, 600}, {0, 0, 800, 600}, Qt::WindowMaximized},
+    };
+    for (const Case& c : cases) {
+        WindowPlacement p;
+        p.setNormalRect(c.normal);
+        QWidget w;
+        ASSERT_TRUE(applyPlacement(w, p, desktop));
+        EXPECT_EQ(w.windowState(), c.state) << c.normal.x() << "," << c.normal.y();
+        EXPECT_EQ(placementOf(w).normalRect(), c.expected) << c.normal.x() << "," << c.normal.y();
+    }
+    // The desktop as the program sees it: the primary screen first.
+    const QList<QRect> screens = desktopScreens();
+    ASSERT_FALSE(screens.isEmpty());
+    EXPECT_EQ(screens.front(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_EQ(screens.size(), QGuiApplication::screens().size());
 }
 
 TEST(WindowPlacement, ARecordThatCannotBeAPlacementLeavesTheWindowAlone)

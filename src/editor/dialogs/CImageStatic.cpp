@@ -27,6 +27,8 @@ void CImageStatic::SetText(const QString& text, const QString& family, int style
 void CImageStatic::rebuild()
 {
     m_bShowing = false;
+    m_bTooLong = false;
+    m_nFitting = 0;
     if (m_strFamily.isEmpty())
         return;
     const int style = FamilyHasStyle(m_strFamily, m_nStyle) ? m_nStyle : StyleRegular;
@@ -36,11 +38,31 @@ void CImageStatic::rebuild()
     // over; one of too many points leaves the last outline that fitted.
     if (flat.empty())
         m_outline.clear();
-    if (flat.empty() || flat.size() > std::size_t(kMaxOutline))
+    if (flat.size() > std::size_t(kMaxOutline)) {
+        m_bTooLong = true;
+        m_nFitting = fittingLength(m_strFamily, style);
+        return;
+    }
+    if (flat.empty())
         return;
     m_outline = std::move(flat);
     m_bounds = BoundsOf(m_outline);
     m_bShowing = true;
+}
+
+int CImageStatic::fittingLength(const QString& family, int style) const
+{
+    // An outline grows with every character: search for the longest start.
+    int fits = 0, tooLong = int(m_strText.size());
+    while (tooLong - fits > 1) {
+        const int mid = (fits + tooLong) / 2;
+        const QPainterPath path = TextPath(m_strText.left(mid), family, style, m_nEmSize);
+        if (FlattenPath(path, m_nFlatness / 100.0, kMaxOutline).size() > std::size_t(kMaxOutline))
+            tooLong = mid;
+        else
+            fits = mid;
+    }
+    return fits;
 }
 
 void CImageStatic::paintEvent(QPaintEvent*)
@@ -48,6 +70,16 @@ void CImageStatic::paintEvent(QPaintEvent*)
     QPainter dc(this);
     dc.fillRect(rect(), Qt::black);
     dc.setRenderHint(QPainter::Antialiasing);
+    if (m_bTooLong) {
+        dc.setPen(Qt::white);
+        dc.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                    QStringLiteral("The text is too long: only its first %1 of %2 characters "
+                                   "fit into an outline of %3 points.")
+                        .arg(m_nFitting)
+                        .arg(m_strText.size())
+                        .arg(kMaxOutline));
+        return;
+    }
     if (!m_bShowing)
         return;
     // Centred about a fixed spot of the control; the outline keeps its raw

@@ -3,9 +3,9 @@
 // family, drawn point by point on black (a red square on every point, white
 // segments along each figure, grey jumps to the next figure). The outline it
 // keeps is the one the text tool receives: the outline of the last text that
-// flattened to 1 to 2000 points. A text of too many points leaves the preview
-// black and the kept outline as it was; a text without any point (empty, or
-// only blanks) leaves it black and empty.
+// flattened to 1 to 2000 points. A text of too many points keeps the outline
+// as it was and shows, instead of it, how many of its characters fit; a text
+// without any point (empty, or only blanks) leaves it black and empty.
 
 #include "editor/dialogs/TextOutline.h"
 
@@ -29,12 +29,20 @@ public:
     const std::vector<OutlinePoint>& Outline() const { return m_outline; }
     // Whether the current text's outline is the kept one (and is drawn).
     bool IsShowingText() const { return m_bShowing; }
+    // Whether the current text's outline has more than kMaxOutline points,
+    // and then how many of its first characters fit.
+    bool IsTooLong() const { return m_bTooLong; }
+    int FittingLength() const { return m_nFitting; }
+    const QString& Text() const { return m_strText; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
+    // The longest start of the text whose outline fits (the text itself is
+    // known not to).
+    int fittingLength(const QString& family, int style) const;
 
     QPen m_penJump;    // grey, 1.0: to the start of the next figure
     QPen m_penOutline; // white, 1.5: along a figure
@@ -42,6 +50,8 @@ private:
     std::vector<OutlinePoint> m_outline;
     OutlineBounds m_bounds;
     bool m_bShowing = false;
+    bool m_bTooLong = false;
+    int m_nFitting = 0;
     QString m_strText;
     QString m_strFamily;
     int m_nStyle = StyleRegular;

@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "platform/Ddx.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -244,6 +245,22 @@ void CTextDlg::OnBrowseLaserFont()
 
 void CTextDlg::accept()
 {
+    // The tool would place the outline of an earlier text: ask for a shorter one.
+    if (m_ttf->isChecked() && m_preview->IsTooLong()) {
+        const QString& text = m_preview->Text();
+        const int fits = m_preview->FittingLength();
+        MessageBox::warning(
+            QStringLiteral("The text is too long: its outline has more than %1 points. Only its "
+                           "first %2 of %3 characters fit (\"%4\"). Shorten the text, lower the "
+                           "size or raise the interpolation.")
+                .arg(CImageStatic::kMaxOutline)
+                .arg(fits)
+                .arg(text.size())
+                .arg(text.left(fits)),
+            this);
+        edit(IDC_TEXT)->setFocus();
+        return;
+    }
     if (m_ttf->isChecked()) {
         m_nTTF = 1;
         m_outline = m_preview->Outline();

@@ -1,5 +1,6 @@
-// Point messages from other programs: any text reads as a point, and each
-// message of a stream becomes the last point of frame 10 of track 1.
+// Point messages from other programs: any text is read without harm, and
+// each message of a stream that reads as a point becomes the last point of
+// frame 10 of track 1.
 
 #include "FuzzSupport.h"
 
@@ -18,10 +19,15 @@ VEXTOR_FUZZ_TARGET(point_message)
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
     int expected = 0;
     for (const QByteArray& text : messages) {
-        const PointMessage point = parsePointMessage(text);
+        const std::optional<PointMessage> parsed = parsePointMessage(text);
         CMainFrame::OnCopyData(text);
-        expected = std::min(expected + 1, 0xFFFF);
         const int count = displaygetpic(1, 10);
+        if (!parsed) {
+            FUZZ_CHECK(count == expected);
+            continue;
+        }
+        const PointMessage& point = *parsed;
+        expected = std::min(expected + 1, 0xFFFF);
         FUZZ_CHECK(count == expected);
         std::int16_t x, y, z;
         std::uint8_t color, blank, flag, repeats, part, r, g, b;
