@@ -152,8 +152,21 @@ bool savecat(int track, const char* path)
 
 int halvern_count_ilda_frames(const char* path)
 {
-    std::vector<std::uint8_t> bytes;
     std::string error;
+    {
+        // Most files are counted from their headers alone.
+        FileReader file;
+        if (!file.open(path, error))
+            return failFile(error), -1;
+        const int frames = ilda::countFramesInFile(file);
+        if (frames == -1)
+            return failFile("The file is not an ILDA file."), -1;
+        if (frames >= 0) {
+            succeedFile();
+            return frames;
+        }
+    }
+    std::vector<std::uint8_t> bytes;
     if (!readWholeFile(path, bytes, error))
         return failFile(error), -1;
     if (!bytes.empty() && !ilda::looksLikeIlda(bytes.data(), bytes.size()))

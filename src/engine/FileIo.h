@@ -16,6 +16,36 @@ bool validPath(const char* path);
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(1) << 30);
 
+// A regular file opened for reading piece by piece, for walks that look at
+// a few bytes here and there (section headers) and skip the rest.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Opens the file (at most maxBytes long); on failure returns false and
+    // sets error as readWholeFile does.
+    bool open(const char* path, std::string& error, std::size_t maxBytes = std::size_t(1) << 30);
+    std::size_t size() const { return m_size; }
+    // Reads up to n bytes at pos into out; the count read (short only at
+    // the file's end or on an error).
+    std::size_t read(std::size_t pos, std::uint8_t* out, std::size_t n) const;
+    // The n bytes at pos (n at most kChunk), read ahead a chunk at a time;
+    // null when the file ends before them.
+    const std::uint8_t* at(std::size_t pos, std::size_t n);
+
+    static constexpr std::size_t kChunk = 16384;
+
+private:
+    int m_fd = -1;
+    std::size_t m_size = 0;
+    std::size_t m_bufferStart = 0;
+    std::size_t m_bufferLength = 0;
+    std::vector<std::uint8_t> m_buffer;
+};
+
 // Writes bytes to a temporary file beside the target and renames it over the
 // target only when complete.
 bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, std::string& error);

@@ -200,6 +200,40 @@ int countFrames(const std::uint8_t* data, std::size_t size)
     return walk(data, size, [](int, int, const std::uint8_t*) {}).frames;
 }
 
+int countFramesInFile(FileReader& file)
+{
+    // The walk of countFrames for files whose sections follow each other.
+    const std::size_t size = file.size();
+    if (size == 0)
+        return 0;
+    const std::uint8_t* magic = file.at(0, std::min<std::size_t>(size, 4));
+    if (!magic)
+        return -2;
+    if (!looksLikeIlda(magic, std::min<std::size_t>(size, 4)))
+        return -1;
+    int frames = 0;
+    std::size_t pos = 0;
+    while (pos + kHeaderSize <= size) {
+        const std::uint8_t* h = file.at(pos, kHeaderSize);
+        if (!h || !isHeaderAt(h, kHeaderSize, 0))
+            return -2;
+        const int format = h[7];
+        const int count = readBe16(h + 24);
+        const int rec = recordSize(format);
+        if (count == 0)
+            break;
+        if (rec == 0)
+            return -2;
+        const std::size_t need = kHeaderSize + std::size_t(count) * std::size_t(rec);
+        if (need > size - pos)
+            break; // cut short: the frames before it count
+        if (format != 2 && format != 3)
+            ++frames;
+        pos += need;
+    }
+    return frames;
+}
+
 ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames)
 {
     ParseResult result;

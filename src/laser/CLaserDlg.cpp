@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 CLaserDlg* g_pLaserDlg = nullptr;
@@ -76,6 +77,11 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner, bool takeKeys)
 
     m_overlayTimer.setSingleShot(true);
     connect(&m_overlayTimer, &QTimer::timeout, this, [this] { OnTimer(kOverlayTimer); });
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        if (m_glWidget)
+            m_glWidget->update();
+    });
 
     m_bShowInfos = 0;
     m_bScannerNumbers = 0;
@@ -172,9 +178,33 @@ void CLaserDlg::OnInitDialog()
 
 void CLaserDlg::Redraw()
 {
-    if (m_glWidget)
-        m_glWidget->update();
-    update();
+    RequestFrame();
+}
+
+void CLaserDlg::RequestFrame()
+{
+    if (!m_glWidget || m_frameTimer.isActive())
+        return;
+    // A frame of a large picture on a software renderer takes longer than a
+    // refresh: waiting as long as it took keeps at least half of the time
+    // for the editor. The view's update then comes after the paints posted
+    // before it, so the views show an edit before the preview draws it.
+    const qint64 gap = std::max<qint64>(refreshMs(), m_lastFrameMs);
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : gap;
+    m_frameTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+}
+
+int CLaserDlg::refreshMs() const
+{
+    const QScreen* s = screen();
+    const double hz = s ? s->refreshRate() : 60.0;
+    return int(std::ceil(1000.0 / std::clamp(hz, 10.0, 240.0)));
+}
+
+void CLaserDlg::FrameDrawn(qint64 ms)
+{
+    m_lastFrameMs = std::min<qint64>(ms, 1000);
+    m_sinceFrame.start();
 }
 
 void CLaserDlg::paintEvent(QPaintEvent* event)
@@ -182,8 +212,7 @@ void CLaserDlg::paintEvent(QPaintEvent* event)
     // Others repaint the window with update(); the frame is the OpenGL
     // view's to draw.
     QDialog::paintEvent(event);
-    if (m_glWidget)
-        m_glWidget->update();
+    RequestFrame();
 }
 
 void CLaserDlg::OnSize()
@@ -374,6 +403,7 @@ void CLaserDlg::DestroyWindow()
 void CLaserDlg::OnDestroy()
 {
     m_overlayTimer.stop();
+    m_frameTimer.stop();
     // Where the window stands on the screen (frame included) and the size of
     // its contents, so that the same values place it again unchanged.
     WindowPosition::store(kDlgSection, *this);

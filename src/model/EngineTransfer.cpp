@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 void C3DObject::ToEngine(int track, std::uint16_t frame) const
 {
@@ -58,6 +59,25 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.fillRect(rect, m_nCount > 0 ? QColor(Qt::black) : QColor(127, 127, 127));
     drawEtchedEdge(dc, rect);
+    // Every drawn point is a line from the pen's position and a dot at its
+    // end, in its own colour. The colours are opaque, so within a run of one
+    // colour the order does not show: each run is handed over in one call of
+    // separate lines (the pixels of a polyline's joints differ) and one of
+    // their end dots, with one pen.
+    thread_local std::vector<QLine> lines;
+    thread_local std::vector<QPoint> ends;
+    lines.clear();
+    ends.clear();
+    QRgb runColour = 0;
+    auto flush = [&] {
+        if (lines.empty())
+            return;
+        dc.setPen(QPen(QColor::fromRgb(runColour), 1));
+        dc.drawLines(lines.data(), int(lines.size()));
+        dc.drawPoints(ends.data(), int(ends.size()));
+        lines.clear();
+        ends.clear();
+    };
     QPoint pos;
     for (int i = 1; i <= m_nCount; ++i) {
         const C3DPoint& p = m_points[i];
@@ -67,11 +87,15 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
             pos = at;
             continue;
         }
-        dc.setPen(QPen(QColor(p.R, p.G, p.B), 1));
-        dc.drawLine(pos, at);
-        dc.drawPoint(at);
+        const QRgb colour = qRgb(p.R, p.G, p.B);
+        if (colour != runColour)
+            flush();
+        runColour = colour;
+        lines.emplace_back(pos, at);
+        ends.push_back(at);
         pos = at;
     }
+    flush();
     dc.restore();
 }
 
