@@ -351,7 +351,7 @@ TEST_F(Transfer, ThumbnailDrawsColourRunsAtOnceWithTheSamePixels)
             p.SetRGB(quint8(qRed(colour)), quint8(qGreen(colour)), quint8(qBlue(colour)));
             o->AppendPoint(p);
         }
-        const int side = 20 + round * 3;
+        const int side = round < 6 ? 1 + round : 20 + round * 3;
         QImage expected(side + 10, side + 10, QImage::Format_RGB32);
         expected.fill(Qt::darkCyan);
         QImage actual = expected;
@@ -366,8 +366,7 @@ TEST_F(Transfer, ThumbnailDrawsColourRunsAtOnceWithTheSamePixels)
         ASSERT_EQ(actual, expected) << "round " << round << ", " << n << " points";
     }
 
-    // One colour is one call of lines and one of their end dots, beside the
-    // eight lines of the edge.
+    // One colour is one call of lines, beside the eight lines of the edge.
     auto o = std::make_unique<C3DObject>();
     for (int i = 0; i < 1000; ++i) {
         C3DPoint p(0.5 + 0.4 * std::cos(i * 0.1), 0.5 + 0.4 * std::sin(i * 0.1), 0.5);
@@ -379,5 +378,5 @@ TEST_F(Transfer, ThumbnailDrawsColourRunsAtOnceWithTheSamePixels)
         QPainter dc(&device);
         o->DrawThumbnail(dc, 0, 0, 90, 90);
     }
-    EXPECT_LE(device.engine.calls, 8 + 2);
+    EXPECT_LE(device.engine.calls, 8 + 1);
 }
