@@ -178,7 +178,11 @@ void CLaserDlg::OnInitDialog()
 
 void CLaserDlg::Redraw()
 {
-    RequestFrame();
+    // Without an OpenGL view the window's own paint is all there is.
+    if (m_glWidget)
+        RequestFrame();
+    else
+        update();
 }
 
 void CLaserDlg::RequestFrame()
