@@ -191,11 +191,13 @@ void CLaserDlg::RequestFrame()
         return;
     // A frame of a large picture on a software renderer takes longer than a
     // refresh: waiting as long as it took keeps at least half of the time
-    // for the editor. The view's update then comes after the paints posted
-    // before it, so the views show an edit before the preview draws it.
-    const qint64 gap = std::max<qint64>(refreshMs(), m_lastFrameMs);
+    // for the editor. Even after a pause the frame waits a quarter refresh,
+    // so that the paints asked for with it (the views') are done and on
+    // screen, and the event loop has looked for input, before it starts.
+    const qint64 refresh = refreshMs();
+    const qint64 gap = std::max<qint64>(refresh, m_lastFrameMs);
     const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : gap;
-    m_frameTimer.start(int(std::clamp<qint64>(gap - since, 0, gap)));
+    m_frameTimer.start(int(std::clamp<qint64>(gap - since, refresh / 4, gap)));
 }
 
 int CLaserDlg::refreshMs() const
