@@ -311,7 +311,13 @@ void CTOLVANView::OnDraw()
     m_bStale = false;
     m_bCrosshairShown = false; // the repaint replaces whatever was on screen
     GetScrollPosition();
-    QImage buffer(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Every step of a zoom or a scroll repaints: the last image is drawn
+    // over when nothing else holds it, rather than pages of a new one taken
+    // from the system and given back each time.
+    const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+    QImage buffer = std::move(m_image);
+    if (buffer.size() != size || buffer.format() != QImage::Format_RGB32 || !buffer.isDetached())
+        buffer = QImage(size, QImage::Format_RGB32);
     buffer.fill(kOutside);
     RasterCanvas canvas(buffer);
     const QSize square = m_geo.m_sizeView;

@@ -2,6 +2,7 @@
 
 #include "engine/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,8 +19,13 @@ bool validPath(const char* path)
     return path && path[0] != '\0' && ::strnlen(path, PATH_MAX) < PATH_MAX;
 }
 
-bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
-                   std::size_t maxBytes)
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileReader::open(const char* path, std::string& error, std::size_t maxBytes)
 {
     if (!validPath(path)) {
         error = "No valid file name was given.";
@@ -43,18 +49,60 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
         error = "The file is too large.";
         return false;
     }
-    std::vector<std::uint8_t> data(std::size_t(st.st_size));
+    m_fd = fd;
+    m_size = std::size_t(st.st_size);
+    const std::uint64_t identity[6] = {
+        std::uint64_t(st.st_dev),
+        std::uint64_t(st.st_ino),
+        std::uint64_t(st.st_size),
+        std::uint64_t(st.st_mtim.tv_sec) * 1000000000u + std::uint64_t(st.st_mtim.tv_nsec),
+        std::uint64_t(st.st_ctim.tv_sec) * 1000000000u + std::uint64_t(st.st_ctim.tv_nsec),
+        std::uint64_t(st.st_mode)};
+    std::copy(identity, identity + 6, m_identity);
+    return true;
+}
+
+void FileReader::identity(std::uint64_t out[6]) const
+{
+    std::copy(m_identity, m_identity + 6, out);
+}
+
+std::size_t FileReader::read(std::size_t pos, std::uint8_t* out, std::size_t n) const
+{
     std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t k = ::read(fd, data.data() + done, data.size() - done);
+    while (m_fd >= 0 && done < n) {
+        const ssize_t k = ::pread(m_fd, out + done, n - done, off_t(pos + done));
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0)
             break;
         done += std::size_t(k);
     }
-    ::close(fd);
-    if (done != data.size()) {
+    return done;
+}
+
+const std::uint8_t* FileReader::at(std::size_t pos, std::size_t n)
+{
+    if (m_fd < 0 || n > kChunk || pos > m_size || n > m_size - pos)
+        return nullptr;
+    if (pos < m_bufferStart || pos + n > m_bufferStart + m_bufferLength) {
+        m_buffer.resize(kChunk);
+        m_bufferStart = pos;
+        m_bufferLength = read(pos, m_buffer.data(), std::min(kChunk, m_size - pos));
+        if (m_bufferLength < n)
+            return nullptr;
+    }
+    return m_buffer.data() + (pos - m_bufferStart);
+}
+
+bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
+                   std::size_t maxBytes)
+{
+    FileReader file;
+    if (!file.open(path, error, maxBytes))
+        return false;
+    std::vector<std::uint8_t> data(file.size());
+    if (file.read(0, data.data(), data.size()) != data.size()) {
         error = "The file could not be read to its end.";
         return false;
     }

@@ -16,6 +16,40 @@ bool validPath(const char* path);
 bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(1) << 30);
 
+// A regular file opened for reading piece by piece, for walks that look at
+// a few bytes here and there (section headers) and skip the rest.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Opens the file (at most maxBytes long); on failure returns false and
+    // sets error as readWholeFile does.
+    bool open(const char* path, std::string& error, std::size_t maxBytes = std::size_t(1) << 30);
+    std::size_t size() const { return m_size; }
+    // Device, inode, size and the modification and status change times in
+    // nanoseconds: what tells this file, as it is now, from any other.
+    void identity(std::uint64_t out[6]) const;
+    // Reads up to n bytes at pos into out; the count read (short only at
+    // the file's end or on an error).
+    std::size_t read(std::size_t pos, std::uint8_t* out, std::size_t n) const;
+    // The n bytes at pos (n at most kChunk), read ahead a chunk at a time;
+    // null when the file ends before them.
+    const std::uint8_t* at(std::size_t pos, std::size_t n);
+
+    static constexpr std::size_t kChunk = 16384;
+
+private:
+    int m_fd = -1;
+    std::size_t m_size = 0;
+    std::uint64_t m_identity[6] = {};
+    std::size_t m_bufferStart = 0;
+    std::size_t m_bufferLength = 0;
+    std::vector<std::uint8_t> m_buffer;
+};
+
 // Writes bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target only when complete (through a symbolic link to
 // the link's target); error then names the system's reason.

@@ -40,6 +40,10 @@
 #include <utility>
 #include <vector>
 
+namespace halvern {
+class FileReader;
+}
+
 namespace halvern::ilda {
 
 struct ParseResult {
@@ -60,6 +64,12 @@ ParseResult parse(const std::uint8_t* data, std::size_t size,
 // The number of frames parse would give, from the section headers alone; -1
 // when the bytes are not an ILDA file.
 int countFrames(const std::uint8_t* data, std::size_t size);
+
+// The same from a file read a header at a time, skipping the records: -1
+// when the file is not an ILDA file, -2 when its sections do not follow one
+// another (bytes out of step, an unknown format) and only countFrames over
+// the whole file can tell.
+int countFramesInFile(FileReader& file);
 
 // Whether the bytes start with an ILDA section header.
 bool looksLikeIlda(const std::uint8_t* data, std::size_t size);

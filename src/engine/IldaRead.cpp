@@ -155,6 +155,8 @@ void resolvePalette(const std::uint8_t* records, int entries, std::array<Point, 
 
 // Records of one frame section into points, Format known at compile time.
 // A colour table (code 3) gives its first tableSize points their colours.
+// Each point is made whole from its values and stored at once: the fields
+// written one by one cost a stall per point where they are read back whole.
 template <int Format>
 void decode(const std::uint8_t* r, int count, Point* out, const std::array<Point, 256>& indexed,
             const Point* table, int tableSize)
@@ -164,23 +166,31 @@ void decode(const std::uint8_t* r, int count, Point* out, const std::array<Point
     constexpr int kRec = Format == 0 ? 8 : Format == 1 ? 6 : Format == 4 ? 10 : 8;
     constexpr int kStatus = k3D ? 6 : 4;
     NearestColorTable& nearest = nearestColorTable();
-    for (int i = 0; i < count; ++i, r += kRec) {
-        Point p;
+    auto store = [&](const std::uint8_t* rec, std::uint8_t a0, std::uint8_t a1, std::uint8_t red,
+                     std::uint8_t green, std::uint8_t blue, Point* to) {
+        a0 = std::uint8_t(a0 | (rec[kStatus] & kAttrBlank));
+        *to = Point{be16(rec),
+                    mirrored(rec + 2),
+                    k3D ? be16(rec + 4) : std::int16_t(0),
+                    {a0, a1, red, green, blue}};
+    };
+    int i = 0;
+    if constexpr (kIndexed) {
+        for (; i < tableSize; ++i, r += kRec) {
+            const Point& c = table[i];
+            store(r, c.attr[0], c.attr[1], c.attr[2], c.attr[3], c.attr[4], out + i);
+        }
+    }
+    for (; i < count; ++i, r += kRec) {
         if constexpr (kIndexed) {
-            p = i < tableSize ? table[i] : indexed[r[kStatus + 1]];
+            const Point& c = indexed[r[kStatus + 1]];
+            store(r, c.attr[0], c.attr[1], c.attr[2], c.attr[3], c.attr[4], out + i);
         } else {
             // Stored as B, G, R.
             const std::uint8_t red = r[kStatus + 3], green = r[kStatus + 2], blue = r[kStatus + 1];
-            p.attr[0] = std::uint8_t(nearest.lookup(red, green, blue) | kFlag);
-            p.attr[2] = red;
-            p.attr[3] = green;
-            p.attr[4] = blue;
+            store(r, std::uint8_t(nearest.lookup(red, green, blue) | kFlag), 0, red, green, blue,
+                  out + i);
         }
-        p.x = be16(r);
-        p.y = mirrored(r + 2);
-        p.z = k3D ? be16(r + 4) : std::int16_t(0);
-        p.attr[0] |= std::uint8_t(r[kStatus] & kAttrBlank);
-        out[i] = p;
     }
 }
 
@@ -198,6 +208,40 @@ int countFrames(const std::uint8_t* data, std::size_t size)
     if (!looksLikeIlda(data, size))
         return -1;
     return walk(data, size, [](int, int, const std::uint8_t*) {}).frames;
+}
+
+int countFramesInFile(FileReader& file)
+{
+    // The walk of countFrames for files whose sections follow each other.
+    const std::size_t size = file.size();
+    if (size == 0)
+        return 0;
+    const std::uint8_t* magic = file.at(0, std::min<std::size_t>(size, 4));
+    if (!magic)
+        return -2;
+    if (!looksLikeIlda(magic, std::min<std::size_t>(size, 4)))
+        return -1;
+    int frames = 0;
+    std::size_t pos = 0;
+    while (pos + kHeaderSize <= size) {
+        const std::uint8_t* h = file.at(pos, kHeaderSize);
+        if (!h || !isHeaderAt(h, kHeaderSize, 0))
+            return -2;
+        const int format = h[7];
+        const int count = readBe16(h + 24);
+        const int rec = recordSize(format);
+        if (count == 0)
+            break;
+        if (rec == 0)
+            return -2;
+        const std::size_t need = kHeaderSize + std::size_t(count) * std::size_t(rec);
+        if (need > size - pos)
+            break; // cut short: the frames before it count
+        if (format != 2 && format != 3)
+            ++frames;
+        pos += need;
+    }
+    return frames;
 }
 
 ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames)

@@ -110,11 +110,6 @@ std::int16_t engineWordFromCoord(double c)
     return static_cast<std::int16_t>(truncStable(c * 65535.0 - 32768.0));
 }
 
-double coordFromEngineWord(std::int16_t w)
-{
-    return (w + 32768.0) / 65535.0;
-}
-
 void HsvToRgb(double hue, double saturation, double value, double& red, double& green, double& blue)
 {
     if (saturation <= 0) {

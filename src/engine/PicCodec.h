@@ -73,7 +73,10 @@ Result writeFile(const std::string& path, const Point* points, int count);
 // word read, edited and written again, through a file or a frame in any
 // order, comes back as the same word.
 std::int16_t engineWordFromCoord(double c);
-double coordFromEngineWord(std::int16_t w);
+inline double coordFromEngineWord(std::int16_t w)
+{
+    return (w + 32768.0) / 65535.0;
+}
 
 // Hue in degrees, saturation and value 0..1; red, green and blue 0..1.
 void HsvToRgb(double hue, double saturation, double value, double& red, double& green,

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 CLaserDlg* g_pLaserDlg = nullptr;
@@ -76,6 +77,11 @@ CLaserDlg::CLaserDlg(bool createGL, QWidget* owner, bool takeKeys)
 
     m_overlayTimer.setSingleShot(true);
     connect(&m_overlayTimer, &QTimer::timeout, this, [this] { OnTimer(kOverlayTimer); });
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        if (m_glWidget)
+            m_glWidget->update();
+    });
 
     m_bShowInfos = 0;
     m_bScannerNumbers = 0;
@@ -172,9 +178,39 @@ void CLaserDlg::OnInitDialog()
 
 void CLaserDlg::Redraw()
 {
+    // Without an OpenGL view the window's own paint is all there is.
     if (m_glWidget)
-        m_glWidget->update();
-    update();
+        RequestFrame();
+    else
+        update();
+}
+
+void CLaserDlg::RequestFrame()
+{
+    if (!m_glWidget || m_frameTimer.isActive())
+        return;
+    // A frame of a large picture on a software renderer takes longer than a
+    // refresh: waiting as long as it took keeps at least half of the time
+    // for the editor. Even after a pause the frame waits a quarter refresh,
+    // so that the paints asked for with it (the views') are done and on
+    // screen, and the event loop has looked for input, before it starts.
+    const qint64 refresh = refreshMs();
+    const qint64 gap = std::max<qint64>(refresh, m_lastFrameMs);
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : gap;
+    m_frameTimer.start(int(std::clamp<qint64>(gap - since, refresh / 4, gap)));
+}
+
+int CLaserDlg::refreshMs() const
+{
+    const QScreen* s = screen();
+    const double hz = s ? s->refreshRate() : 60.0;
+    return int(std::ceil(1000.0 / std::clamp(hz, 10.0, 240.0)));
+}
+
+void CLaserDlg::FrameDrawn(qint64 ms)
+{
+    m_lastFrameMs = std::min<qint64>(ms, 1000);
+    m_sinceFrame.start();
 }
 
 void CLaserDlg::paintEvent(QPaintEvent* event)
@@ -182,8 +218,7 @@ void CLaserDlg::paintEvent(QPaintEvent* event)
     // Others repaint the window with update(); the frame is the OpenGL
     // view's to draw.
     QDialog::paintEvent(event);
-    if (m_glWidget)
-        m_glWidget->update();
+    RequestFrame();
 }
 
 void CLaserDlg::OnSize()
@@ -382,6 +417,7 @@ void CLaserDlg::DestroyWindow()
 void CLaserDlg::OnDestroy()
 {
     m_overlayTimer.stop();
+    m_frameTimer.stop();
     // Where the window stands on the screen (frame included) and the size of
     // its contents, so that the same values place it again unchanged.
     WindowPosition::store(kDlgSection, *this);

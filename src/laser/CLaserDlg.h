@@ -10,12 +10,16 @@
 // placement and cameras to the profile and clears g_pLaserDlg at once (the
 // object itself is deleted from the event loop). Esc and the close box also
 // write "LaserPreview"/"Mode" = 0; Enter leaves it. Other code repaints the
-// window with update() or Redraw().
+// window with update() or Redraw(): either asks for one frame, drawn after
+// the paints already asked for (the editor's views) and at most once per
+// display refresh, so that edits never wait for the preview.
 
 #include "laser/OpenGLSetting.h"
 #include "laser/PreviewCamera.h"
+#include "laser/PreviewGeometry.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class PreviewGLWidget;
 class QAction;
@@ -42,8 +47,14 @@ public:
     explicit CLaserDlg(bool createGL, QWidget* owner = nullptr, bool takeKeys = true);
     ~CLaserDlg() override;
 
-    // Repaints the whole client area.
+    // Repaints the whole client area: asks for a frame (RequestFrame).
     void Redraw();
+    // Asks for a frame. It is drawn once the event loop has handled what
+    // was asked before it, no sooner after the last frame than one display
+    // refresh or that frame's own time, whichever is longer; every request
+    // until then is the same frame.
+    void RequestFrame();
+    bool framePending() const { return m_frameTimer.isActive(); }
     // Closes the window; see the file comment.
     void DestroyWindow();
 
@@ -96,12 +107,11 @@ public:
     void DrawCameraOverlay(int n);
     static int GetOutputPointCount(std::uint8_t scanner);
 
-    struct PreviewPoint {
-        double x, y;
-        double red, green, blue;
-        std::uint8_t lit;
-    };
+    using PreviewPoint = PreviewSample;
     PreviewPoint GetPreviewPoint(int n, std::uint16_t i) const;
+    // The vertices of scanner n's passes: built from its preview buffer,
+    // once for the four passes of DrawScanner, afresh for a pass alone.
+    const PreviewGeometry& PreviewGeometryOf(int n);
 
     // The OpenGL view inside the window (null without createGL).
     PreviewGLWidget* glWidget() const { return m_glWidget; }
@@ -139,6 +149,9 @@ private:
     void PostNcDestroy();
     void OnSize();
     void OnPaint();
+    // The view reports a frame drawn and what it took until it was on screen.
+    void FrameDrawn(qint64 ms);
+    int refreshMs() const;
     int currentCamera() const;
 
     PreviewGLWidget* m_glWidget = nullptr;
@@ -148,6 +161,12 @@ private:
     QAction* m_graphicActions[kPickableCameras] = {};
     QAction* m_previewActions[kPickableCameras] = {};
     QTimer m_overlayTimer;
+    QTimer m_frameTimer;
+    QElapsedTimer m_sinceFrame; // since the last frame was drawn
+    qint64 m_lastFrameMs = 0;
+    PreviewGeometry m_geometry;
+    std::vector<PreviewPoint> m_samples;
+    int m_nGeometryScanner = -1; // the scanner DrawScanner built m_geometry for
     bool m_bDestroyed = false;
 };
 

@@ -20,6 +20,12 @@ PreviewGLWidget::PreviewGLWidget(CLaserDlg* dlg) : QOpenGLWidget(dlg), m_dlg(dlg
     setFocusPolicy(Qt::NoFocus); // keys go to the window
     setMouseTracking(false);     // moves arrive only while a button is held
     setMinimumSize(1, 1);
+    // A frame lasts until it is on screen: the window's composition counts.
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (m_frameClock.isValid())
+            m_dlg->FrameDrawn(m_frameClock.elapsed());
+        m_frameClock.invalidate();
+    });
 }
 
 QSurfaceFormat PreviewGLWidget::previewFormat()
@@ -93,7 +99,9 @@ void PreviewGLWidget::resizeGL(int, int)
 void PreviewGLWidget::paintGL()
 {
     ++m_frames;
+    m_frameClock.start();
     m_dlg->OnPaint();
+    m_dlg->FrameDrawn(m_frameClock.elapsed());
 }
 
 void PreviewGLWidget::showEvent(QShowEvent* event)

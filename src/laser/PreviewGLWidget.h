@@ -4,6 +4,7 @@
 // paint, resize and mouse event to its CLaserDlg, and reports once when no
 // usable context could be had.
 
+#include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
@@ -51,4 +52,5 @@ private:
     bool m_checked = false;
     bool m_failed = false;
     int m_frames = 0;
+    QElapsedTimer m_frameClock; // from the start of the frame being drawn
 };

@@ -1,17 +1,20 @@
 // One frame of the laser preview: the engine's preview buffer of the current
 // track drawn in four passes (beam fans and beam lines from the projector
 // position, then lines and dwell points on a simulated screen at half size),
-// the camera overlay and the point-count labels. OpenGL 1.1 immediate mode;
-// the buffer is read point by point in each pass, nothing is allocated per
-// point, and there is no depth buffer.
+// the camera overlay and the point-count labels. The buffer is read once per
+// scanner and frame into one vertex array (PreviewGeometry) that the passes
+// draw with OpenGL 1.1 vertex and colour arrays; the overlay and labels are a
+// handful of vertices in immediate mode. There is no depth buffer.
 
 #include "laser/CLaserDlg.h"
 
 #include "engine/halvern.h"
 #include "glyphs/DrawGlyphText.h"
+#include "laser/PreviewGeometry.h"
 #include "model/Globals.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -44,6 +47,35 @@ std::uint16_t previewCount(int n)
     displaygetpreviewbuffercnt(n, &count);
     return count;
 }
+
+// The client arrays of one pass over the frame's vertex array. No buffer
+// object may be bound for the pointers to address client memory.
+class VertexArrays {
+public:
+    explicit VertexArrays(const std::vector<PreviewVertex>& vertices)
+    {
+        if (QOpenGLContext* context = QOpenGLContext::currentContext())
+            if (context->functions()->hasOpenGLFeature(QOpenGLFunctions::Buffers))
+                context->functions()->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(PreviewVertex), &vertices.data()->x);
+        glColorPointer(4, GL_FLOAT, sizeof(PreviewVertex), &vertices.data()->red);
+    }
+    ~VertexArrays()
+    {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    VertexArrays(const VertexArrays&) = delete;
+    VertexArrays& operator=(const VertexArrays&) = delete;
+
+    void draw(GLenum mode, PreviewRange range) const
+    {
+        if (range.count > 0)
+            glDrawArrays(mode, range.first, range.count);
+    }
+};
 
 } // namespace
 
@@ -158,146 +190,86 @@ void CLaserDlg::DrawScanner(int n)
     DrawCameraOverlay(n);
     glRotated(camera.AngY, 0.0, 1.0, 0.0);
     glRotated(-camera.AngX, 1.0, 0.0, 0.0);
+    m_nGeometryScanner = -1;
+    PreviewGeometryOf(n);
+    m_nGeometryScanner = n; // the passes below share it
     DrawBeamFans(n);
     DrawBeamLines(n);
     DrawGraphicLines(n);
     DrawGraphicPoints(n);
+    m_nGeometryScanner = -1;
     glPopMatrix();
+}
+
+const PreviewGeometry& CLaserDlg::PreviewGeometryOf(int n)
+{
+    // Inside DrawScanner the geometry of its scanner is built once for the
+    // four passes; a pass drawn on its own builds it afresh.
+    if (m_nGeometryScanner == n)
+        return m_geometry;
+    const std::uint16_t count = previewCount(n);
+    m_samples.resize(count);
+    for (unsigned i = 0; i < count; ++i)
+        m_samples[i] = GetPreviewPoint(n, std::uint16_t(i));
+    PreviewGeometry::Passes passes;
+    passes.beam = displaygetbeamshowflag(n) && m_setting.m_bBeamOn;
+    passes.graphic = displaygetgraficflag(n) && m_setting.m_bScreenOn;
+    m_geometry.build(m_samples, m_setting, m_nDepth, passes);
+    return m_geometry;
 }
 
 void CLaserDlg::DrawBeamFans(int n)
 {
     if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
         return;
-    const std::uint16_t count = previewCount(n);
-    const double depth = m_nDepth;
+    const PreviewGeometry& g = PreviewGeometryOf(n);
     glSwitch(GL_FOG, m_setting.m_bTriangleFog);
     glSwitch(GL_POLYGON_SMOOTH, m_setting.m_bTriangleSmooth);
     glSwitch(GL_LINE_SMOOTH, m_setting.m_bTriangleSmooth);
     glBlendFunc(GLenum(m_setting.m_nTriangleSrc), GLenum(m_setting.m_nTriangleDst));
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // Every lit point adds the triangle origin - point - previous point. As
-    // separate triangles rather than one fan around the origin: the same
-    // pixels, without the two empty triangles a fan makes between triples.
-    glBegin(GL_TRIANGLES);
-    double prevX = 0.0, prevY = 0.0;
-    for (unsigned i = 0; i < count; ++i) {
-        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
-        const double px = p.x * depth, py = p.y * depth;
-        if (p.lit && i > 0) {
-            glColor4d(p.red, p.green, p.blue, m_setting.m_dTriangleAlpha);
-            glVertex3d(0.0, 0.0, 0.0);
-            glVertex3d(px, py, depth);
-            glVertex3d(prevX, prevY, depth);
-        }
-        prevX = px;
-        prevY = py;
-    }
-    glEnd();
+    const VertexArrays arrays(g.vertices());
+    arrays.draw(GL_TRIANGLES, g.fans());
 }
 
 void CLaserDlg::DrawBeamLines(int n)
 {
     if (!displaygetbeamshowflag(n) || !m_setting.m_bBeamOn)
         return;
-    const std::uint16_t count = previewCount(n);
-    const double depth = m_nDepth;
-    const bool fog = m_setting.m_bBeamLineFog;
+    const PreviewGeometry& g = PreviewGeometryOf(n);
     glSwitch(GL_LINE_SMOOTH, m_setting.m_bBeamLineSmooth);
-    glSwitch(GL_FOG, fog);
+    glSwitch(GL_FOG, m_setting.m_bBeamLineFog);
     glBlendFunc(GLenum(m_setting.m_nBeamLineSrc), GLenum(m_setting.m_nBeamLineDst));
     glLineWidth(float(m_setting.m_dBeamLineWidth));
-    glBegin(GL_LINES);
-    double prevX = 0.0, prevY = 0.0;
-    for (unsigned i = 0; i < count; ++i) {
-        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
-        const double px = p.x * depth, py = p.y * depth;
-        if (p.lit) {
-            // A beam that dwells on one spot shows as faint as the fans.
-            const bool dwell = i > 0 && px == prevX && py == prevY;
-            glColor4d(p.red, p.green, p.blue,
-                      dwell ? m_setting.m_dTriangleAlpha : m_setting.m_dBeamLineAlpha);
-            if (fog) {
-                glVertex3d(0.0, 0.0, 0.0);
-                glVertex3d(px, py, depth);
-            } else {
-                glVertex2d(0.0, 0.0);
-                glVertex2d(px, py);
-            }
-        }
-        prevX = px;
-        prevY = py;
-    }
-    glEnd();
+    const VertexArrays arrays(g.vertices());
+    arrays.draw(GL_LINES, g.beamLines());
 }
 
 void CLaserDlg::DrawGraphicLines(int n)
 {
     if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
         return;
-    const std::uint16_t count = previewCount(n);
+    const PreviewGeometry& g = PreviewGeometryOf(n);
     glDisable(GL_FOG);
     glSwitch(GL_LINE_SMOOTH, m_setting.m_bScreenLineSmooth);
     glBlendFunc(GLenum(m_setting.m_nScreenSrc), GLenum(m_setting.m_nScreenDst));
     glLineWidth(float(m_setting.m_dScreenLineWidth));
-    glBegin(GL_LINE_STRIP);
-    bool prevLit = false;
-    double prevSX = 0.0, prevSY = 0.0;
-    for (unsigned i = 0; i < count; ++i) {
-        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
-        const double sx = p.x * 0.5, sy = p.y * 0.5;
-        if (!p.lit && prevLit) {
-            glEnd();
-            glBegin(GL_LINE_STRIP);
-        } else if (p.lit) {
-            glColor4d(p.red, p.green, p.blue, m_setting.m_dScreenLineAlpha);
-            // A run starts where the beam was when it came on.
-            if (!prevLit && i > 0)
-                glVertex3d(prevSX, prevSY, 0.5);
-            glVertex3d(sx, sy, 0.5);
-        }
-        prevLit = p.lit != 0;
-        prevSX = sx;
-        prevSY = sy;
-    }
-    glEnd();
+    const VertexArrays arrays(g.vertices());
+    for (const PreviewRange& strip : g.screenStrips())
+        arrays.draw(GL_LINE_STRIP, strip);
 }
 
 void CLaserDlg::DrawGraphicPoints(int n)
 {
     if (!displaygetgraficflag(n) || !m_setting.m_bScreenOn)
         return;
-    const std::uint16_t count = previewCount(n);
+    const PreviewGeometry& g = PreviewGeometryOf(n);
     glDisable(GL_FOG);
     glSwitch(GL_POINT_SMOOTH, m_setting.m_bPointSmooth);
     glBlendFunc(GLenum(m_setting.m_nScreenSrc), GLenum(m_setting.m_nScreenDst));
     glPointSize(float(m_setting.m_dPointSize));
-    glBegin(GL_POINTS);
-    bool prevLit = false;
-    double prevSX = 0.0, prevSY = 0.0;
-    double prevRed = 0.0, prevGreen = 0.0, prevBlue = 0.0;
-    for (unsigned i = 0; i < count; ++i) {
-        const PreviewPoint p = GetPreviewPoint(n, std::uint16_t(i));
-        const double sx = p.x * 0.5, sy = p.y * 0.5;
-        if (i > 0 && p.lit) {
-            // The beam dwells: the same spot twice in a row.
-            if (sx == prevSX && sy == prevSY) {
-                glColor4d(p.red, p.green, p.blue, m_setting.m_dPointAlpha);
-                glVertex3d(sx, sy, 0.5);
-            }
-        } else if (!p.lit && prevLit && i > 0) {
-            // The last lit spot before the beam goes off.
-            glColor4d(prevRed, prevGreen, prevBlue, m_setting.m_dPointAlpha);
-            glVertex3d(prevSX, prevSY, 0.5);
-        }
-        prevLit = p.lit != 0;
-        prevSX = sx;
-        prevSY = sy;
-        prevRed = p.red;
-        prevGreen = p.green;
-        prevBlue = p.blue;
-    }
-    glEnd();
+    const VertexArrays arrays(g.vertices());
+    arrays.draw(GL_POINTS, g.screenPoints());
 }
 
 void CLaserDlg::DrawCameraOverlay(int n)

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 void C3DObject::ToEngine(int track, std::uint16_t frame) const
 {
@@ -36,18 +37,21 @@ void C3DObject::FromEngine(int track, std::uint16_t frame)
         std::uint8_t color = 0, blank = 0, flag = 0, repeats = 0, part = 0, r = 0, g = 0, b = 0;
         displaygetpicstruct(track, std::uint16_t(i - 1), &x, &y, &z, &color, &blank, &flag,
                             &repeats, &part, &r, &g, &b);
-        SetX(i, piccodec::coordFromEngineWord(x));
-        SetY(i, piccodec::coordFromEngineWord(y));
-        SetZ(i, piccodec::coordFromEngineWord(z));
+        // The animator's grid reads 24 frames a paint: the plain fields are
+        // written directly, the ranged ones through their setters.
+        C3DPoint& p = m_points[i];
+        p.X = piccodec::coordFromEngineWord(x);
+        p.Y = piccodec::coordFromEngineWord(y);
+        p.Z = piccodec::coordFromEngineWord(z);
         SetColor(i, color);
-        SetBlank(i, blank != 0);
-        SetFlag(i, flag != 0);
+        p.Blank = blank != 0;
+        p.Flag = flag != 0;
         SetRepeats(i, repeats);
         SetPart(i, part);
-        SetR(i, r);
-        SetG(i, g);
-        SetB(i, b);
-        SetActive(i, false);
+        p.R = r;
+        p.G = g;
+        p.B = b;
+        p.Active = false;
     }
 }
 
@@ -58,6 +62,21 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.fillRect(rect, m_nCount > 0 ? QColor(Qt::black) : QColor(127, 127, 127));
     drawEtchedEdge(dc, rect);
+    // Every drawn point is a line from the pen's position to it, in its own
+    // colour, end pixel included (a one-pixel pen's square cap sets it, also
+    // for a line of no length). The colours are opaque, so within a run of
+    // one colour the order does not show: each run is one call of separate
+    // lines (a polyline's joints set other pixels) with one pen.
+    thread_local std::vector<QLine> lines;
+    lines.clear();
+    QRgb runColour = 0;
+    auto flush = [&] {
+        if (lines.empty())
+            return;
+        dc.setPen(QPen(QColor::fromRgb(runColour), 1));
+        dc.drawLines(lines.data(), int(lines.size()));
+        lines.clear();
+    };
     QPoint pos;
     for (int i = 1; i <= m_nCount; ++i) {
         const C3DPoint& p = m_points[i];
@@ -67,11 +86,17 @@ void C3DObject::DrawThumbnail(QPainter& dc, int left, int top, int width, int he
             pos = at;
             continue;
         }
-        dc.setPen(QPen(QColor(p.R, p.G, p.B), 1));
-        dc.drawLine(pos, at);
-        dc.drawPoint(at);
+        const QRgb colour = qRgb(p.R, p.G, p.B);
+        if (colour != runColour)
+            flush();
+        runColour = colour;
+        // A point on the pixel where the run's last line ended (many, in a
+        // small drawing of a large picture) sets nothing new.
+        if (at != pos || lines.empty() || lines.back().p2() != at)
+            lines.emplace_back(pos, at);
         pos = at;
     }
+    flush();
     dc.restore();
 }
 

@@ -76,18 +76,19 @@ qint64 ceilDiv(qint64 n, qint64 d)
 
 } // namespace
 
-template <typename Plot> void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
+RasterCanvas::Span RasterCanvas::clip(QPoint a, QPoint b) const
 {
     // The classic walk moves one pixel along the major axis every step and
     // has moved floor((2 * minor * k + major) / (2 * major)) pixels along the
     // minor axis after k steps. That closed form gives the steps that lie in
     // the image directly, so only they are walked, and their pixels are
     // exactly those of the whole line however far its ends lie.
+    Span span{};
     const qint64 dx = std::abs(qint64(b.x()) - a.x()), dy = std::abs(qint64(b.y()) - a.y());
     const bool xMajor = dx >= dy;
     const qint64 major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     if (major == 0)
-        return;
+        return span;
     const qint64 a0 = xMajor ? a.x() : a.y(), a1 = xMajor ? a.y() : a.x();
     const int s0 = (xMajor ? b.x() > a.x() : b.y() > a.y()) ? 1 : -1;
     const int s1 = (xMajor ? b.y() > a.y() : b.x() > a.x()) ? 1 : -1;
@@ -104,28 +105,69 @@ template <typename Plot> void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
     const qint64 twoMajor = 2 * major, twoMinor = 2 * minor;
     if (minor == 0) {
         if (lo > 0 || hi < 0)
-            return;
+            return span;
     } else {
         first = std::max(first, ceilDiv(twoMajor * lo - major, twoMinor));
         last = std::min(last, ceilDiv(twoMajor * (hi + 1) - major, twoMinor) - 1);
     }
     if (first > last)
-        return;
+        return span;
 
     const qint64 start = twoMinor * first + major;
-    qint64 moved = floorDiv(start, twoMajor);
-    qint64 rest = start - moved * twoMajor;
-    for (qint64 k = first; k <= last; ++k) {
-        const int p0 = int(a0 + s0 * k), p1 = int(a1 + s1 * moved);
-        if (xMajor)
-            plot(p0, p1, k);
-        else
-            plot(p1, p0, k);
-        rest += twoMinor;
-        if (rest >= twoMajor) {
-            rest -= twoMajor;
-            ++moved;
+    const qint64 moved = floorDiv(start, twoMajor);
+    const int p0 = int(a0 + s0 * first), p1 = int(a1 + s1 * moved);
+    span.x = xMajor ? p0 : p1;
+    span.y = xMajor ? p1 : p0;
+    span.n = last - first + 1;
+    span.k = first;
+    span.xMajor = xMajor;
+    span.s0 = s0;
+    span.s1 = s1;
+    span.rest = start - moved * twoMajor;
+    span.twoMinor = twoMinor;
+    span.twoMajor = twoMajor;
+    return span;
+}
+
+template <typename Plot> void RasterCanvas::walk(QPoint a, QPoint b, Plot plot)
+{
+    const Span span = clip(a, b);
+    int x = span.x, y = span.y;
+    qint64 rest = span.rest;
+    for (qint64 i = 0; i < span.n; ++i) {
+        plot(x, y, span.k + i);
+        rest += span.twoMinor;
+        const bool minorStep = rest >= span.twoMajor;
+        if (minorStep)
+            rest -= span.twoMajor;
+        if (span.xMajor) {
+            x += span.s0;
+            y += minorStep ? span.s1 : 0;
+        } else {
+            y += span.s0;
+            x += minorStep ? span.s1 : 0;
         }
+    }
+}
+
+template <typename Op> void RasterCanvas::fillSpan(const Span& span, Op op)
+{
+    // Offsets into the image's pixels: a step is an addition, and the minor
+    // step is chosen without a branch (its pattern is as irregular as the
+    // slope).
+    auto* pixels = reinterpret_cast<QRgb*>(m_bits);
+    const qsizetype row = m_stride / qsizetype(sizeof(QRgb));
+    const qsizetype majorStep = span.xMajor ? span.s0 : span.s0 * row;
+    const qsizetype minorStep = span.xMajor ? span.s1 * row : span.s1;
+    qsizetype at = qsizetype(span.y) * row + span.x;
+    qint64 rest = span.rest;
+    const qint64 twoMinor = span.twoMinor, twoMajor = span.twoMajor;
+    for (qint64 i = 0; i < span.n; ++i) {
+        op(pixels[at]);
+        rest += twoMinor;
+        const bool minorMove = rest >= twoMajor;
+        rest -= minorMove ? twoMajor : 0;
+        at += majorStep + (minorMove ? minorStep : 0);
     }
 }
 
@@ -136,18 +178,17 @@ void RasterCanvas::line(QPoint a, QPoint b, QRgb color, RasterOp op)
     if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w) ||
         (a.y() >= h && b.y() >= h))
         return;
+    const Span span = clip(a, b);
+    if (span.n == 0)
+        return;
     // The walk stays inside the image: the pixels are written directly, with
     // the raster operation chosen once per line.
     const QRgb c = color | 0xFF000000u;
-    auto pixel = [this](int x, int y) -> QRgb& {
-        return reinterpret_cast<QRgb*>(m_bits + y * m_stride)[x];
-    };
     switch (op) {
-    case RasterOp::Copy: walk(a, b, [&](int x, int y, qint64) { pixel(x, y) = c; }); break;
-    case RasterOp::Merge: walk(a, b, [&](int x, int y, qint64) { pixel(x, y) |= c; }); break;
+    case RasterOp::Copy: fillSpan(span, [c](QRgb& px) { px = c; }); break;
+    case RasterOp::Merge: fillSpan(span, [c](QRgb& px) { px |= c; }); break;
     case RasterOp::Xor:
-        walk(a, b,
-             [&](int x, int y, qint64) { pixel(x, y) = (pixel(x, y) ^ color) | 0xFF000000u; });
+        fillSpan(span, [color](QRgb& px) { px = (px ^ color) | 0xFF000000u; });
         break;
     }
 }
@@ -164,6 +205,10 @@ void RasterCanvas::dottedLine(QPoint a, QPoint b, QRgb color, int pixelsOn, int 
 
 void RasterCanvas::fillRect(const QRect& rect, QRgb color)
 {
+    // The views put a dot on every point, most of them off the image when
+    // zoomed far in.
+    if (rect.right() < 0 || rect.bottom() < 0 || rect.left() >= m_width || rect.top() >= m_height)
+        return;
     const QRect r = rect.intersected(QRect(0, 0, m_width, m_height));
     for (int y = r.top(); y <= r.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);

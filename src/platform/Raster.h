@@ -35,9 +35,25 @@ public:
     void frameRect(const QRect& rect, QRgb color);
 
 private:
+    // The part of a walk that lies in the image: n pixels from (x, y), each
+    // one step along the major axis, and one along the minor axis whenever
+    // the error term, rest, reaches twoMajor (then less twoMajor). k is the
+    // first pixel's number counted from a.
+    struct Span {
+        int x, y;
+        qint64 n, k;
+        bool xMajor;
+        int s0, s1; // major and minor directions, +1 or -1
+        qint64 rest, twoMinor, twoMajor;
+    };
+    // The span of the line from a to b; n is 0 when nothing of it shows.
+    Span clip(QPoint a, QPoint b) const;
     // Calls plot(x, y, k) for the pixels of the walk that lie in the image,
     // k counting the walk's pixels from a.
     template <typename Plot> void walk(QPoint a, QPoint b, Plot plot);
+    // Combines every pixel of the span with op(pixel), stepping through the
+    // image's memory.
+    template <typename Op> void fillSpan(const Span& span, Op op);
 
     // Taken once: QImage's per-call pixel access checks for sharing every time.
     uchar* m_bits;

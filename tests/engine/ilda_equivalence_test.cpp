@@ -7,6 +7,8 @@
 #include "EngineTestUtil.h"
 #include "IldaReference.h"
 
+#include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -172,6 +174,51 @@ TEST_F(IldaEquivalence, ImportStoresExactlyWhatThePlainReadingGives)
                     << "frame " << k << " point " << i;
         }
     }
+}
+
+TEST_F(IldaEquivalence, AnImportAfterACountReadsTheFileAsItIsThen)
+{
+    // The count keeps the bytes it read for the import that follows; a file
+    // written again or replaced in between is read afresh.
+    const std::string path = file("changed.ild");
+    std::vector<std::vector<std::uint8_t>> files;
+    for (unsigned seed = 1; files.size() < 2; ++seed) {
+        std::vector<std::uint8_t> bytes = Generator(seed).file();
+        const ildaref::Result r = ildaref::parse(bytes.data(), bytes.size());
+        if (r.isIlda && !r.frames.empty() && (files.empty() || bytes.size() != files[0].size()))
+            files.push_back(std::move(bytes));
+    }
+    // A frame of one true-colour point, and the same with another x.
+    std::vector<std::uint8_t> one = {'I', 'L', 'D', 'A', 0, 0, 0, 5};
+    one.insert(one.end(), 16, 0);
+    one.insert(one.end(), {0, 1, 0, 0, 0, 0, 0, 0});
+    one.insert(one.end(), {0x10, 0x00, 0x20, 0x00, 0x80, 9, 8, 7});
+    std::vector<std::uint8_t> same = one;
+    same[32] = 0x30;
+    auto importAfterCount = [&](const std::vector<std::uint8_t>& counted,
+                                const std::function<void()>& change,
+                                const std::vector<std::uint8_t>& now) {
+        halvern_reset_for_tests();
+        writeBytes(path, counted);
+        halvern_count_ilda_frames(path.c_str());
+        change();
+        const ildaref::Result want = ildaref::parse(now.data(), now.size());
+        ASSERT_EQ(countdisplayimportilda(1, path.c_str(), 0), int(want.frames.size()));
+        const auto& frame = halvernState().tracks[0].frames.at(0);
+        ASSERT_EQ(frame.size(), want.frames[0].size());
+        EXPECT_TRUE(samePoint(frame[0], want.frames[0][0]));
+    };
+    importAfterCount(
+        files[0], [&] { writeBytes(path, files[1]); }, files[1]);
+    importAfterCount(
+        one,
+        [&] {
+            writeBytes(path + ".new", same);
+            std::rename((path + ".new").c_str(), path.c_str());
+        },
+        same);
+    importAfterCount(
+        files[0], [] {}, files[0]);
 }
 
 TEST_F(IldaEquivalence, EveryTrueColourTakesTheNearestDefaultEntry)

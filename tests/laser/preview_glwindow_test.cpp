@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +178,53 @@ TEST_F(PreviewGlWindow, TheChosenPreviewScannerIsDrawnAndKeptByTheMouse)
     EXPECT_EQ(dlg->m_nCurrentCamera, 2);
     EXPECT_DOUBLE_EQ(dlg->m_cameras[2].X, 30.0 / view->width());
     EXPECT_DOUBLE_EQ(dlg->m_cameras[1].X, 0.5);
+}
+
+// Repaints asked for while the editor works are one frame per display
+// refresh at most, drawn after the paints asked for before them.
+TEST_F(PreviewGlWindow, RequestsComeTogetherIntoOneFramePerRefresh)
+{
+    displaysetbeamshowflag(1, false);
+    fillPreview(1, {{-9000, -9000}, {9000, -9000}, {9000, 9000}});
+    CLaserDlg* dlg = OpenPreviewWindow();
+    dlg->resize(120, 120);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+    PreviewGLWidget* view = dlg->glWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->m_hGLRC != nullptr; }, 5000));
+    dlg->m_bShowInfos = 0;
+    // A window of the editor, painted on each step of the edits below.
+    struct Pane : QWidget {
+        int paints = 0;
+        int paintsAtFrame = -1;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } pane;
+    pane.resize(60, 60);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QObject::connect(view, &QOpenGLWidget::aboutToCompose, &pane,
+                     [&] { pane.paintsAtFrame = pane.paints; });
+    QTest::qWait(200);
+
+    // Twenty edit steps, each painting the pane and asking for a frame,
+    // one pass of the event loop apiece: a few frames at most.
+    const int frames = view->frames();
+    const int panePaints = pane.paints;
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < 20; ++k) {
+        pane.update();
+        dlg->Redraw();
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(pane.paints - panePaints, 20);
+    EXPECT_LE(view->frames() - frames, 2 + int(elapsed / 16)) << elapsed << " ms";
+    // The last request is drawn, once, showing what the pane showed then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->framePending(); }, 2000));
+    const int afterBurst = view->frames();
+    QTest::qWait(300);
+    EXPECT_LE(view->frames() - afterBurst, 1);
+    EXPECT_EQ(pane.paintsAtFrame, pane.paints);
 }
 
 // Without a context that can draw the frame, the window still opens, says

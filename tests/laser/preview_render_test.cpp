@@ -257,7 +257,8 @@ TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses)
         EXPECT_EQ(!feedback([&] { dlg->DrawGraphicLines(2); }).empty(), c.graphicLines);
         EXPECT_EQ(!feedback([&] { dlg->DrawGraphicPoints(2); }).empty(), c.graphicPoints);
     }
-    // Each pass reads the buffer itself: count, then every point.
+    // The four passes share one reading of the buffer: count, then every
+    // point.
     displaysetbeamshowflag(2, true);
     displaysetgraficflag(2, true);
     dlg->m_setting.m_bBeamOn = dlg->m_setting.m_bScreenOn = 1;
@@ -268,8 +269,8 @@ TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses)
         counts += line.rfind("displaygetpreviewbuffercnt(2", 0) == 0;
         vectors += line.rfind("displaygetpreviewbuffervector(2", 0) == 0;
     }
-    EXPECT_EQ(counts, 4);
-    EXPECT_EQ(vectors, 4 * int(kScene.size()));
+    EXPECT_EQ(counts, 1);
+    EXPECT_EQ(vectors, int(kScene.size()));
 }
 
 // The glyph triangles DrawGlyphText makes for a text, as the oracle of the
@@ -515,6 +516,29 @@ TEST_F(PreviewFrame, LabelsCountTheScannerDrawn)
     want.insert(want.end(), more.begin(), more.end());
     ASSERT_GE(all.size(), want.size());
     expectSame(std::vector<Primitive>(all.end() - std::ptrdiff_t(want.size()), all.end()), want);
+}
+
+TEST_F(PreviewFrame, PassesDrawFromArraysOfTheBufferAsItIsNow)
+{
+    // A frame reads the buffer once, and the arrays it draws from are
+    // switched off again for the immediate-mode overlay and labels.
+    fillPreview(1, kScene);
+    dlg->m_bShowInfos = 1;
+    halvern_trace_enable(true);
+    frame();
+    int reads = 0;
+    for (const std::string& line : halvernTraceLines())
+        reads += line.rfind("displaygetpreviewbuffervector(1,", 0) == 0;
+    halvern_trace_enable(false);
+    EXPECT_EQ(reads, int(kScene.size()));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+
+    // A pass drawn on its own reads the buffer as it is then.
+    fillPreview(1, {{word(0.1), word(0.1)}, {word(0.2), word(0.2)}});
+    EXPECT_EQ(only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line).size(), 1u);
+    fillPreview(1, kScene);
+    EXPECT_EQ(only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line).size(), 4u);
 }
 
 TEST_F(PreviewFrame, FrameLeavesTheMatrixStackAndSkipsWithoutContextOrSize)

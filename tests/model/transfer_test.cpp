@@ -9,10 +9,15 @@
 #include "engine/halvern_trace.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Raster.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
+#include <random>
 
 using ::testing::ElementsAre;
 
@@ -252,4 +257,126 @@ TEST_F(Transfer, ThumbnailDrawsLinesInThePointColours)
     EXPECT_EQ(img.pixel(20, 14), qRgb(0, 0, 0)); // no line from point 1 to point 2
     EXPECT_EQ(img.pixel(35, 20), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(35, 26), qRgb(255, 0, 0)); // the end pixel is set too
+}
+
+namespace {
+
+// Counts the drawing calls that reach a paint engine.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLine*, int) override { ++calls; }
+    void drawLines(const QLineF*, int) override { ++calls; }
+    void drawPoints(const QPoint*, int) override { ++calls; }
+    void drawPoints(const QPointF*, int) override { ++calls; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++calls; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++calls; }
+    Type type() const override { return QPaintEngine::User; }
+    int calls = 0;
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 100;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+    mutable CountingEngine engine;
+};
+
+// The thumbnail as a line and an end dot per drawn point, each with a pen of
+// its own: what the grid must keep showing.
+void referenceThumbnail(const C3DObject& o, QPainter& dc, int left, int top, int width, int height)
+{
+    const QRect rect(left, top, width, height);
+    dc.fillRect(rect, o.m_nCount > 0 ? QColor(Qt::black) : QColor(127, 127, 127));
+    drawEtchedEdge(dc, rect);
+    QPoint pos;
+    for (int i = 1; i <= o.m_nCount; ++i) {
+        const C3DPoint& p = o.m_points[i];
+        const QPoint at(truncToPixel(p.X * (width - 1) + left),
+                        truncToPixel(p.Y * (height - 1) + top));
+        if (p.Blank || i == 1) {
+            pos = at;
+            continue;
+        }
+        dc.setPen(QPen(QColor(p.R, p.G, p.B), 1));
+        dc.drawLine(pos, at);
+        dc.drawPoint(at);
+        pos = at;
+    }
+}
+
+} // namespace
+
+TEST_F(Transfer, ThumbnailDrawsColourRunsAtOnceWithTheSamePixels)
+{
+    // Random pictures: colour runs of 1 to 40 points over a few colours (so
+    // a run may meet an earlier run of its colour), blanked moves, points
+    // repeated, points outside the unit square.
+    std::mt19937 random(29);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(10, 20, 200)};
+    for (int round = 0; round < 40; ++round) {
+        auto o = std::make_unique<C3DObject>();
+        const int n = 1 + int(random() % 3000);
+        const int runLength = 1 + int(random() % 40);
+        QRgb colour = colours[0];
+        for (int i = 1; i <= n; ++i) {
+            if (i % runLength == 0)
+                colour = colours[random() % 4];
+            const double spread = round % 5 == 4 ? 1.6 : 1.0;
+            C3DPoint p((random() % 1000) / 1000.0 * spread - (spread - 1) / 2,
+                       (random() % 1000) / 1000.0 * spread - (spread - 1) / 2, 0.5);
+            if (random() % 7 == 0 && i > 1)
+                p = o->m_points[i - 1];
+            p.Blank = random() % 13 == 0;
+            p.SetRGB(quint8(qRed(colour)), quint8(qGreen(colour)), quint8(qBlue(colour)));
+            o->AppendPoint(p);
+        }
+        const int side = round < 6 ? 1 + round : 20 + round * 3;
+        QImage expected(side + 10, side + 10, QImage::Format_RGB32);
+        expected.fill(Qt::darkCyan);
+        QImage actual = expected;
+        {
+            QPainter dc(&expected);
+            referenceThumbnail(*o, dc, 5, 5, side, side);
+        }
+        {
+            QPainter dc(&actual);
+            o->DrawThumbnail(dc, 5, 5, side, side);
+        }
+        ASSERT_EQ(actual, expected) << "round " << round << ", " << n << " points";
+    }
+
+    // One colour is one call of lines, beside the eight lines of the edge.
+    auto o = std::make_unique<C3DObject>();
+    for (int i = 0; i < 1000; ++i) {
+        C3DPoint p(0.5 + 0.4 * std::cos(i * 0.1), 0.5 + 0.4 * std::sin(i * 0.1), 0.5);
+        p.SetRGB(0, 255, 0);
+        o->AppendPoint(p);
+    }
+    CountingDevice device;
+    {
+        QPainter dc(&device);
+        o->DrawThumbnail(dc, 0, 0, 90, 90);
+    }
+    EXPECT_LE(device.engine.calls, 8 + 1);
 }
