@@ -113,6 +113,11 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     // pointer has moved over a view.
     if (m_pActiveView)
         m_pActiveView->UpdateStatusText();
+    if (m_pDoc)
+        m_nStatusListener = m_pDoc->AddRedrawListener([this] {
+            if (m_pActiveView)
+                m_pActiveView->UpdateStatusText();
+        });
     createAccelerators();
     registerCommands();
     restoreBarState();
@@ -129,7 +134,11 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveRedrawListener(m_nStatusListener);
+}
 
 void CMainFrame::paintEvent(QPaintEvent* event)
 {
@@ -214,6 +223,16 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         if (auto* view = qobject_cast<CTOLVANView*>(watched))
             SetActiveView(view);
     return QMainWindow::eventFilter(watched, event);
+}
+
+QList<QRect> CMainFrame::keepClearAreas() const
+{
+    QList<QRect> areas;
+    const QWidget* parts[] = {m_wndToolBar, m_wndToolsBar, m_wndPalettePanel, m_panes[0]};
+    for (const QWidget* w : parts)
+        if (w && w->isVisible())
+            areas << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return areas;
 }
 
 void CMainFrame::SetActiveView(CTOLVANView* view)

@@ -4,7 +4,9 @@
 
 #include "platform/CmdTarget.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QTimer>
 
 #include <array>
@@ -59,6 +61,10 @@ public:
     QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
     // The palette strip and the current-colour swatch inside the two panels.
     CColorPalette* PaletteStrip() const { return m_wndPalette; }
+    // What a window opening beside the main window should leave visible, in
+    // screen coordinates: the tool bars, the palette panel and the first
+    // pane (the preview window's default place keeps clear of them).
+    Q_INVOKABLE QList<QRect> keepClearAreas() const;
     CMyRGB* ColorSwatch() const { return m_wndRGB; }
 
     // A point message from another process: one engine point of track 1.
@@ -100,6 +106,9 @@ private:
     std::array<QSplitter*, 2> m_rows{};
     std::array<CTOLVANView*, 4> m_panes{};
     CTOLVANView* m_pActiveView = nullptr;
+    // Keeps the status bar's layer and count current after every change of
+    // the document, not only after the pointer moves over a view.
+    int m_nStatusListener = -1;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndToolsBar = nullptr;
     QDockWidget* m_wndPalettePanel = nullptr;

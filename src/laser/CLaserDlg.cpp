@@ -160,7 +160,9 @@ void CLaserDlg::OnInitDialog()
         cy = 300;
     }
     resize(std::min(cx, std::max(sw, 300)), std::min(cy, std::max(sh, 300)));
-    WindowPosition::place(*this, at);
+    // Without a usable place the window opens beside the main window's tool
+    // bars, palette and first view rather than over them.
+    WindowPosition::place(*this, at, WindowPosition::DefaultPlace::BesideOwnerWork);
     show();
     raise();
     m_bShowInfos = Profile::getInt(kDlgSection, "Bool_Show_Infos", 1) != 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,11 @@ QString Ddx::formatInteger(int value)
 QString Ddx::formatNumber(double value)
 {
     return formatDouble(value, 'g', 15);
+}
+
+QString Ddx::formatCoordinate(double value)
+{
+    return formatDouble(value, 'g', 6);
 }
 
 void Ddx::fail(QLineEdit* edit, const QString& message)
@@ -175,6 +181,27 @@ Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max)
         value = *v;
     }
     return *this;
+}
+
+Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
+{
+    static const char* const kShown = "ddxShownText";
+    static const char* const kExact = "ddxExactValue";
+    if (!active())
+        return *this;
+    if (!isTaking()) {
+        const QString text = formatCoordinate(value);
+        edit->setText(text);
+        edit->setProperty(kShown, text);
+        edit->setProperty(kExact, value);
+        return *this;
+    }
+    const QVariant shown = edit->property(kShown);
+    if (shown.isValid() && shown.toString() == edit->text()) {
+        value = edit->property(kExact).toDouble();
+        return *this;
+    }
+    return number(edit, value);
 }
 
 Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max)

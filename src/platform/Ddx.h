@@ -57,6 +57,11 @@ public:
     // Doubles (shown with 15 significant digits, read in the C locale).
     Ddx& number(QLineEdit* edit, double& value);
     Ddx& number(QLineEdit* edit, double& value, double min, double max);
+    // A coordinate: shown rounded to what a user types (6 significant
+    // digits), while the field keeps the exact value it showed. Taking a
+    // field the user has not changed since gives back that exact value, so
+    // that merely passing through a window moves no point.
+    Ddx& coordinate(QLineEdit* edit, double& value);
     // A double held to min..max without any message: text that is no number
     // is taken as 0 and then clamped. Showing clamps the member first.
     Ddx& numberClamped(QLineEdit* edit, double& value, double min, double max);
@@ -77,6 +82,7 @@ public:
     // How numbers are shown in the fields.
     static QString formatInteger(int value);
     static QString formatNumber(double value);
+    static QString formatCoordinate(double value);
 
 private:
     bool active() const { return ok(); }
