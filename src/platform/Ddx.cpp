@@ -187,6 +187,7 @@ Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
 {
     static const char* const kShown = "ddxShownText";
     static const char* const kExact = "ddxExactValue";
+    static const char* const kWatched = "ddxCoordinateWatched";
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -194,11 +195,18 @@ Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
         edit->setText(text);
         edit->setProperty(kShown, text);
         edit->setProperty(kExact, value);
+        // The user's typing, even of the very digits shown, replaces the
+        // exact value.
+        if (!edit->property(kWatched).toBool()) {
+            edit->setProperty(kWatched, true);
+            QObject::connect(edit, &QLineEdit::textEdited, edit,
+                             [edit] { edit->setProperty(kExact, QVariant()); });
+        }
         return *this;
     }
-    const QVariant shown = edit->property(kShown);
-    if (shown.isValid() && shown.toString() == edit->text()) {
-        value = edit->property(kExact).toDouble();
+    const QVariant exact = edit->property(kExact);
+    if (exact.isValid() && edit->property(kShown).toString() == edit->text()) {
+        value = exact.toDouble();
         return *this;
     }
     return number(edit, value);

@@ -122,9 +122,22 @@ protected:
     QStringList messages;
 };
 
-QString focusName()
+// The dialog as the user turns to it: active, its keys going to the widget
+// that has the focus in it.
+void turnTo(QDialog& dialog)
 {
-    QWidget* w = QApplication::focusWidget();
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog);
+}
+
+QWidget* focused(QDialog& dialog)
+{
+    return dialog.focusWidget();
+}
+
+QString focusName(QDialog& dialog)
+{
+    QWidget* w = focused(dialog);
     return w ? w->objectName() : QStringLiteral("(none)");
 }
 
@@ -134,11 +147,12 @@ TEST_F(DialogKeyboard, TypedNumberReplacesTheFirstFieldAndEnterConfirmsIt)
 {
     for (const DialogCase& c : dialogCases()) {
         SCOPED_TRACE(c.name);
-        QString focused, selected, shown;
-        ParamDialog::setResponder([&](QDialog&) {
-            auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString first, selected, shown;
+        ParamDialog::setResponder([&](QDialog& d) {
+            turnTo(d);
+            auto* edit = qobject_cast<QLineEdit*>(focused(d));
             ASSERT_NE(edit, nullptr);
-            focused = edit->objectName();
+            first = edit->objectName();
             selected = edit->selectedText();
             shown = edit->text();
             QTest::keyClicks(edit, QString::fromLatin1(c.typed));
@@ -146,7 +160,7 @@ TEST_F(DialogKeyboard, TypedNumberReplacesTheFirstFieldAndEnterConfirmsIt)
         });
         auto dlg = c.make();
         EXPECT_EQ(dlg->DoModal(), QDialog::Accepted);
-        EXPECT_EQ(focused, c.fields.front());
+        EXPECT_EQ(first, c.fields.front());
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_EQ(selected, shown);
         EXPECT_DOUBLE_EQ(c.first(*dlg), QString::fromLatin1(c.typed).toDouble());
@@ -162,16 +176,17 @@ TEST_F(DialogKeyboard, TabWalksTheFieldsThenOkThenCancel)
         bool cancelled = false;
         ParamDialog::setResponder([&](QDialog& d) {
             auto& dlg = static_cast<COperationParamDlg&>(d);
-            walked << focusName();
+            turnTo(d);
+            walked << focusName(d);
             for (int k = 0; k < c.fields.size() + 1; ++k) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QWidget* w = QApplication::focusWidget();
+                QTest::keyClick(focused(d), Qt::Key_Tab);
+                QWidget* w = focused(d);
                 walked << (w == dlg.okButton()       ? QStringLiteral("OK")
                            : w == dlg.cancelButton() ? QStringLiteral("Cancel")
-                                                     : focusName());
+                                                     : focusName(d));
             }
             // Space on the focused Cancel button cancels.
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(focused(d), Qt::Key_Space);
             cancelled = !d.isVisible();
         });
         auto dlg = c.make();
@@ -184,11 +199,12 @@ TEST_F(DialogKeyboard, TabWalksTheFieldsThenOkThenCancel)
 TEST_F(DialogKeyboard, TabMovesToTheNextFieldWithItsTextSelected)
 {
     // Grid: 12, Tab, 9, Enter gives 12 x 9.
-    ParamDialog::setResponder([](QDialog&) {
-        QTest::keyClicks(QApplication::focusWidget(), "12");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), "9");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    ParamDialog::setResponder([](QDialog& d) {
+        turnTo(d);
+        QTest::keyClicks(focused(d), "12");
+        QTest::keyClick(focused(d), Qt::Key_Tab);
+        QTest::keyClicks(focused(d), "9");
+        QTest::keyClick(focused(d), Qt::Key_Enter);
     });
     CGridDlg dlg;
     dlg.m_nX = 4;

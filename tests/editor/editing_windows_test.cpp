@@ -451,18 +451,20 @@ TEST_F(SelectMask, TheKeyboardWalksTheCriteriaRowByRow)
                        M::IDC_ENABLE_BLANK, M::IDC_Z, M::IDC_ENABLE_Z, M::IDC_FLAG_VALUE,
                        M::IDC_ENABLE_FLAG, M::IDC_ACTIVE, M::IDC_INACTIVE, M::IDC_CLOSE})
             expected << d.control(id);
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
         selectedText = d.edit(M::IDC_COLOR_VALUE)->selectedText();
-        QTest::keyClicks(QApplication::focusWidget(), "7");
-        walked << QApplication::focusWidget();
+        QTest::keyClicks(d.focusWidget(), "7");
+        walked << d.focusWidget();
         for (int k = 1; k < expected.size(); ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            walked << QApplication::focusWidget();
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            walked << d.focusWidget();
             // Space ticks the colour's switch and, on "Active", applies.
             if (walked.back() == d.control(M::IDC_ENABLE_COLOR) ||
                 walked.back() == d.control(M::IDC_ACTIVE))
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QTest::keyClick(d.focusWidget(), Qt::Key_Space);
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(selectedText, "0");

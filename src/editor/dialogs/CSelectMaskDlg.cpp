@@ -96,15 +96,14 @@ void CSelectMaskDlg::buildControls()
     order << button(IDC_ACTIVE) << button(IDC_INACTIVE) << close;
     for (qsizetype k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
-    order.front()->setFocus(Qt::OtherFocusReason);
 }
 
 int CSelectMaskDlg::DoModal()
 {
     UpdateData(false);
-    // Typing replaces the first field's value.
-    if (auto* first = qobject_cast<QLineEdit*>(focusWidget()))
-        first->selectAll();
+    // The keyboard starts in the first field; typing replaces its value.
+    edit(IDC_COLOR_VALUE)->setFocus(Qt::OtherFocusReason);
+    edit(IDC_COLOR_VALUE)->selectAll();
     return ParamDialog::run(*this);
 }
 

@@ -193,11 +193,15 @@ QPoint defaultPlace(const QWidget& window, QSize frameSize, WindowPosition::Defa
     const QRect barRect = menuBarOf(owner);
     if (barRect.intersects(area))
         top = std::max(top, barRect.bottom() + 1);
-    if (how == WindowPosition::DefaultPlace::BesideOwnerWork) {
+    if (const QList<QRect> keepClear = how == WindowPosition::DefaultPlace::BesideOwnerWork
+                                           ? keepClearOf(owner)
+                                           : QList<QRect>();
+        !keepClear.isEmpty()) {
         // Beside the owner's working parts; on a screen too small for that,
         // at its right edge, where the least of them lies.
-        const std::optional<QPoint> beside = besideAreas(keepClearOf(owner), frameSize, area, top);
-        return cascadeFrom(window, beside.value_or(QPoint(area.right() + 1 - frameSize.width(), top)),
+        const std::optional<QPoint> beside = besideAreas(keepClear, frameSize, area, top);
+        return cascadeFrom(window,
+                           beside.value_or(QPoint(area.right() + 1 - frameSize.width(), top)),
                            frameSize, area, top);
     }
     // Windows opened at the default place cascade: each steps down and to
