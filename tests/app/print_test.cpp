@@ -145,11 +145,17 @@ QRect printedArea(const QImage& page)
     return area;
 }
 
+// The picture's square of a view's image, without the grey around it.
+QImage pictureSquare(const CTOLVANView& view)
+{
+    return view.Image().copy(QRect(QPoint(0, 0), view.GetViewSize()));
+}
+
 void expectSameLines(const QImage& view, const QImage& page)
 {
     const QRect area = printedArea(page);
     ASSERT_FALSE(area.isEmpty());
-    // The whole view, proportions kept.
+    // The picture's square, proportions kept.
     EXPECT_NEAR(double(area.width()) / area.height(), double(view.width()) / view.height(), 0.02);
     for (auto match : {reddish, greenish}) {
         const Spot onScreen = spotOf(view, view.rect(), match);
@@ -186,7 +192,12 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     EXPECT_EQ(pageCount(bytes), 1);
     const QImage page = renderPage(pdf, data.file("page.png"));
     ASSERT_FALSE(page.isNull()) << "Ghostscript renders the page";
-    expectSameLines(view->Image(), page);
+    expectSameLines(pictureSquare(*view), page);
+    // Nothing of the pane's grey around the square reaches the paper: the
+    // printed area is square, the pane is not.
+    const QRect area = printedArea(page);
+    EXPECT_NEAR(double(area.width()) / area.height(), 1.0, 0.02);
+    ASSERT_NE(view->Image().width(), view->Image().height());
 
     // A file that cannot be written: the job does not start, and says so.
     printInto(data.file("missing/folder/view.pdf"));
@@ -252,11 +263,21 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     printInto(data.file("unused.pdf"));
     int pages = -1;
     bool printButton = false;
+    int red = 0, green = 0;
     ParamDialog::setResponder([&](QDialog& dialog) {
         ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         ASSERT_TRUE(preview);
         pages = preview->pageCount();
+        // At fit-to-page the page is shown smaller than printed: the
+        // one-pixel lines stay visible.
+        dialog.resize(700, 600);
+        preview->fitToWidth();
+        preview->fitInView();
+        QTest::qWait(50);
+        const QImage shown = preview->grab().toImage();
+        red = countPixels(shown, [](QRgb p) { return reddish(QColor(p)); });
+        green = countPixels(shown, [](QRgb p) { return greenish(QColor(p)); });
         for (QAction* a : dialog.findChildren<QAction*>())
             printButton |= a->text() == "Print";
         dialog.reject();
@@ -264,6 +285,8 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     choose("&File", cmd::FilePrintPreview);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(printButton);
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 20);
     EXPECT_FALSE(QFile::exists(data.file("unused.pdf"))); // a preview prints nothing
 }
 
