@@ -32,6 +32,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -219,6 +221,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             m_helpClickPane->installEventFilter(this);
             return true;
         }
+    if (watched == m_wndToolsBar && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().height() !=
+            static_cast<QResizeEvent*>(event)->oldSize().height() &&
+        !m_bFitToolsBarPending) {
+        // Later, once the window's layout has settled.
+        m_bFitToolsBarPending = true;
+        QTimer::singleShot(0, this, [this] { FitToolsBar(); });
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
         if (auto* view = qobject_cast<CTOLVANView*>(watched))
             SetActiveView(view);
@@ -370,6 +380,29 @@ void CMainFrame::createToolBars()
     m_wndToolsBar = build(QStringLiteral("ToolBar59402"), QStringLiteral("Tools"), toolsToolbar());
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     addToolBar(Qt::LeftToolBarArea, m_wndToolsBar);
+    // The tools bar is fitted to its length whenever that changes.
+    m_wndToolsBar->installEventFilter(this);
+}
+
+void CMainFrame::FitToolsBar()
+{
+    // A tools bar longer than its side of the window would hide its last
+    // tools behind an overflow button (a screen 768 pixels high): its
+    // buttons shrink, down to 10 pixels, until every tool shows.
+    m_bFitToolsBarPending = false;
+    QToolBar* bar = m_wndToolsBar;
+    if (!bar || !bar->isVisible())
+        return;
+    const auto* extension =
+        bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+    QSize icon = kToolBarIconSize;
+    bar->setIconSize(icon);
+    bar->layout()->activate();
+    while (extension && extension->isVisibleTo(bar) && icon.height() > kMinToolIconSide) {
+        icon -= QSize(1, 1);
+        bar->setIconSize(icon);
+        bar->layout()->activate();
+    }
 }
 
 void CMainFrame::createPanels()

@@ -57,6 +57,9 @@ public:
     SplitTracker* SplitTrackerWidget() const { return m_splitTracker; }
     QToolBar* MainToolBar() const { return m_wndToolBar; }
     QToolBar* ToolsBar() const { return m_wndToolsBar; }
+    // Shrinks the tools bar's buttons until all of them show on its side of
+    // the window (run after each change of its length).
+    void FitToolsBar();
     QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
     QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
     // The palette strip and the current-colour swatch inside the two panels.
@@ -109,6 +112,8 @@ private:
     // Keeps the status bar's layer and count current after every change of
     // the document, not only after the pointer moves over a view.
     int m_nStatusListener = -1;
+    static constexpr int kMinToolIconSide = 10;
+    bool m_bFitToolsBarPending = false;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndToolsBar = nullptr;
     QDockWidget* m_wndPalettePanel = nullptr;

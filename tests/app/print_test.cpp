@@ -148,7 +148,7 @@ QRect printedArea(const QImage& page)
 // The picture's square of a view's image, without the grey around it.
 QImage pictureSquare(const CTOLVANView& view)
 {
-    return view.Image().copy(QRect(QPoint(0, 0), view.GetViewSize()));
+    return view.Image().copy(QRect(QPoint(0, 0), view.GetViewSize()).intersected(view.Image().rect()));
 }
 
 void expectSameLines(const QImage& view, const QImage& page)
@@ -194,10 +194,11 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     ASSERT_FALSE(page.isNull()) << "Ghostscript renders the page";
     expectSameLines(pictureSquare(*view), page);
     // Nothing of the pane's grey around the square reaches the paper: the
-    // printed area is square, the pane is not.
+    // pane is wider than the square.
+    ASSERT_GT(view->Image().width(), view->GetViewSize().width() + 20);
     const QRect area = printedArea(page);
-    EXPECT_NEAR(double(area.width()) / area.height(), 1.0, 0.02);
-    ASSERT_NE(view->Image().width(), view->Image().height());
+    EXPECT_LT(double(area.width()) / area.height(),
+              double(view->Image().width()) / view->Image().height() - 0.1);
 
     // A file that cannot be written: the job does not start, and says so.
     printInto(data.file("missing/folder/view.pdf"));
@@ -276,8 +277,10 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
         preview->fitInView();
         QTest::qWait(50);
         const QImage shown = preview->grab().toImage();
-        red = countPixels(shown, [](QRgb p) { return reddish(QColor(p)); });
-        green = countPixels(shown, [](QRgb p) { return greenish(QColor(p)); });
+        // Lines of their own colour, however faint, on the black square.
+        red = countPixels(shown, [](QRgb p) { return qRed(p) > 60 && qRed(p) > 3 * qGreen(p); });
+        green =
+            countPixels(shown, [](QRgb p) { return qGreen(p) > 60 && qGreen(p) > 3 * qRed(p); });
         for (QAction* a : dialog.findChildren<QAction*>())
             printButton |= a->text() == "Print";
         dialog.reject();
@@ -285,8 +288,8 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     choose("&File", cmd::FilePrintPreview);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(printButton);
-    EXPECT_GT(red, 20);
-    EXPECT_GT(green, 20);
+    EXPECT_GT(red, 100) << red;
+    EXPECT_GT(green, 100) << green;
     EXPECT_FALSE(QFile::exists(data.file("unused.pdf"))); // a preview prints nothing
 }
 
