@@ -25,15 +25,15 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QLayout>
-#include <QResizeEvent>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -393,8 +393,8 @@ void CMainFrame::FitToolsBar()
     QToolBar* bar = m_wndToolsBar;
     if (!bar || !bar->isVisible())
         return;
-    const auto* extension =
-        bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+    const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                     Qt::FindDirectChildrenOnly);
     QSize icon = kToolBarIconSize;
     bar->setIconSize(icon);
     bar->layout()->activate();

@@ -119,11 +119,17 @@ QImage CColorPalette::Render(const Look& look)
         painter.fillRect(cell, QColor(colour));
         if (i == look.selected)
             DrawSelectionMark(painter, cell);
+        const QString label = QString::asprintf("%02d", i);
+        const QPoint at(cell.left() + 3, cell.top() + 1 + ascent);
+        // The number interrupts the selection's ring rather than sitting on it.
+        if (i == look.selected)
+            painter.fillRect(
+                painter.fontMetrics().boundingRect(label).translated(at).adjusted(-1, 0, 1, 0),
+                QColor(colour));
         // A fixed grey vanishes on mid-grey swatches: the digits are dark on
         // light colours and light on dark ones.
         painter.setPen(LabelColour(colour));
-        painter.drawText(QPoint(cell.left() + 3, cell.top() + 1 + ascent),
-                         QString::asprintf("%02d", i));
+        painter.drawText(at, label);
         qDrawWinPanel(&painter, cell, look.palette, i == look.selected);
     }
     return image;

@@ -148,7 +148,8 @@ QRect printedArea(const QImage& page)
 // The picture's square of a view's image, without the grey around it.
 QImage pictureSquare(const CTOLVANView& view)
 {
-    return view.Image().copy(QRect(QPoint(0, 0), view.GetViewSize()).intersected(view.Image().rect()));
+    return view.Image().copy(
+        QRect(QPoint(0, 0), view.GetViewSize()).intersected(view.Image().rect()));
 }
 
 void expectSameLines(const QImage& view, const QImage& page)

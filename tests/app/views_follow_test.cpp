@@ -112,8 +112,10 @@ TEST_F(ViewsFollow, TheStatusBarFollowsLayerKeysUndoAndRedoWithoutThePointer)
         const char* layer;
         int count;
     } steps[] = {
-        {Qt::Key_3, Qt::NoModifier, "Layer: 3", 0},  {Qt::Key_0, Qt::NoModifier, "Layer: 0", 2},
-        {Qt::Key_Z, Qt::ControlModifier, "Layer: 0", 0}, {Qt::Key_Y, Qt::ControlModifier, "Layer: 0", 2},
+        {Qt::Key_3, Qt::NoModifier, "Layer: 3", 0},
+        {Qt::Key_0, Qt::NoModifier, "Layer: 0", 2},
+        {Qt::Key_Z, Qt::ControlModifier, "Layer: 0", 0},
+        {Qt::Key_Y, Qt::ControlModifier, "Layer: 0", 2},
     };
     for (const Step& step : steps) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane, step.key,

@@ -276,8 +276,8 @@ TEST_F(Placement, ThePreviewOpensBesideTheToolBarsThePaletteAndTheFirstPane)
     for (const QWidget* part : parts) {
         const QRect r(part->mapToGlobal(QPoint(0, 0)), part->size());
         EXPECT_FALSE(r.intersects(frame))
-            << part->objectName().toStdString() << " " << r.x() << "," << r.y() << " "
-            << r.width() << "x" << r.height() << " under " << frame.x() << "," << frame.y();
+            << part->objectName().toStdString() << " " << r.x() << "," << r.y() << " " << r.width()
+            << "x" << r.height() << " under " << frame.x() << "," << frame.y();
     }
     // Its menu bar shows every menu.
     EXPECT_GE(g_pLaserDlg->menuBar()->width(), g_pLaserDlg->menuBar()->sizeHint().width());

@@ -63,43 +63,35 @@ const std::vector<DialogCase>& dialogCases()
 {
     static const std::vector<DialogCase> cases = {
         {"Grid", maker<CGridDlg>(), field(&CGridDlg::m_nX), "12", edits({1014, 1015})},
-        {"ViewSize",
-         maker<CViewSizeDlg>([](CViewSizeDlg& d) { d.m_cx = d.m_cy = 500; }),
+        {"ViewSize", maker<CViewSizeDlg>([](CViewSizeDlg& d) { d.m_cx = d.m_cy = 500; }),
          field(&CViewSizeDlg::m_cx), "640", edits({1000, 1001})},
         {"Rotarybody", maker<CRotarybodyDlg>(), field(&CRotarybodyDlg::m_dAngle), "2.5",
          edits({1041, 1042}) << "combo1044"},
         {"Screw", maker<CScrewDlg>(), field(&CScrewDlg::m_dAngle), "-3", edits({1041})},
-        {"Interpolate",
-         maker<CInterpolateDlg>([](CInterpolateDlg& d) { d.m_dDistance = 10; }),
+        {"Interpolate", maker<CInterpolateDlg>([](CInterpolateDlg& d) { d.m_dDistance = 10; }),
          field(&CInterpolateDlg::m_dDistance), "250", edits({1012})},
-        {"Bspline",
-         maker<CBsplineDlg>([](CBsplineDlg& d) {
+        {"Bspline", maker<CBsplineDlg>([](CBsplineDlg& d) {
              d.m_nK = 4;
              d.m_nPoints = 30;
          }),
          field(&CBsplineDlg::m_nK), "6", edits({1007, 1009, 1008})},
-        {"Optimize",
-         maker<COptimizeDlg>(),
+        {"Optimize", maker<COptimizeDlg>(),
          [](COperationParamDlg& d) { return double(static_cast<COptimizeDlg&>(d).m_nAngle[0]); },
          "9", edits({1183, 1185, 1186, 1187, 1188, 1189, 1190, 1191, 1192})},
-        {"Line",
-         maker<CLineToolDlg>([](CLineToolDlg& d) { d.m_dDistance = 0.01; }),
+        {"Line", maker<CLineToolDlg>([](CLineToolDlg& d) { d.m_dDistance = 0.01; }),
          field(&CLineToolDlg::m_dDistance), "0.05", edits({1011})},
         {"Rectangle", maker<CRectangleToolDlg>(), field(&CRectangleToolDlg::m_nRepeats), "7",
          edits({1021})},
         {"Point", maker<CPointToolDlg>(), field(&CPointToolDlg::m_nRepeats), "3",
          edits({1021, 1226})},
-        {"Ellipse",
-         maker<CEllipseToolDlg>([](CEllipseToolDlg& d) { d.m_nPoints = 40; }),
+        {"Ellipse", maker<CEllipseToolDlg>([](CEllipseToolDlg& d) { d.m_nPoints = 40; }),
          field(&CEllipseToolDlg::m_nPrePoints), "5", edits({1104, 1008, 1105, 1226})},
-        {"Spiral",
-         maker<CSpiralToolDlg>([](CSpiralToolDlg& d) {
+        {"Spiral", maker<CSpiralToolDlg>([](CSpiralToolDlg& d) {
              d.m_nPoints = 40;
              d.m_nTurns = 3;
          }),
          field(&CSpiralToolDlg::m_nPrePoints), "4", edits({1104, 1008, 1009, 1105, 1226})},
-        {"Star",
-         maker<CStarToolDlg>([](CStarToolDlg& d) { d.m_nCorners = 5; }),
+        {"Star", maker<CStarToolDlg>([](CStarToolDlg& d) { d.m_nCorners = 5; }),
          field(&CStarToolDlg::m_nPrePoints), "2", edits({1104, 1259, 1105, 1226})},
     };
     return cases;
@@ -191,7 +183,8 @@ TEST_F(DialogKeyboard, TabWalksTheFieldsThenOkThenCancel)
         });
         auto dlg = c.make();
         EXPECT_EQ(dlg->DoModal(), QDialog::Rejected);
-        EXPECT_EQ(walked, QStringList(c.fields) << "OK" << "Cancel");
+        EXPECT_EQ(walked, QStringList(c.fields) << "OK"
+                                                << "Cancel");
         EXPECT_TRUE(cancelled);
     }
 }

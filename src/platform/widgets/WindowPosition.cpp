@@ -133,8 +133,7 @@ QRect menuBarOf(const QWidget* owner)
 
 // The first of the places from `start` down and to the right, one cascade
 // step apart, where no other window sits; `start` again when all are taken.
-QPoint cascadeFrom(const QWidget& window, QPoint start, QSize frameSize, const QRect& area,
-                   int top)
+QPoint cascadeFrom(const QWidget& window, QPoint start, QSize frameSize, const QRect& area, int top)
 {
     QPoint wanted = start;
     for (int step = 0; step < kCascadeSteps; ++step) {
@@ -158,8 +157,8 @@ QList<QRect> keepClearOf(const QWidget* owner)
 
 // The highest, then leftmost, place in the area whose frame covers none of
 // the rectangles, tried along their right and bottom edges.
-std::optional<QPoint> besideAreas(const QList<QRect>& keepClear, QSize frameSize,
-                                  const QRect& area, int top)
+std::optional<QPoint> besideAreas(const QList<QRect>& keepClear, QSize frameSize, const QRect& area,
+                                  int top)
 {
     QList<int> xs{area.left(), area.right() + 1 - frameSize.width()};
     QList<int> ys{top};
