@@ -25,8 +25,10 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -113,6 +115,11 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     // pointer has moved over a view.
     if (m_pActiveView)
         m_pActiveView->UpdateStatusText();
+    if (m_pDoc)
+        m_nStatusListener = m_pDoc->AddRedrawListener([this] {
+            if (m_pActiveView)
+                m_pActiveView->UpdateStatusText();
+        });
     createAccelerators();
     registerCommands();
     restoreBarState();
@@ -129,7 +136,11 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    if (m_pDoc)
+        m_pDoc->RemoveRedrawListener(m_nStatusListener);
+}
 
 void CMainFrame::paintEvent(QPaintEvent* event)
 {
@@ -210,10 +221,28 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             m_helpClickPane->installEventFilter(this);
             return true;
         }
+    if (watched == m_wndToolsBar && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size().height() !=
+            static_cast<QResizeEvent*>(event)->oldSize().height() &&
+        !m_bFitToolsBarPending) {
+        // Later, once the window's layout has settled.
+        m_bFitToolsBarPending = true;
+        QTimer::singleShot(0, this, [this] { FitToolsBar(); });
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
         if (auto* view = qobject_cast<CTOLVANView*>(watched))
             SetActiveView(view);
     return QMainWindow::eventFilter(watched, event);
+}
+
+QList<QRect> CMainFrame::keepClearAreas() const
+{
+    QList<QRect> areas;
+    const QWidget* parts[] = {m_wndToolBar, m_wndToolsBar, m_wndPalettePanel, m_panes[0]};
+    for (const QWidget* w : parts)
+        if (w && w->isVisible())
+            areas << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return areas;
 }
 
 void CMainFrame::SetActiveView(CTOLVANView* view)
@@ -351,6 +380,29 @@ void CMainFrame::createToolBars()
     m_wndToolsBar = build(QStringLiteral("ToolBar59402"), QStringLiteral("Tools"), toolsToolbar());
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     addToolBar(Qt::LeftToolBarArea, m_wndToolsBar);
+    // The tools bar is fitted to its length whenever that changes.
+    m_wndToolsBar->installEventFilter(this);
+}
+
+void CMainFrame::FitToolsBar()
+{
+    // A tools bar longer than its side of the window would hide its last
+    // tools behind an overflow button (a screen 768 pixels high): its
+    // buttons shrink, down to 10 pixels, until every tool shows.
+    m_bFitToolsBarPending = false;
+    QToolBar* bar = m_wndToolsBar;
+    if (!bar || !bar->isVisible())
+        return;
+    const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"),
+                                                     Qt::FindDirectChildrenOnly);
+    QSize icon = kToolBarIconSize;
+    bar->setIconSize(icon);
+    bar->layout()->activate();
+    while (extension && extension->isVisibleTo(bar) && icon.height() > kMinToolIconSide) {
+        icon -= QSize(1, 1);
+        bar->setIconSize(icon);
+        bar->layout()->activate();
+    }
 }
 
 void CMainFrame::createPanels()

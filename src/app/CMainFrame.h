@@ -4,7 +4,9 @@
 
 #include "platform/CmdTarget.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QTimer>
 
 #include <array>
@@ -55,10 +57,17 @@ public:
     SplitTracker* SplitTrackerWidget() const { return m_splitTracker; }
     QToolBar* MainToolBar() const { return m_wndToolBar; }
     QToolBar* ToolsBar() const { return m_wndToolsBar; }
+    // Shrinks the tools bar's buttons until all of them show on its side of
+    // the window (run after each change of its length).
+    void FitToolsBar();
     QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
     QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
     // The palette strip and the current-colour swatch inside the two panels.
     CColorPalette* PaletteStrip() const { return m_wndPalette; }
+    // What a window opening beside the main window should leave visible, in
+    // screen coordinates: the tool bars, the palette panel and the first
+    // pane (the preview window's default place keeps clear of them).
+    Q_INVOKABLE QList<QRect> keepClearAreas() const;
     CMyRGB* ColorSwatch() const { return m_wndRGB; }
 
     // A point message from another process: one engine point of track 1.
@@ -100,6 +109,11 @@ private:
     std::array<QSplitter*, 2> m_rows{};
     std::array<CTOLVANView*, 4> m_panes{};
     CTOLVANView* m_pActiveView = nullptr;
+    // Keeps the status bar's layer and count current after every change of
+    // the document, not only after the pointer moves over a view.
+    int m_nStatusListener = -1;
+    static constexpr int kMinToolIconSide = 10;
+    bool m_bFitToolsBarPending = false;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndToolsBar = nullptr;
     QDockWidget* m_wndPalettePanel = nullptr;

@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 CTOLVANApp* theApp = nullptr;
@@ -360,9 +361,18 @@ void CTOLVANApp::registerCommands()
     });
     OnCommandRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](int id) {
         const int k = id - cmd::FileMruFirst;
+        if (k >= m_recentFiles.size())
+            return;
         // A copy: opening reorders the list the entry lives in.
-        if (k < m_recentFiles.size())
-            OpenDocumentFile(QString(m_recentFiles[k]));
+        const QString path = m_recentFiles[k];
+        // An entry whose file is gone leaves the list once its failure has
+        // been reported, as the framework's list does.
+        if (!OpenDocumentFile(path) && !QFileInfo::exists(path)) {
+            m_recentFiles.removeAll(path);
+            saveRecentFiles();
+            if (m_pMainWnd)
+                m_pMainWnd->UpdateRecentFileItems();
+        }
     });
     OnUpdateUIRange(cmd::FileMruFirst, cmd::FileMruFirst + kRecentFiles - 1, [this](CCmdUI& ui) {
         const int k = ui.m_nID - cmd::FileMruFirst;

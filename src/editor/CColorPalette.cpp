@@ -118,13 +118,49 @@ QImage CColorPalette::Render(const Look& look)
     const int ascent = painter.fontMetrics().ascent();
     for (int i = 0; i < kEntries; ++i) {
         const QRect cell = SwatchRect(look.size, look.columns, look.rows, i);
-        painter.fillRect(cell, QColor(look.colours[std::size_t(i)]));
-        painter.setPen(QColor(127, 127, 127));
-        painter.drawText(QPoint(cell.left() + 3, cell.top() + 1 + ascent),
-                         QString::asprintf("%02d", i));
+        const QRgb colour = look.colours[std::size_t(i)];
+        painter.fillRect(cell, QColor(colour));
+        if (i == look.selected)
+            DrawSelectionMark(painter, cell);
+        const QString label = QString::asprintf("%02d", i);
+        const QPoint at(cell.left() + 3, cell.top() + 1 + ascent);
+        // The number interrupts the selection's ring rather than sitting on it.
+        if (i == look.selected)
+            painter.fillRect(
+                painter.fontMetrics().boundingRect(label).translated(at).adjusted(-1, 0, 1, 0),
+                QColor(colour));
+        // A fixed grey vanishes on mid-grey swatches: the digits are dark on
+        // light colours and light on dark ones.
+        painter.setPen(LabelColour(colour));
+        painter.drawText(at, label);
         qDrawWinPanel(&painter, cell, look.palette, i == look.selected);
     }
     return image;
+}
+
+QColor CColorPalette::LabelColour(QRgb swatch)
+{
+    // Perceived brightness (ITU-R BT.601 weights), 0 to 255.
+    const int brightness = (299 * qRed(swatch) + 587 * qGreen(swatch) + 114 * qBlue(swatch)) / 1000;
+    return brightness >= 128 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+void CColorPalette::DrawSelectionMark(QPainter& painter, const QRect& cell)
+{
+    // A sunken edge alone is hard to tell from the raised ones: the selected
+    // swatch gets a black and a white ring inside its edge, one of which
+    // stands out on any colour.
+    const auto ring = [&painter](const QRect& r, int width, const QColor& colour) {
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.bottom() + 1 - width, r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+        painter.fillRect(QRect(r.right() + 1 - width, r.top(), width, r.height()), colour);
+    };
+    const QRect outer = cell.adjusted(2, 2, -2, -2);
+    if (outer.width() < 10 || outer.height() < 10)
+        return;
+    ring(outer, 2, Qt::black);
+    ring(outer.adjusted(2, 2, -2, -2), 2, Qt::white);
 }
 
 void CColorPalette::resizeEvent(QResizeEvent* event)

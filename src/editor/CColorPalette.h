@@ -15,6 +15,7 @@
 #include <future>
 
 class CColorPaletteDlg;
+class QPainter;
 class EditorDocument;
 
 class CColorPalette : public QWidget {
@@ -68,6 +69,10 @@ private:
     Look CurrentLook() const;
     // The swatches, numbers and edges as an image; safe on any thread.
     static QImage Render(const Look& look);
+    // The colour of a swatch's number: legible on the swatch.
+    static QColor LabelColour(QRgb swatch);
+    // The mark of the selected swatch, inside its sunken edge.
+    static void DrawSelectionMark(QPainter& painter, const QRect& cell);
 
     EditorDocument* m_pDoc;
     // The first text in a face makes the font system load it, some

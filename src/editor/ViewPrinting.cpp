@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -66,16 +67,23 @@ QPrinter& printer()
 void PrintView(CTOLVANView& view, QPainter& painter, const QRect& page)
 {
     view.OnDraw();
-    const QImage& image = view.Image();
+    // The picture's square only, not the grey rest of the pane.
+    const QImage image =
+        view.Image().copy(QRect(QPoint(0, 0), view.GetViewSize()).intersected(view.Image().rect()));
     if (image.isNull() || page.isEmpty())
         return;
     const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
     const QRect target(page.left() + (page.width() - size.width()) / 2,
                        page.top() + (page.height() - size.height()) / 2, size.width(),
                        size.height());
-    // Without smoothing the one-pixel lines stay sharp at any scale, and a
-    // lossless image keeps their colours (a PDF would otherwise take JPEG).
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // On paper the picture is scaled up: without smoothing its one-pixel
+    // lines stay sharp. A print preview records the page and shows it
+    // scaled down to fit, where unsmoothed sampling would drop whole lines;
+    // smoothing keeps them. A lossless image keeps the colours (a PDF would
+    // otherwise take JPEG).
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool preview = engine && engine->type() == QPaintEngine::Picture;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, preview);
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.drawImage(target, image);
 }

@@ -99,7 +99,7 @@ CLaserDlg::~CLaserDlg()
 
 void CLaserDlg::buildMenu()
 {
-    QMenu* view = m_menuBar->addMenu(QStringLiteral("View"));
+    QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
     m_showInfosAction =
         view->addAction(QStringLiteral("Show Infos"), this, &CLaserDlg::OnShowInfos);
     m_showInfosAction->setCheckable(true);
@@ -147,7 +147,9 @@ void CLaserDlg::refreshMenuChecks()
 void CLaserDlg::OnInitDialog()
 {
     g_nMonitorCount = 0;
-    int cx = Profile::getInt(kDlgSection, "cx", 300);
+    // The default width shows the whole menu bar, without an overflow button.
+    const int defaultCx = std::max(300, m_menuBar->sizeHint().width());
+    int cx = Profile::getInt(kDlgSection, "cx", defaultCx);
     int cy = Profile::getInt(kDlgSection, "cy", 300);
     const int monCount = Profile::getInt(kDlgSection, "MonCount", 0);
     g_nMonitorCount = int(QGuiApplication::screens().size());
@@ -162,11 +164,13 @@ void CLaserDlg::OnInitDialog()
     std::optional<QPoint> at = WindowPosition::stored(kDlgSection);
     if (g_nMonitorCount != monCount || badSize) {
         at.reset();
-        cx = 300;
+        cx = defaultCx;
         cy = 300;
     }
     resize(std::min(cx, std::max(sw, 300)), std::min(cy, std::max(sh, 300)));
-    WindowPosition::place(*this, at);
+    // Without a usable place the window opens beside the main window's tool
+    // bars, palette and first view rather than over them.
+    WindowPosition::place(*this, at, WindowPosition::DefaultPlace::BesideOwnerWork);
     show();
     raise();
     m_bShowInfos = Profile::getInt(kDlgSection, "Bool_Show_Infos", 1) != 0 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QLocale>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,11 @@ QString Ddx::formatInteger(int value)
 QString Ddx::formatNumber(double value)
 {
     return formatDouble(value, 'g', 15);
+}
+
+QString Ddx::formatCoordinate(double value)
+{
+    return formatDouble(value, 'g', 6);
 }
 
 void Ddx::fail(QLineEdit* edit, const QString& message)
@@ -185,6 +191,35 @@ Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max)
         value = *v;
     }
     return *this;
+}
+
+Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
+{
+    static const char* const kShown = "ddxShownText";
+    static const char* const kExact = "ddxExactValue";
+    static const char* const kWatched = "ddxCoordinateWatched";
+    if (!active())
+        return *this;
+    if (!isTaking()) {
+        const QString text = formatCoordinate(value);
+        edit->setText(text);
+        edit->setProperty(kShown, text);
+        edit->setProperty(kExact, value);
+        // The user's typing, even of the very digits shown, replaces the
+        // exact value.
+        if (!edit->property(kWatched).toBool()) {
+            edit->setProperty(kWatched, true);
+            QObject::connect(edit, &QLineEdit::textEdited, edit,
+                             [edit] { edit->setProperty(kExact, QVariant()); });
+        }
+        return *this;
+    }
+    const QVariant exact = edit->property(kExact);
+    if (exact.isValid() && edit->property(kShown).toString() == edit->text()) {
+        value = exact.toDouble();
+        return *this;
+    }
+    return number(edit, value);
 }
 
 Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max)

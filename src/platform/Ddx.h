@@ -58,6 +58,11 @@ public:
     // "." or the user's locale decimal separator).
     Ddx& number(QLineEdit* edit, double& value);
     Ddx& number(QLineEdit* edit, double& value, double min, double max);
+    // A coordinate: shown rounded to what a user types (6 significant
+    // digits), while the field keeps the exact value it showed. Taking a
+    // field the user has not changed since gives back that exact value, so
+    // that merely passing through a window moves no point.
+    Ddx& coordinate(QLineEdit* edit, double& value);
     // A double held to min..max without a message; text that is no number is
     // refused ("Enter a number.") and the member keeps its value. Showing
     // clamps the member first.
@@ -79,6 +84,7 @@ public:
     // How numbers are shown in the fields.
     static QString formatInteger(int value);
     static QString formatNumber(double value);
+    static QString formatCoordinate(double value);
 
 private:
     bool active() const { return ok(); }

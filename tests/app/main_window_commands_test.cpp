@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QSplitter>
 #include <QToolBar>
@@ -201,6 +202,32 @@ TEST_F(MainWindowCommands, RecentFileListShowsUpToNineEntriesThatOpenTheirFiles)
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ(frame()->RecentFileItem(k)->text(),
                   recentFileMenuText(k, app->RecentFiles().value(k)));
+}
+
+TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
+{
+    start();
+    QStringList paths;
+    for (const char* name : {"kept.pic", "gone.pic"}) {
+        auto pic = std::make_unique<C3DObject>();
+        pic->AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+        paths << data.file(QString::fromLatin1(name));
+        pic->SaveFile(paths.back());
+        answer = MessageAnswer::No;
+        ASSERT_TRUE(app->OpenDocumentFile(paths.back()));
+    }
+    ASSERT_EQ(app->RecentFiles(), QStringList({paths[1], paths[0]}));
+    ASSERT_TRUE(QFile::remove(paths[1]));
+    messages.clear();
+    openMenu("&File");
+    frame()->RecentFileItem(0)->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).endsWith("was not found.")) << messages.value(0).toStdString();
+    EXPECT_EQ(app->RecentFiles(), QStringList({paths[0]}));
+    openMenu("&File");
+    EXPECT_EQ(frame()->RecentFileItem(0)->text(), recentFileMenuText(0, paths[0]));
+    EXPECT_FALSE(frame()->RecentFileItem(1)->isVisible());
+    EXPECT_EQ(Profile::getString("Recent File List", "File2", "x"), "");
 }
 
 TEST_F(MainWindowCommands, SplitMovesTheDividersWithThePointerUntilAClickOrEscape)

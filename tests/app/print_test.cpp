@@ -145,11 +145,18 @@ QRect printedArea(const QImage& page)
     return area;
 }
 
+// The picture's square of a view's image, without the grey around it.
+QImage pictureSquare(const CTOLVANView& view)
+{
+    return view.Image().copy(
+        QRect(QPoint(0, 0), view.GetViewSize()).intersected(view.Image().rect()));
+}
+
 void expectSameLines(const QImage& view, const QImage& page)
 {
     const QRect area = printedArea(page);
     ASSERT_FALSE(area.isEmpty());
-    // The whole view, proportions kept.
+    // The picture's square, proportions kept.
     EXPECT_NEAR(double(area.width()) / area.height(), double(view.width()) / view.height(), 0.02);
     for (auto match : {reddish, greenish}) {
         const Spot onScreen = spotOf(view, view.rect(), match);
@@ -186,7 +193,13 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     EXPECT_EQ(pageCount(bytes), 1);
     const QImage page = renderPage(pdf, data.file("page.png"));
     ASSERT_FALSE(page.isNull()) << "Ghostscript renders the page";
-    expectSameLines(view->Image(), page);
+    expectSameLines(pictureSquare(*view), page);
+    // Nothing of the pane's grey around the square reaches the paper: the
+    // pane is wider than the square.
+    ASSERT_GT(view->Image().width(), view->GetViewSize().width() + 20);
+    const QRect area = printedArea(page);
+    EXPECT_LT(double(area.width()) / area.height(),
+              double(view->Image().width()) / view->Image().height() - 0.1);
 
     // A file that cannot be written: the job does not start, and says so.
     printInto(data.file("missing/folder/view.pdf"));
@@ -252,11 +265,23 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     printInto(data.file("unused.pdf"));
     int pages = -1;
     bool printButton = false;
+    int red = 0, green = 0;
     ParamDialog::setResponder([&](QDialog& dialog) {
         ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
         auto* preview = dialog.findChild<QPrintPreviewWidget*>();
         ASSERT_TRUE(preview);
         pages = preview->pageCount();
+        // At fit-to-page the page is shown smaller than printed: the
+        // one-pixel lines stay visible.
+        dialog.resize(700, 600);
+        preview->fitToWidth();
+        preview->fitInView();
+        QTest::qWait(50);
+        const QImage shown = preview->grab().toImage();
+        // Lines of their own colour, however faint, on the black square.
+        red = countPixels(shown, [](QRgb p) { return qRed(p) > 60 && qRed(p) > 3 * qGreen(p); });
+        green =
+            countPixels(shown, [](QRgb p) { return qGreen(p) > 60 && qGreen(p) > 3 * qRed(p); });
         for (QAction* a : dialog.findChildren<QAction*>())
             printButton |= a->text() == "Print";
         dialog.reject();
@@ -264,6 +289,8 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
     choose("&File", cmd::FilePrintPreview);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(printButton);
+    EXPECT_GT(red, 100) << red;
+    EXPECT_GT(green, 100) << green;
     EXPECT_FALSE(QFile::exists(data.file("unused.pdf"))); // a preview prints nothing
 }
 

@@ -98,6 +98,34 @@ TEST_F(ViewsFollow, TheStatusBarCountFollowsEditsAndUndo)
     EXPECT_TRUE(countShows(2)) << frame()->PaneText(5).toStdString();
 }
 
+TEST_F(ViewsFollow, TheStatusBarFollowsLayerKeysUndoAndRedoWithoutThePointer)
+{
+    start();
+    dropPoint({100, 100});
+    ASSERT_TRUE(countShows(2));
+    QWidget* pane = frame()->Panes()[0];
+    pane->setFocus();
+    // Keys only: the pointer stays where it is.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* layer;
+        int count;
+    } steps[] = {
+        {Qt::Key_3, Qt::NoModifier, "Layer: 3", 0},
+        {Qt::Key_0, Qt::NoModifier, "Layer: 0", 2},
+        {Qt::Key_Z, Qt::ControlModifier, "Layer: 0", 0},
+        {Qt::Key_Y, Qt::ControlModifier, "Layer: 0", 2},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane, step.key,
+                        step.modifiers);
+        EXPECT_TRUE(frame()->PaneText(1).endsWith(QString::fromLatin1(step.layer)))
+            << step.layer << " " << frame()->PaneText(1).toStdString();
+        EXPECT_EQ(frame()->PaneText(5), QString("Count %1").arg(step.count)) << step.layer;
+    }
+}
+
 TEST_F(ViewsFollow, EveryAnimatorGridShowsFrameChangesMadeElsewhere)
 {
     start();

@@ -9,6 +9,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/CAttributDlg.h"
 #include "laser/CLaserDlg.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,7 +27,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -234,6 +239,86 @@ TEST_F(Placement, WindowsAtTheDefaultPlaceCascade)
         close(w);
 }
 
+TEST_F(Placement, ASecondAttributeWindowCascadesFromTheFirst)
+{
+    for (bool storedPlace : {false, true}) {
+        SCOPED_TRACE(storedPlace ? "stored place" : "default place");
+        if (storedPlace) {
+            Profile::writeInt("AttributDlg", "x", 300);
+            Profile::writeInt("AttributDlg", "y", 200);
+            Profile::writeInt("AttributDlg", "cx", 200);
+            Profile::writeInt("AttributDlg", "cy", 500);
+        }
+        doc().OnCmdMsg(cmd::EditPointAttributes);
+        doc().OnCmdMsg(cmd::EditPointAttributes);
+        const auto open = visibleWindows<CAttributDlg>();
+        ASSERT_EQ(open.size(), 2u);
+        const QRect first = settledFrame(open[0]);
+        const QRect second = settledFrame(open[1]);
+        EXPECT_GE(std::abs(second.x() - first.x()), 16) << first.x() << " " << second.x();
+        EXPECT_GE(std::abs(second.y() - first.y()), 16) << first.y() << " " << second.y();
+        for (CAttributDlg* w : open)
+            close(w);
+    }
+}
+
+TEST_F(Placement, ThePreviewOpensBesideTheToolBarsThePaletteAndTheFirstPane)
+{
+    // A first start: no place stored.
+    doc().OpenModelessWindow(Window::Preview);
+    ASSERT_TRUE(g_pLaserDlg);
+    const QRect frame = settledFrame(g_pLaserDlg);
+    EXPECT_TRUE(screenArea().contains(frame));
+    EXPECT_GE(frame.top(), menuBarBottom());
+    CMainFrame* main = app->MainFrame();
+    const QWidget* parts[] = {main->MainToolBar(), main->ToolsBar(), main->PalettePanel(),
+                              main->Panes()[0]};
+    for (const QWidget* part : parts) {
+        const QRect r(part->mapToGlobal(QPoint(0, 0)), part->size());
+        EXPECT_FALSE(r.intersects(frame))
+            << part->objectName().toStdString() << " " << r.x() << "," << r.y() << " " << r.width()
+            << "x" << r.height() << " under " << frame.x() << "," << frame.y();
+    }
+    // Its menu bar shows every menu.
+    EXPECT_GE(g_pLaserDlg->menuBar()->width(), g_pLaserDlg->menuBar()->sizeHint().width());
+    close(g_pLaserDlg);
+}
+
+TEST_F(Placement, EveryToolShowsOnAScreen768PixelsHigh)
+{
+    CMainFrame* main = app->MainFrame();
+    main->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([main] { return !(main->windowState() & Qt::WindowMaximized); }));
+    QTest::qWait(200);
+    // The client area of a maximised window on a screen of 1366 x 768.
+    const int frameHeight = WindowPosition::frameGeometry(*main).height() - main->height();
+    const QSize client(1366, 768 - frameHeight);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (main->size() != client)
+                main->setGeometry(QRect(screenArea().topLeft() + QPoint(0, 30), client));
+            return main->size() == client;
+        },
+        5000));
+    QToolBar* bar = main->ToolsBar();
+    auto allShown = [bar] {
+        const auto* extension = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+        if (extension && extension->isVisible())
+            return false;
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a); w && !a->isSeparator() && !w->isVisible())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(allShown, 3000))
+        << "bar " << bar->height() << ", icons " << bar->iconSize().height();
+    EXPECT_GE(bar->iconSize().height(), 10);
+    // With room again, the buttons take their full size.
+    main->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->iconSize().height() == 15; }, 3000));
+    EXPECT_TRUE(allShown());
+}
+
 TEST_F(Placement, AWindowStickingOutOfTheScreenIsMovedOnto)
 {
     const QRect area = screenArea();
@@ -260,8 +345,21 @@ TEST_F(Placement, ModelessWindowsStayAboveTheMainWindow)
         settledFrame(w);
 
     // A click into the main window activates and raises it.
+    // A point of a window that no other window covers.
+    auto uncovered = [&windows](QWidget* w) {
+        const QRect r = w->geometry();
+        for (int y = r.top() + 10; y < r.bottom(); y += 20)
+            for (int x = r.left() + 10; x < r.right(); x += 20) {
+                const QPoint p(x, y);
+                if (std::none_of(windows.begin(), windows.end(), [&](QWidget* o) {
+                        return o != w && WindowPosition::frameGeometry(*o).contains(p);
+                    }))
+                    return p;
+            }
+        return r.center();
+    };
     for (QWidget* w : windows) {
-        const QPoint inside = w->geometry().center();
+        const QPoint inside = uncovered(w);
         QWidget* pane = QApplication::widgetAt(inside);
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(pane->window(), w) << "before the click";

@@ -201,6 +201,27 @@ TEST_F(ActivePointWindow, CoordinateArrowsStepByOneHundredth)
     EXPECT_EQ(doc->updates, 2);
 }
 
+TEST_F(ActivePointWindow, CoordinatesShowSixDigitsAndKeepTheirExactValueUntilEdited)
+{
+    const double x = 0.360000009282041, z = 1.0 / 3.0;
+    layer().SetX(4, x);
+    layer().SetZ(4, z);
+    layer().m_nCurrent = 4;
+    open();
+    EXPECT_EQ(shown(P::IDC_X), "0.36");
+    EXPECT_EQ(shown(P::IDC_Z), "0.333333");
+    // Editing another field writes the point back: the untouched
+    // coordinates keep their exact values.
+    enter(edit(P::IDC_Y), "0.25");
+    EXPECT_EQ(layer().GetY(4), 0.25);
+    EXPECT_EQ(layer().GetX(4), x);
+    EXPECT_EQ(layer().GetZ(4), z);
+    // What the user types is taken as typed, also when it reads as shown.
+    enter(edit(P::IDC_X), "0.36");
+    EXPECT_EQ(layer().GetX(4), 0.36);
+    EXPECT_EQ(layer().GetZ(4), z);
+}
+
 TEST_F(ActivePointWindow, KeysToggleActiveAndBlankAndCopyAndPasteTheColour)
 {
     layer().m_nCurrent = 2;

@@ -438,6 +438,40 @@ TEST_F(SelectMask, EnabledCriteriaSelectOnlyMatchingPointsAndKeepTheRest)
     EXPECT_THAT(selected(), ElementsAre(2));
 }
 
+TEST_F(SelectMask, TheKeyboardWalksTheCriteriaRowByRow)
+{
+    // The colour field is first: typed digits replace its value; Tab then
+    // goes along each row of criteria, left to right, and on to the buttons.
+    QList<QWidget*> walked, expected;
+    QString selectedText;
+    const int result = run([&](CSelectMaskDlg& d) {
+        for (int id : {M::IDC_COLOR_VALUE, M::IDC_ENABLE_COLOR, M::IDC_X, M::IDC_ENABLE_X,
+                       M::IDC_PART_VALUE, M::IDC_ENABLE_PART, M::IDC_Y, M::IDC_ENABLE_Y,
+                       M::IDC_REPEATS_VALUE, M::IDC_ENABLE_REPEATS, M::IDC_BLANK_VALUE,
+                       M::IDC_ENABLE_BLANK, M::IDC_Z, M::IDC_ENABLE_Z, M::IDC_FLAG_VALUE,
+                       M::IDC_ENABLE_FLAG, M::IDC_ACTIVE, M::IDC_INACTIVE, M::IDC_CLOSE})
+            expected << d.control(id);
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        selectedText = d.edit(M::IDC_COLOR_VALUE)->selectedText();
+        QTest::keyClicks(d.focusWidget(), "7");
+        walked << d.focusWidget();
+        for (int k = 1; k < expected.size(); ++k) {
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            walked << d.focusWidget();
+            // Space ticks the colour's switch and, on "Active", applies.
+            if (walked.back() == d.control(M::IDC_ENABLE_COLOR) ||
+                walked.back() == d.control(M::IDC_ACTIVE))
+                QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+        }
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(selectedText, "0");
+    EXPECT_EQ(walked, expected);
+    EXPECT_THAT(selected(), ElementsAre(2, 3, 5, 7));
+}
+
 TEST_F(SelectMask, NoMatchStillTakesAnUndoCopyAndTheMaskIsEmptyOnReopening)
 {
     run([&](CSelectMaskDlg& d) {

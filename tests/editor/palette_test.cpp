@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -186,8 +187,8 @@ TEST_F(Palette, PaintsEachEntryInItsCanvasColourWithTheSelectedOneSunken)
     const QImage img = strip->grab().toImage();
     for (int i : {0, 15, 16, 20, 47, 63}) {
         const QRect cell = strip->GetSwatchRect(i);
-        // Below the label and inside the edge.
-        EXPECT_EQ(img.pixel(cell.right() - 4, cell.bottom() - 4) & 0xFFFFFF,
+        // Below the label and inside the edge (and the selection's mark).
+        EXPECT_EQ(img.pixel(cell.right() - 8, cell.bottom() - 8) & 0xFFFFFF,
                   qRgb(4 * i, 0, 255 - 4 * i) & 0xFFFFFF)
             << i;
         // The label starts at (3, 1); its letters are smoothed into the fill.
@@ -206,6 +207,41 @@ TEST_F(Palette, PaintsEachEntryInItsCanvasColourWithTheSelectedOneSunken)
     }
 }
 
+TEST_F(Palette, NumbersAreLegibleOnEveryColourAndTheSelectionIsMarked)
+{
+    const QRgb colours[] = {qRgb(0, 0, 0),     qRgb(255, 255, 255), qRgb(127, 127, 127),
+                            qRgb(255, 255, 0), qRgb(0, 0, 128),     qRgb(120, 140, 110)};
+    for (int i = 0; i < 6; ++i)
+        setEngineEntry(i, {{std::uint8_t(qRed(colours[i])), std::uint8_t(qGreen(colours[i])),
+                            std::uint8_t(qBlue(colours[i]))},
+                           {}});
+    QTest::mouseClick(strip.get(), Qt::LeftButton, {}, cellOf(2));
+    const QImage img = strip->grab().toImage();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QRect cell = strip->GetSwatchRect(i);
+        // The digits stand out from the fill: many pixels of the label's
+        // box differ from it by more than a third of the grey scale.
+        int strong = 0;
+        for (int y = cell.top() + 6; y < cell.top() + 16; ++y)
+            for (int x = cell.left() + 6; x < cell.left() + 24; ++x)
+                strong += std::abs(qGray(img.pixel(x, y)) - qGray(colours[i])) > 90;
+        EXPECT_GT(strong, 8) << strong;
+        // The selected swatch shows a black and a white ring inside its
+        // edge; the others show their fill there.
+        const int y = cell.center().y() + 4;
+        const QRgb ring1 = img.pixel(cell.right() - 2, y) & 0xFFFFFF;
+        const QRgb ring2 = img.pixel(cell.right() - 4, y) & 0xFFFFFF;
+        if (i == 2) {
+            EXPECT_EQ(ring1, 0u);
+            EXPECT_EQ(ring2, 0xFFFFFFu);
+        } else {
+            EXPECT_EQ(ring1, colours[i] & 0xFFFFFF);
+            EXPECT_EQ(ring2, colours[i] & 0xFFFFFF);
+        }
+    }
+}
+
 TEST_F(Palette, TheFirstPaintOfAShownStripShowsTheEntriesAsTheyAreThen)
 {
     // Showing and laying out the strip has its picture rendered ahead; what
@@ -219,7 +255,7 @@ TEST_F(Palette, TheFirstPaintOfAShownStripShowsTheEntriesAsTheyAreThen)
     const QImage img = strip->grab().toImage();
     ASSERT_EQ(img.size(), QSize(160, 480));
     const QRect cell = strip->GetSwatchRect(7);
-    EXPECT_EQ(img.pixel(cell.right() - 4, cell.bottom() - 4) & 0xFFFFFF,
+    EXPECT_EQ(img.pixel(cell.right() - 8, cell.bottom() - 8) & 0xFFFFFF,
               qRgb(10, 220, 30) & 0xFFFFFF);
     EXPECT_LT(qGray(img.pixel(cell.left(), cell.top())), 160);           // sunken
     EXPECT_GT(qGray(img.pixel(strip->GetSwatchRect(0).topLeft())), 160); // raised
@@ -528,7 +564,7 @@ TEST_F(Palette, SavesAndOpensPaletteFilesFromTheDataFolder)
     EXPECT_EQ(Profile::getString("Settings", "Palette", ""), path);
     // The strip shows the loaded palette; the dialog keeps its fields.
     strip->repaint();
-    EXPECT_EQ(strip->grab().toImage().pixel(cellOf(30) + QPoint(10, 10)) & 0xFFFFFF,
+    EXPECT_EQ(strip->grab().toImage().pixel(cellOf(30) + QPoint(0, 5)) & 0xFFFFFF,
               qRgb(1, 2, 3) & 0xFFFFFF);
 }
 

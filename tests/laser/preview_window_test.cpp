@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -71,6 +72,11 @@ protected:
         return find(dlg->menuBar()->actions());
     }
     static QSize screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+    // The width the window opens with by default.
+    static int defaultWidth(CLaserDlg* dlg)
+    {
+        return std::max(300, dlg->menuBar()->sizeHint().width());
+    }
 
     QStringList messages;
 };
@@ -105,15 +111,19 @@ TEST_F(PreviewWindowTest, StoredPlacementIsTakenOnlyWhenItFitsTheScreen)
         Profile::writeInt("LaserDlg", "cy", c.cy);
         Profile::writeInt("LaserDlg", "MonCount", c.monCount);
         CLaserDlg* dlg = open();
-        EXPECT_EQ(QRect(dlg->pos(), dlg->size()), c.placed) << c.x << "," << c.y;
+        // The default width is the whole menu bar's, at least 300.
+        const QRect placed = c.placed.width() == 300
+                                 ? QRect(c.placed.topLeft(), QSize(defaultWidth(dlg), 300))
+                                 : c.placed;
+        EXPECT_EQ(QRect(dlg->pos(), dlg->size()), placed) << c.x << "," << c.y;
         EXPECT_EQ(g_nMonitorCount, monitors);
         dlg->DestroyWindow();
         flushDeletes();
         // What it writes back places it the same way again.
-        EXPECT_EQ(Profile::getInt("LaserDlg", "x", -99), c.placed.x());
-        EXPECT_EQ(Profile::getInt("LaserDlg", "y", -99), c.placed.y());
-        EXPECT_EQ(Profile::getInt("LaserDlg", "cx", -99), c.placed.width());
-        EXPECT_EQ(Profile::getInt("LaserDlg", "cy", -99), c.placed.height());
+        EXPECT_EQ(Profile::getInt("LaserDlg", "x", -99), placed.x());
+        EXPECT_EQ(Profile::getInt("LaserDlg", "y", -99), placed.y());
+        EXPECT_EQ(Profile::getInt("LaserDlg", "cx", -99), placed.width());
+        EXPECT_EQ(Profile::getInt("LaserDlg", "cy", -99), placed.height());
         EXPECT_EQ(Profile::getInt("LaserDlg", "MonCount", -99), monitors);
     }
 }
@@ -124,7 +134,11 @@ TEST_F(PreviewWindowTest, FirstStartOpensAtTheDefaultPlaceWithDefaults)
     CLaserDlg* dlg = open();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(QRect(dlg->pos(), dlg->size()),
-              QRect(area.topLeft() + QPoint(24, 24), QSize(300, 300)));
+              QRect(area.topLeft() + QPoint(24, 24), QSize(defaultWidth(dlg), 300)));
+    // At that width the menu bar shows all its menus; "View" has a mnemonic.
+    EXPECT_GE(dlg->width(), 300);
+    EXPECT_GE(dlg->menuBar()->width(), dlg->menuBar()->sizeHint().width());
+    EXPECT_EQ(dlg->menuBar()->actions().value(0)->text(), "&View");
     EXPECT_EQ(dlg->windowTitle(), "Preview");
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->isModal());

@@ -203,9 +203,9 @@ void CActivePointDlg::DoDataExchange(Ddx& dx)
     dx.integer(edit(IDC_COLORINDEX), m_nColorIndex, 0, 63);
     dx.integer(edit(IDC_PART), m_nPart, 0, 7);
     dx.integer(edit(IDC_REPEATS), m_nRepeats, 0, 15);
-    dx.number(edit(IDC_X), m_dX);
-    dx.number(edit(IDC_Y), m_dY);
-    dx.number(edit(IDC_Z), m_dZ);
+    dx.coordinate(edit(IDC_X), m_dX);
+    dx.coordinate(edit(IDC_Y), m_dY);
+    dx.coordinate(edit(IDC_Z), m_dZ);
     dx.integer(edit(IDC_B), m_nB, 0, 255);
     dx.integer(edit(IDC_G), m_nG, 0, 255);
     dx.integer(edit(IDC_R), m_nR, 0, 255);

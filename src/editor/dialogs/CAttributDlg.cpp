@@ -204,9 +204,9 @@ void CAttributDlg::DoDataExchange(Ddx& dx)
     dx.integer(edit(IDC_PART), m_nPart, 0, 7);
     dx.integer(edit(IDC_REPEATS), m_nRepeats, 0, 15);
     dx.check(button(IDC_FINE), m_nFine);
-    dx.number(edit(IDC_X), m_dX);
-    dx.number(edit(IDC_Y), m_dY);
-    dx.number(edit(IDC_Z), m_dZ);
+    dx.coordinate(edit(IDC_X), m_dX);
+    dx.coordinate(edit(IDC_Y), m_dY);
+    dx.coordinate(edit(IDC_Z), m_dZ);
 }
 
 template <typename F> void CAttributDlg::forSelected(F&& f)

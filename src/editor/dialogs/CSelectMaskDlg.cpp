@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 CSelectMaskDlg::CSelectMaskDlg(EditorDocument* doc, QWidget* parent)
     : EditingWindow(QStringLiteral("Select mask"), parent,
                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -37,16 +39,24 @@ void CSelectMaskDlg::buildControls()
     layout->addLayout(grid);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The controls that take the keyboard, by row and column of the grid.
+    QMap<std::pair<int, int>, QList<QWidget*>> keyboard;
     // A criterion: its value control(s), then its "Enable" switch.
     auto criterion = [&](const QString& title, std::initializer_list<QWidget*> value, int enableId,
                          int row, int column) {
         auto* group = new QGroupBox(title, this);
         auto* line = new QHBoxLayout(group);
         line->setSpacing(0);
-        for (QWidget* w : value)
+        QList<QWidget*>& cell = keyboard[{row, column}];
+        for (QWidget* w : value) {
             line->addWidget(w);
+            if (w->focusPolicy() & Qt::TabFocus)
+                cell << w;
+        }
         line->addSpacing(6);
-        line->addWidget(makeCheck(enableId, QStringLiteral("Enable")));
+        QCheckBox* enable = makeCheck(enableId, QStringLiteral("Enable"));
+        line->addWidget(enable);
+        cell << enable;
         grid->addWidget(group, row, column);
     };
     QLineEdit* color = makeEdit(IDC_COLOR_VALUE, true);
@@ -78,11 +88,22 @@ void CSelectMaskDlg::buildControls()
     buttons->addWidget(close);
     layout->addLayout(buttons);
     tightenGroups();
+
+    // Tab walks the criteria row by row, left to right, then the buttons.
+    QList<QWidget*> order;
+    for (const QList<QWidget*>& cell : std::as_const(keyboard))
+        order << cell;
+    order << button(IDC_ACTIVE) << button(IDC_INACTIVE) << close;
+    for (qsizetype k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 }
 
 int CSelectMaskDlg::DoModal()
 {
     UpdateData(false);
+    // The keyboard starts in the first field; typing replaces its value.
+    edit(IDC_COLOR_VALUE)->setFocus(Qt::OtherFocusReason);
+    edit(IDC_COLOR_VALUE)->selectAll();
     return ParamDialog::run(*this);
 }
 

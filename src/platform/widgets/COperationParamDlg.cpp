@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 COperationParamDlg::COperationParamDlg(int templateId, const QString& caption, QSize size,
                                        QWidget* parent)
     : QDialog(parent), m_templateId(templateId), m_size(size), m_body(new QGridLayout),
@@ -44,8 +46,27 @@ QSize COperationParamDlg::dialogUnitsToPixels(const QWidget* widget, QSize units
 int COperationParamDlg::DoModal()
 {
     OnInitDialog();
+    setKeyboardOrder();
     resize(dialogUnitsToPixels(this, m_size).expandedTo(sizeHint()));
     return ParamDialog::run(*this);
+}
+
+void COperationParamDlg::setKeyboardOrder()
+{
+    QWidget* previous = nullptr;
+    for (QWidget* field : std::as_const(m_fields)) {
+        if (previous)
+            setTabOrder(previous, field);
+        previous = field;
+    }
+    if (previous)
+        setTabOrder(previous, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    if (m_fields.isEmpty())
+        return;
+    m_fields.front()->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(m_fields.front()))
+        edit->selectAll();
 }
 
 bool COperationParamDlg::UpdateData(bool saveAndValidate)
@@ -87,6 +108,7 @@ QLineEdit* COperationParamDlg::makeEdit(int id, bool digitsOnly)
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     m_edits.insert(id, edit);
+    m_fields << edit;
     return edit;
 }
 
@@ -104,6 +126,7 @@ QComboBox* COperationParamDlg::makeComboBox(int id, const QStringList& items)
     combo->setObjectName(QStringLiteral("combo%1").arg(id));
     combo->addItems(items);
     m_combos.insert(id, combo);
+    m_fields << combo;
     return combo;
 }
 

@@ -64,6 +64,11 @@ protected:
     static void exchangeIndex(Ddx& dx, QComboBox* combo, int& index);
 
 private:
+    // The keyboard starts in the first field with its text selected, so that
+    // typing replaces it; Tab walks the fields in the order they were made,
+    // then OK, then Cancel (the buttons were made first).
+    void setKeyboardOrder();
+
     int m_templateId;
     QSize m_size;
     QGridLayout* m_body;
@@ -72,4 +77,6 @@ private:
     QMap<int, QLineEdit*> m_edits;
     QMap<int, ParamUpDown*> m_upDowns;
     QMap<int, QComboBox*> m_combos;
+    // The edits and drop-down lists in the order they were made.
+    QList<QWidget*> m_fields;
 };

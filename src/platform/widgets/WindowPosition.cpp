@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -129,7 +131,57 @@ QRect menuBarOf(const QWidget* owner)
     return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
 }
 
-QPoint defaultPlace(const QWidget& window, QSize frameSize)
+// The first of the places from `start` down and to the right, one cascade
+// step apart, where no other window sits; `start` again when all are taken.
+QPoint cascadeFrom(const QWidget& window, QPoint start, QSize frameSize, const QRect& area, int top)
+{
+    QPoint wanted = start;
+    for (int step = 0; step < kCascadeSteps; ++step) {
+        const QPoint at = clampInto(wanted, frameSize, area, top);
+        if (!defaultPlaceTaken(window, at))
+            return at;
+        wanted += QPoint(kCascadeStep, kCascadeStep);
+    }
+    return clampInto(start, frameSize, area, top);
+}
+
+// The owner's working parts that a window should leave visible.
+QList<QRect> keepClearOf(const QWidget* owner)
+{
+    QList<QRect> areas;
+    if (owner && owner->isVisible())
+        QMetaObject::invokeMethod(const_cast<QWidget*>(owner), "keepClearAreas",
+                                  Qt::DirectConnection, Q_RETURN_ARG(QList<QRect>, areas));
+    return areas;
+}
+
+// The highest, then leftmost, place in the area whose frame covers none of
+// the rectangles, tried along their right and bottom edges.
+std::optional<QPoint> besideAreas(const QList<QRect>& keepClear, QSize frameSize, const QRect& area,
+                                  int top)
+{
+    QList<int> xs{area.left(), area.right() + 1 - frameSize.width()};
+    QList<int> ys{top};
+    for (const QRect& r : keepClear) {
+        xs << r.right() + 1;
+        ys << r.top() << r.bottom() + 1;
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (int y : ys)
+        for (int x : xs) {
+            const QRect frame(QPoint(x, y), frameSize);
+            if (y < top || frame.left() < area.left() || frame.right() > area.right() ||
+                frame.bottom() > area.bottom())
+                continue;
+            if (std::none_of(keepClear.begin(), keepClear.end(),
+                             [&](const QRect& r) { return r.intersects(frame); }))
+                return frame.topLeft();
+        }
+    return std::nullopt;
+}
+
+QPoint defaultPlace(const QWidget& window, QSize frameSize, WindowPosition::DefaultPlace how)
 {
     const QWidget* owner = ownerOf(window);
     QScreen* screen = screenOf(owner);
@@ -140,18 +192,22 @@ QPoint defaultPlace(const QWidget& window, QSize frameSize)
     const QRect barRect = menuBarOf(owner);
     if (barRect.intersects(area))
         top = std::max(top, barRect.bottom() + 1);
+    if (const QList<QRect> keepClear = how == WindowPosition::DefaultPlace::BesideOwnerWork
+                                           ? keepClearOf(owner)
+                                           : QList<QRect>();
+        !keepClear.isEmpty()) {
+        // Beside the owner's working parts; on a screen too small for that,
+        // at its right edge, where the least of them lies.
+        const std::optional<QPoint> beside = besideAreas(keepClear, frameSize, area, top);
+        return cascadeFrom(window,
+                           beside.value_or(QPoint(area.right() + 1 - frameSize.width(), top)),
+                           frameSize, area, top);
+    }
     // Windows opened at the default place cascade: each steps down and to
     // the right of one that already sits there, so that no title bar hides
     // under another window.
-    QPoint wanted(area.left() + kDefaultInset, top + kDefaultInset);
-    for (int step = 0; step < kCascadeSteps; ++step) {
-        const QPoint at = clampInto(wanted, frameSize, area, top);
-        if (!defaultPlaceTaken(window, at))
-            return at;
-        wanted += QPoint(kCascadeStep, kCascadeStep);
-    }
-    return clampInto(QPoint(area.left() + kDefaultInset, top + kDefaultInset), frameSize, area,
-                     top);
+    return cascadeFrom(window, QPoint(area.left() + kDefaultInset, top + kDefaultInset), frameSize,
+                       area, top);
 }
 
 // Puts the frame's top-left corner at `pos` for a framed window; an unframed
@@ -177,8 +233,8 @@ void putFrameAt(QWidget& window, QPoint pos)
 // geometry has been quiet for a moment.
 class FramingWatch : public QObject {
 public:
-    FramingWatch(QWidget& window, std::optional<QPoint> stored)
-        : QObject(&window), m_window(&window), m_stored(stored)
+    FramingWatch(QWidget& window, std::optional<QPoint> stored, WindowPosition::DefaultPlace how)
+        : QObject(&window), m_window(&window), m_stored(stored), m_how(how)
     {
         setObjectName(QStringLiteral("WindowPosition::FramingWatch"));
         m_settle.setSingleShot(true);
@@ -225,7 +281,7 @@ private:
         }
         lastMargins() = marginsOf(*m_window);
         putFrameAt(*m_window,
-                   WindowPosition::placeFor(*m_window, m_stored, frameOf(*m_window).size()));
+                   WindowPosition::placeFor(*m_window, m_stored, frameOf(*m_window).size(), m_how));
         finish();
     }
     // A frame around the client with a title bar above it.
@@ -244,6 +300,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::optional<QPoint> m_stored;
+    WindowPosition::DefaultPlace m_how;
     QTimer m_settle;
     bool m_armed = false;
 };
@@ -261,7 +318,7 @@ QRect WindowPosition::frameGeometry(const QWidget& window)
 }
 
 QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> stored,
-                                QSize frameSize)
+                                QSize frameSize, DefaultPlace how)
 {
     if (stored) {
         const QRect wanted(*stored, frameSize);
@@ -281,14 +338,16 @@ QPoint WindowPosition::placeFor(const QWidget& window, std::optional<QPoint> sto
             // A window over the owner's menu bar would hide the menus (older
             // versions stored (0, 0) when the places were reset); it opens at
             // the default place instead.
+            // A window of which another is open at the stored place (a
+            // second point-attributes window) cascades from it.
             if (!QRect(kept, frameSize).intersects(menuBarOf(ownerOf(window))))
-                return kept;
+                return cascadeFrom(window, kept, frameSize, area, area.top());
         }
     }
-    return defaultPlace(window, frameSize);
+    return defaultPlace(window, frameSize, how);
 }
 
-void WindowPosition::place(QWidget& window, std::optional<QPoint> stored)
+void WindowPosition::place(QWidget& window, std::optional<QPoint> stored, DefaultPlace how)
 {
     // The size the window will show with: a layout of fixed size sets it, an
     // unsized window takes its size hint when shown.
@@ -298,10 +357,10 @@ void WindowPosition::place(QWidget& window, std::optional<QPoint> stored)
         window.adjustSize();
     const QMargins m = estimatedMargins(window);
     const QSize frameSize = window.size().grownBy(m);
-    putFrameAt(window, placeFor(window, stored, frameSize));
+    putFrameAt(window, placeFor(window, stored, frameSize, how));
     // Windows of the offscreen platform never get a frame.
     if (!isFramed(window) && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        new FramingWatch(window, stored);
+        new FramingWatch(window, stored, how);
 }
 
 void WindowPosition::showActive(QWidget& window)

@@ -9,6 +9,7 @@
 // show may end up on the client area instead of on the frame. The window is
 // therefore placed before it is shown and put right once it has its frame.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -25,21 +26,35 @@ namespace WindowPosition {
 QPoint framePosition(const QWidget& window);
 QRect frameGeometry(const QWidget& window);
 
+// Where a window goes that has no usable stored place.
+enum class DefaultPlace {
+    // Near the top-left corner below the owner's menu bar.
+    BelowMenuBar,
+    // Clear of the owner's working parts, as the owner reports them through
+    // an invokable method "keepClearAreas" returning QList<QRect> in screen
+    // coordinates: the highest, then leftmost, place beside or below them
+    // where the window fits; at the screen's right edge when there is none.
+    BesideOwnerWork,
+};
+
 // Where a window with a frame of the given size goes. A stored place (a
 // frame's top-left corner) is kept when the window lies on a screen there,
 // moved just far enough to be wholly on that screen when it sticks out. A
 // window without a stored place, with one off every screen, or with one that
 // would cover the owner's menu bar, opens on the
 // screen of its owner (the window it belongs to), below the owner's menu bar,
-// so that neither its title bar nor the menu bar is hidden; windows opened
-// there one after another cascade.
-QPoint placeFor(const QWidget& window, std::optional<QPoint> stored, QSize frameSize);
+// so that neither its title bar nor the menu bar is hidden, at its default
+// place. A window opened where another one already sits (at the same
+// default place, or a second window of a kind at its stored place) cascades.
+QPoint placeFor(const QWidget& window, std::optional<QPoint> stored, QSize frameSize,
+                DefaultPlace how = DefaultPlace::BelowMenuBar);
 
 // Places a top-level window by placeFor (before or after it is shown): now
 // with the frame size as far as it is known, and again once the window
 // manager has framed it. Until then the window has a child object named
 // "WindowPosition::FramingWatch".
-void place(QWidget& window, std::optional<QPoint> stored);
+void place(QWidget& window, std::optional<QPoint> stored,
+           DefaultPlace how = DefaultPlace::BelowMenuBar);
 
 // Shows a window that the user has just asked for (or asked for again) on top
 // and gives it the keyboard. Window managers may leave a new tool window
