@@ -222,7 +222,7 @@ TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
     openMenu("&File");
     frame()->RecentFileItem(0)->trigger();
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.value(0).endsWith("was not found.")) << messages.value(0).toStdString();
+    EXPECT_EQ(messages.value(0), paths[1] + " was not found. No such file or directory.");
     EXPECT_EQ(app->RecentFiles(), QStringList({paths[0]}));
     openMenu("&File");
     EXPECT_EQ(frame()->RecentFileItem(0)->text(), recentFileMenuText(0, paths[0]));
