@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks each open script editor to save a changed text; false on Cancel.
+    bool saveScriptsModified();
     // Whether the point-message socket is opened (it is, after the first paint).
     bool m_bPointSocketOpening = false;
 
@@ -94,6 +96,7 @@ private:
     void togglePanel(QWidget* bar);
 
     CTOLVANDoc* m_pDoc;
+    int m_nTitleListener = 0;
     CTOLVANApp* m_pApp;
     CommandRouter* m_router;
     QSplitter* m_wndSplitter = nullptr;

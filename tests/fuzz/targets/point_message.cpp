@@ -1,5 +1,6 @@
 // Point messages from other programs: any text reads as a point, and each
-// message of a stream becomes the last point of frame 10 of track 1.
+// message of a stream becomes the last point of the program's point frame
+// (65534) of track 1.
 
 #include "FuzzSupport.h"
 
@@ -21,7 +22,7 @@ VEXTOR_FUZZ_TARGET(point_message)
         const PointMessage point = parsePointMessage(text);
         CMainFrame::OnCopyData(text);
         expected = std::min(expected + 1, 0xFFFF);
-        const int count = displaygetpic(1, 10);
+        const int count = displaygetpic(1, 65534);
         FUZZ_CHECK(count == expected);
         std::int16_t x, y, z;
         std::uint8_t color, blank, flag, repeats, part, r, g, b;
