@@ -5,6 +5,7 @@
 #include "editor/ScanningFlags.h"
 #include "engine/halvern.h"
 #include "model/C3DObject.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -55,9 +56,10 @@ void drawLabel(QPainter& dc, int x, int y, const QString& text, const QColor& co
     dc.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// The frames the grid reads and writes: the library's, never the program's own.
 bool isEngineFrame(int frame)
 {
-    return frame >= 0 && frame <= 0xFFFF;
+    return frame >= 0 && frame <= engineframes::kLastLibraryFrame;
 }
 
 std::vector<C3DObjectWnd*>& liveGrids()
@@ -139,22 +141,27 @@ void C3DObjectWnd::AnimatorToEditor()
         m_pDoc->UpdateLaser();
         UpdateEngineFlags();
         update();
-        // A picture holds fewer points than a frame can: say what was cut.
-        if (frameCount > layer.GetPointCount()) {
-            MessageRequest r;
-            r.text = QStringLiteral("Frame %1 holds %2 points; a picture takes at most %3, so "
-                                    "its last %4 points were left out.")
-                         .arg(m_nSelFrame)
-                         .arg(frameCount)
-                         .arg(layer.GetPointCount())
-                         .arg(frameCount - layer.GetPointCount());
-            r.icon = MessageRequest::Warning;
-            r.parent = this;
-            MessageBox::show(r);
-        }
+        ReportPointsLeftOut(m_nSelFrame, frameCount, layer.GetPointCount(), this);
         return;
     }
     update();
+}
+
+void C3DObjectWnd::ReportPointsLeftOut(int frame, int frameCount, int kept, QWidget* parent)
+{
+    // A picture holds fewer points than a frame can: say what was cut.
+    if (frameCount <= kept)
+        return;
+    MessageRequest r;
+    r.text = QStringLiteral("Frame %1 holds %2 points; a picture takes at most %3, so "
+                            "its last %4 points were left out.")
+                 .arg(frame)
+                 .arg(frameCount)
+                 .arg(kept)
+                 .arg(frameCount - kept);
+    r.icon = MessageRequest::Warning;
+    r.parent = parent;
+    MessageBox::show(r);
 }
 
 void C3DObjectWnd::EditorToAnimator()

@@ -25,6 +25,9 @@ public:
     // Selected frame into the current layer (undo copy, all points inactive),
     // then redraw, laser update and the engine switches.
     void AnimatorToEditor();
+    // Says how many points of a frame of frameCount points were left out when
+    // it was read into a picture that kept `kept` (nothing when none were).
+    static void ReportPointsLeftOut(int frame, int frameCount, int kept, QWidget* parent);
     // Current layer into the selected frame; no undo copy.
     void EditorToAnimator();
     // Sends the scanning-parameter switches of the profile to the engine once

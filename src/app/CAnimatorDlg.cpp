@@ -6,6 +6,7 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CTOLVANDoc.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/CommandRouter.h"
 #include "platform/Ddx.h"
@@ -93,7 +94,7 @@ CAnimatorDlg::CAnimatorDlg(CTOLVANDoc* doc, QWidget* owner)
     m_nFrame = profileFrame("Frame", kMaxFrameNumber);
     m_nFrom = profileFrame("From", kMaxFrameNumber);
     m_nTo = profileFrame("To", kMaxFrameNumber);
-    m_wndFrames.m_nSelFrame = profileFrame("SelFrame", 0xFFFF);
+    m_wndFrames.m_nSelFrame = profileFrame("SelFrame", engineframes::kLastLibraryFrame);
     g_strCatFileName = Profile::getString(kSection, "FileName", QString());
 
     buildControls();

@@ -129,6 +129,12 @@ public:
     void ShowScanner();
     // After the current scanner changed: every open window follows it.
     static void ScannerChanged();
+    // Whether the picture library of the current track holds frames changed
+    // since a catalogue was last opened or saved.
+    static bool LibraryNeedsSaving();
+    // Asks "Save the picture library?" when it does; Yes saves it as the
+    // animator's Save does. False when the user cancelled or it was not saved.
+    static bool SaveLibraryModified(QWidget* parent);
 
     // The open windows, in the order they were opened.
     static const std::vector<CAnimatorDlg*>& OpenWindows();
@@ -155,12 +161,13 @@ private:
     void OnInitDialog();
     void PostNcDestroy();
     void repaintFrames();
-    // Writes the frame memory to g_strCatFileName and reports a failure.
-    void saveCatalogue();
 
     // Runs op on every frame of the range From..To, read into a work picture
-    // and written back (nothing when From is above To).
-    void forEachFrameOfRange(const std::function<void(C3DObject&)>& op);
+    // and written back (nothing when From is above To). Frames with more
+    // points than a picture holds are left unchanged; returns how many.
+    int forEachFrameOfRange(const std::function<void(C3DObject&)>& op);
+    // "Recolor all" over its frames; returns how many were left for their size.
+    int recolorFrames();
     // A Transform-menu operation: reads the edits, then op on each frame of
     // the range, with every point active first when allActive is set.
     void transformRange(bool allActive, const std::function<void(C3DObject&)>& op);

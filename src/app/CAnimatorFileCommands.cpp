@@ -8,7 +8,9 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "engine/halvern.h"
+#include "engine/halvern_host.h"
 #include "model/EngineFileReport.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "model/ProfileKeys.h"
 #include "platform/FileDialog.h"
@@ -31,7 +33,9 @@ const QString kClipboard = QStringLiteral("clipboard");
 const QString kCatFilter = QStringLiteral("Picture Catalogue (*.CAT)|*.CAT|");
 const QString kIldaFilter = QStringLiteral("ILDA files (*.ild)|*.ild|");
 const QString kPicFilter = QStringLiteral("Pic files (*.pic)|*.pic|");
-constexpr int kLastFrame = 0xFFFF;
+// Library commands stop at the library's last frame: the frames above are
+// the program's own.
+constexpr int kLastFrame = engineframes::kLastLibraryFrame;
 
 // A path as the engine takes it: 8-bit text in the file-system encoding.
 QByteArray enginePath(const QString& path)
@@ -121,8 +125,80 @@ void CAnimatorDlg::registerFileCommands()
     OnCommand(ExportFromUntilToPic, [this] { OnExportFromUntilToPic(); });
 }
 
+namespace {
+
+// Writes the frame memory to g_strCatFileName and reports a failure.
+bool saveCatalogue(QWidget* parent)
+{
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = savecat(g_nTrack, enginePath(g_strCatFileName).constData());
+    }
+    if (!ReportEngineFileResult(ok, g_strCatFileName, parent))
+        return false;
+    g_strCatFileInMemory = g_strCatFileName;
+    return true;
+}
+
+bool saveCatalogueAs(QWidget* parent)
+{
+    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
+    const QString catdir = Profile::getString(kSection, "catdir", QString());
+    r.folder = startFolderOr(QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir),
+                             dataFolder() + "CAT/");
+    r.fileName = g_strCatFileName;
+    r.parent = parent;
+    const QString path = FileDialog::runSingle(r);
+    if (path.isEmpty())
+        return false;
+    g_strCatFileName = path;
+    const bool saved = saveCatalogue(parent);
+    Profile::writeString(kSection, "catdir", g_strCatFileName);
+    return saved;
+}
+
+bool saveLibrary(QWidget* parent)
+{
+    // Without a catalogue of its own yet, Save would write to a made-up name
+    // in whatever folder the program runs in; and a name kept from an earlier
+    // run would be overwritten with frames that never came from it: ask for
+    // a file instead (the dialog proposes the name and asks before replacing).
+    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative() ||
+        g_strCatFileName != g_strCatFileInMemory)
+        return saveCatalogueAs(parent);
+    return saveCatalogue(parent);
+}
+
+} // namespace
+
+bool CAnimatorDlg::LibraryNeedsSaving()
+{
+    // A library emptied since it was saved holds nothing to lose.
+    return halvern_library_modified(g_nTrack) && halvern_library_frame_count(g_nTrack) > 0;
+}
+
+bool CAnimatorDlg::SaveLibraryModified(QWidget* parent)
+{
+    if (!LibraryNeedsSaving())
+        return true;
+    MessageRequest r;
+    r.text = QStringLiteral("Save the picture library?");
+    r.title = QStringLiteral("Animator");
+    r.icon = MessageRequest::Warning;
+    r.buttons = MessageRequest::YesNoCancel;
+    r.parent = parent;
+    switch (MessageBox::show(r)) {
+    case MessageAnswer::Yes: return saveLibrary(parent);
+    case MessageAnswer::No: return true;
+    default: return false;
+    }
+}
+
 void CAnimatorDlg::OnFileNew()
 {
+    if (!SaveLibraryModified(this))
+        return;
     MessageRequest r;
     r.text = QStringLiteral("Clear all pictures in memory?");
     r.title = QStringLiteral("Animator");
@@ -138,6 +214,8 @@ void CAnimatorDlg::OnFileNew()
 
 void CAnimatorDlg::OnFileOpen()
 {
+    if (!SaveLibraryModified(this))
+        return;
     FileDialogRequest r = request(FileDialogRequest::Open, QStringLiteral("CAT"), kCatFilter, {});
     // "catdir" holds the last catalogue itself: the dialog starts in its folder.
     const QString catdir = Profile::getString(kSection, "catdir", dataFolder() + "CAT/");
@@ -164,43 +242,12 @@ void CAnimatorDlg::OnFileOpen()
 
 void CAnimatorDlg::OnFileSave()
 {
-    // Without a catalogue of its own yet, Save would write to a made-up name
-    // in whatever folder the program runs in; and a name kept from an earlier
-    // run would be overwritten with frames that never came from it: ask for
-    // a file instead (the dialog proposes the name and asks before replacing).
-    if (g_strCatFileName.isEmpty() || QFileInfo(g_strCatFileName).isRelative() ||
-        g_strCatFileName != g_strCatFileInMemory) {
-        OnFileSaveAs();
-        return;
-    }
-    saveCatalogue();
-}
-
-void CAnimatorDlg::saveCatalogue()
-{
-    bool ok = false;
-    {
-        WaitCursor wait;
-        ok = savecat(g_nTrack, enginePath(g_strCatFileName).constData());
-    }
-    if (ReportEngineFileResult(ok, g_strCatFileName, this))
-        g_strCatFileInMemory = g_strCatFileName;
+    saveLibrary(this);
 }
 
 void CAnimatorDlg::OnFileSaveAs()
 {
-    FileDialogRequest r = request(FileDialogRequest::Save, QStringLiteral("CAT"), kCatFilter, {});
-    const QString catdir = Profile::getString(kSection, "catdir", QString());
-    r.folder = startFolderOr(QFileInfo(catdir).isDir() ? catdir : GetPathDirectory(catdir),
-                             dataFolder() + "CAT/");
-    r.fileName = g_strCatFileName;
-    r.parent = this;
-    const QString path = FileDialog::runSingle(r);
-    if (path.isEmpty())
-        return;
-    g_strCatFileName = path;
-    saveCatalogue();
-    Profile::writeString(kSection, "catdir", g_strCatFileName);
+    saveCatalogueAs(this);
 }
 
 void CAnimatorDlg::OnImportIlda()
@@ -231,7 +278,8 @@ void CAnimatorDlg::OnImportIlda()
     }
     if (left > 0)
         reports.note(
-            QStringLiteral("The frames end at 65535: %1 further %2 not imported.")
+            QStringLiteral("The library ends at frame %1: %2 further %3 not imported.")
+                .arg(kLastFrame)
                 .arg(left)
                 .arg(left == 1 ? QStringLiteral("file was") : QStringLiteral("files were")));
     m_wndFrames.m_nSelFrame = std::min(m_wndFrames.m_nSelFrame, kLastFrame);
@@ -285,7 +333,9 @@ void CAnimatorDlg::OnImportKvt()
 
 void CAnimatorDlg::OnExportIlda()
 {
-    UpdateData(true);
+    // A refused From, To or Frame stops the command.
+    if (!UpdateData(true))
+        return;
     FileDialogRequest r =
         request(FileDialogRequest::Save, QStringLiteral("ild"), kIldaFilter,
                 startFolderOr(Profile::getString(kSection, "ILDA export", QString()),
@@ -375,7 +425,8 @@ QString askNumberedPicPrefix(QWidget* parent)
 
 void CAnimatorDlg::OnSaveFromToPics()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     const QString prefix = askNumberedPicPrefix(this);
     if (prefix.isEmpty())
         return;
@@ -392,7 +443,8 @@ void CAnimatorDlg::OnSaveFromToPics()
 
 void CAnimatorDlg::OnEditCopy()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     EngineFileReports reports;
     {
         WaitCursor wait;
@@ -411,7 +463,8 @@ void CAnimatorDlg::OnEditCopy()
 
 void CAnimatorDlg::OnEditClear()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     WaitCursor wait;
     const auto [from, to] = engineRange(m_nFrom, m_nTo);
     for (int i = from; i <= to; ++i)
@@ -421,13 +474,17 @@ void CAnimatorDlg::OnEditClear()
 
 void CAnimatorDlg::OnEditCut()
 {
+    // A refused value must not leave a Clear without its Copy.
+    if (!UpdateData(true))
+        return;
     OnEditCopy();
     OnEditClear();
 }
 
 void CAnimatorDlg::OnEditPaste()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     EngineFileReports reports;
     {
         WaitCursor wait;
@@ -461,7 +518,8 @@ void CAnimatorDlg::OnClearClipboard()
 
 void CAnimatorDlg::OnExportFromUntilToPic()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     const int top = Profile::getInt(kClipboard, "top", 0);
     Profile::writeInt(kClipboard, "ifrom", m_nFrom);
     Profile::writeInt(kClipboard, "ito", m_nTo);

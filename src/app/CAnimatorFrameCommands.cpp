@@ -11,6 +11,7 @@
 #include "engine/halvern.h"
 #include "model/Animation.h"
 #include "model/C3DObject.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kLastFrame = 0xFFFF;
+constexpr int kLastFrame = engineframes::kLastLibraryFrame;
 // "Recolor all" goes over these frames; frame 0 and the frames above stay.
 constexpr int kRecolorFirst = 1;
 constexpr int kRecolorLast = 32000;
@@ -83,30 +84,70 @@ void CAnimatorDlg::registerFrameCommands()
     OnCommand(RecolorAll, [this] { OnRecolorAll(); });
 }
 
-void CAnimatorDlg::forEachFrameOfRange(const std::function<void(C3DObject&)>& op)
+namespace {
+
+// A frame with more points than a picture holds would lose the rest when it
+// is read into a picture and written back: such frames are left as they are.
+bool fitsPicture(int frame)
+{
+    return displaygetpic(g_nTrack, std::uint16_t(frame)) <= C3DObject::kMaxPoints;
+}
+
+// Says how many frames a range command left unchanged because of their size.
+void reportFramesLeft(int left, QWidget* parent)
+{
+    if (left == 0)
+        return;
+    MessageRequest r;
+    r.text = QStringLiteral("%1 %2 more than %3 points, more than a picture holds, and %4 left "
+                            "unchanged.")
+                 .arg(left)
+                 .arg(left == 1 ? QStringLiteral("frame holds") : QStringLiteral("frames hold"))
+                 .arg(C3DObject::kMaxPoints)
+                 .arg(left == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    r.icon = MessageRequest::Warning;
+    r.parent = parent;
+    MessageBox::show(r);
+}
+
+} // namespace
+
+int CAnimatorDlg::forEachFrameOfRange(const std::function<void(C3DObject&)>& op)
 {
     const int from = std::clamp(m_nFrom, 0, kLastFrame);
     const int to = std::clamp(m_nTo, 0, kLastFrame);
     if (from > to)
-        return;
+        return 0;
     auto work = std::make_unique<C3DObject>();
+    int left = 0;
     for (int i = from; i <= to; ++i) {
+        if (!fitsPicture(i)) {
+            ++left;
+            continue;
+        }
         work->FromEngine(g_nTrack, std::uint16_t(i));
         op(*work);
         work->ToEngine(g_nTrack, std::uint16_t(i));
     }
+    return left;
 }
 
 void CAnimatorDlg::transformRange(bool allActive, const std::function<void(C3DObject&)>& op)
 {
-    UpdateData(true);
-    WaitCursor wait;
-    forEachFrameOfRange([&](C3DObject& picture) {
-        if (allActive)
-            picture.SetAllActive(true);
-        op(picture);
-    });
-    repaintFrames();
+    // A refused From, To or Frame stops the command.
+    if (!UpdateData(true))
+        return;
+    int left = 0;
+    {
+        WaitCursor wait;
+        left = forEachFrameOfRange([&](C3DObject& picture) {
+            if (allActive)
+                picture.SetAllActive(true);
+            op(picture);
+        });
+        repaintFrames();
+    }
+    reportFramesLeft(left, this);
 }
 
 void CAnimatorDlg::OnFlip()
@@ -145,48 +186,62 @@ void CAnimatorDlg::OnPaint()
 
 void CAnimatorDlg::OnSetPointRepeatsZero()
 {
-    UpdateData(true);
-    forEachFrameOfRange([](C3DObject& picture) {
+    if (!UpdateData(true))
+        return;
+    const int left = forEachFrameOfRange([](C3DObject& picture) {
         for (int i = 1; i <= picture.GetPointCount(); ++i)
             picture.SetRepeats(i, 0);
     });
+    reportFramesLeft(left, this);
     showDone(this);
 }
 
 void CAnimatorDlg::OnDeleteDoublePoints()
 {
-    UpdateData(true);
-    forEachFrameOfRange(deleteRepeatedPoints);
+    if (!UpdateData(true))
+        return;
+    const int left = forEachFrameOfRange(deleteRepeatedPoints);
+    reportFramesLeft(left, this);
     showDone(this);
     repaintFrames();
 }
 
 void CAnimatorDlg::OnOptimizeFrames()
 {
-    UpdateData(true);
-    forEachFrameOfRange([](C3DObject& picture) { picture.Optimize(); });
+    if (!UpdateData(true))
+        return;
+    const int left = forEachFrameOfRange([](C3DObject& picture) { picture.Optimize(); });
+    reportFramesLeft(left, this);
     showDone(this);
     repaintFrames();
 }
 
 void CAnimatorDlg::OnRemoveDoublePoints()
 {
-    UpdateData(true);
-    forEachFrameOfRange([](C3DObject& picture) { picture.RemoveDoublePoints(); });
+    if (!UpdateData(true))
+        return;
+    reportFramesLeft(forEachFrameOfRange([](C3DObject& picture) { picture.RemoveDoublePoints(); }),
+                     this);
 }
 
 void CAnimatorDlg::OnConvertPalToRgb()
 {
     if (!m_pDoc)
         return;
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     // Works in the document's current layer, which keeps the last frame read:
     // the user's picture there stays one Undo away.
     m_pDoc->SaveUndo();
     C3DObject& layer = m_pDoc->CurrentLayer();
     const int from = std::clamp(m_nFrom, 0, kLastFrame);
     const int to = std::clamp(m_nTo, 0, kLastFrame);
+    int left = 0;
     for (int i = from; i <= to; ++i) {
+        if (!fitsPicture(i)) {
+            ++left;
+            continue;
+        }
         // Reading the frame also selects it in the engine for the point reads below.
         layer.FromEngine(g_nTrack, std::uint16_t(i));
         const int count = layer.GetPointCount();
@@ -213,11 +268,13 @@ void CAnimatorDlg::OnConvertPalToRgb()
     }
     m_pDoc->RedrawAllViews();
     repaintFrames();
+    reportFramesLeft(left, this);
 }
 
 void CAnimatorDlg::OnLoadAnimation()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     // The file dialog is part of the transfer: no wait cursor over it.
     CAnimation animation;
     animation.ToEngine(g_nTrack, std::clamp(m_nFrom, 0, kLastFrame));
@@ -226,7 +283,8 @@ void CAnimatorDlg::OnLoadAnimation()
 
 void CAnimatorDlg::OnSavePendrixAni()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     CAnimation animation;
     animation.Export(g_nTrack, std::clamp(m_nFrom, 0, kLastFrame), std::clamp(m_nTo, 0, kLastFrame),
                      false);
@@ -244,9 +302,24 @@ void CAnimatorDlg::OnSaveDravikAni()
 
 void CAnimatorDlg::OnRecolorAll()
 {
-    WaitCursor wait;
+    int left = 0;
+    {
+        WaitCursor wait;
+        left = recolorFrames();
+        repaintFrames();
+    }
+    reportFramesLeft(left, this);
+}
+
+int CAnimatorDlg::recolorFrames()
+{
     auto work = std::make_unique<C3DObject>();
+    int left = 0;
     for (int i = kRecolorFirst; i <= kRecolorLast; ++i) {
+        if (!fitsPicture(i)) {
+            ++left;
+            continue;
+        }
         work->FromEngine(g_nTrack, std::uint16_t(i));
         for (int k = 1; k <= work->GetPointCount(); ++k) {
             std::uint8_t r = 0, g = 0, b = 0;
@@ -255,5 +328,5 @@ void CAnimatorDlg::OnRecolorAll()
         }
         work->ToEngine(g_nTrack, std::uint16_t(i));
     }
-    repaintFrames();
+    return left;
 }

@@ -1,6 +1,8 @@
 #include "app/CMainFrame.h"
 
 #include "app/C3DObjectWnd.h"
+#include "app/CAnimatorDlg.h"
+#include "app/CScriptEditorDlg.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandCatalog.h"
@@ -12,6 +14,7 @@
 #include "editor/CMyRGB.h"
 #include "editor/PaneViews.h"
 #include "engine/halvern.h"
+#include "model/EngineFrames.h"
 #include "platform/CommandRouter.h"
 #include "platform/PointMessages.h"
 #include "platform/PrivateProfile.h"
@@ -42,7 +45,7 @@ namespace {
 const QString kBarState = QStringLiteral("NewMyBarState");
 // Where the points that other programs send are collected: a frame of track 1.
 constexpr int kPointTrack = 1;
-constexpr std::uint16_t kPointFrame = 10;
+constexpr std::uint16_t kPointFrame = engineframes::kPointMessageFrame;
 
 constexpr int kTextPaneWidth = 180;
 
@@ -115,11 +118,6 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     // pointer has moved over a view.
     if (m_pActiveView)
         m_pActiveView->UpdateStatusText();
-    if (m_pDoc)
-        m_nStatusListener = m_pDoc->AddRedrawListener([this] {
-            if (m_pActiveView)
-                m_pActiveView->UpdateStatusText();
-        });
     createAccelerators();
     registerCommands();
     restoreBarState();
@@ -134,12 +132,21 @@ CMainFrame::CMainFrame(CTOLVANDoc* doc, CTOLVANApp* app)
     m_router->refresh();
     m_router->startIdleRefresh();
     UpdateTitle();
+    // The title shows the current layer's file and the status bar its layer
+    // and count: both follow every layer switch, undo and open (each redraws
+    // the views), not only the pointer.
+    if (m_pDoc)
+        m_nRedrawListener = m_pDoc->AddRedrawListener([this] {
+            UpdateTitle();
+            if (m_pActiveView)
+                m_pActiveView->UpdateStatusText();
+        });
 }
 
 CMainFrame::~CMainFrame()
 {
     if (m_pDoc)
-        m_pDoc->RemoveRedrawListener(m_nStatusListener);
+        m_pDoc->RemoveRedrawListener(m_nRedrawListener);
 }
 
 void CMainFrame::paintEvent(QPaintEvent* event)
@@ -559,7 +566,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     const QRect desktop = QApplication::primaryScreen()->virtualGeometry();
     Profile::writeInt("PenDrix", "Mon_Max_x", desktop.width());
     Profile::writeInt("PenDrix", "Mon_Max_Y", desktop.height());
-    if (m_pDoc->CurrentLayer().GetPointCount() > 0 && !m_pDoc->SaveModified()) {
+    // Every layer's unsaved work is asked about, whichever layer is current,
+    // then the picture library's and the script editors' texts.
+    if (!m_pDoc->SaveModified() || !CAnimatorDlg::SaveLibraryModified(this) ||
+        !saveScriptsModified()) {
         event->ignore();
         return;
     }
@@ -567,6 +577,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
     if (m_pApp)
         m_pApp->OnMainWindowClosed();
+}
+
+bool CMainFrame::saveScriptsModified()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<CScriptEditorDlg*>(w);
+            editor && editor->isVisible() && !editor->SaveModified())
+            return false;
+    return true;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

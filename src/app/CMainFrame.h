@@ -84,6 +84,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks each open script editor to save a changed text; false on Cancel.
+    bool saveScriptsModified();
     // Whether the point-message socket is opened (it is, after the first paint).
     bool m_bPointSocketOpening = false;
 
@@ -103,15 +105,15 @@ private:
     void togglePanel(QWidget* bar);
 
     CTOLVANDoc* m_pDoc;
+    // Keeps the title and the status bar's layer and count current after every
+    // change of the document, not only after the pointer moves over a view.
+    int m_nRedrawListener = -1;
     CTOLVANApp* m_pApp;
     CommandRouter* m_router;
     QSplitter* m_wndSplitter = nullptr;
     std::array<QSplitter*, 2> m_rows{};
     std::array<CTOLVANView*, 4> m_panes{};
     CTOLVANView* m_pActiveView = nullptr;
-    // Keeps the status bar's layer and count current after every change of
-    // the document, not only after the pointer moves over a view.
-    int m_nStatusListener = -1;
     static constexpr int kMinToolIconSide = 10;
     bool m_bFitToolsBarPending = false;
     QToolBar* m_wndToolBar = nullptr;

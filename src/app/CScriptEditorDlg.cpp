@@ -95,6 +95,8 @@ void CScriptEditorDlg::OnFileNew()
 {
     m_strScript.clear();
     DoDataExchange(false);
+    m_strPath.clear();
+    m_edit->document()->setModified(false);
 }
 
 void CScriptEditorDlg::OnOpen()
@@ -131,6 +133,8 @@ void CScriptEditorDlg::OnOpen()
     }
     m_strScript = FromScrFile(bytes);
     DoDataExchange(false);
+    m_strPath = path;
+    m_edit->document()->setModified(false);
 }
 
 void CScriptEditorDlg::OnSave()
@@ -144,6 +148,11 @@ void CScriptEditorDlg::OnSave()
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;
+    writeTo(path);
+}
+
+bool CScriptEditorDlg::writeTo(const QString& path)
+{
     DoDataExchange(true);
     const QByteArray bytes = ToScrFile(m_strScript);
     try {
@@ -151,6 +160,35 @@ void CScriptEditorDlg::OnSave()
                            [&bytes](Archive& ar) { ar.write(bytes.constData(), bytes.size()); });
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message(), this);
+        return false;
+    }
+    m_strPath = path;
+    m_edit->document()->setModified(false);
+    return true;
+}
+
+bool CScriptEditorDlg::SaveModified()
+{
+    if (!m_edit->document()->isModified())
+        return true;
+    MessageRequest r;
+    r.text = QStringLiteral("Save changes to %1?")
+                 .arg(m_strPath.isEmpty() ? QStringLiteral("the new script") : m_strPath);
+    r.icon = MessageRequest::Warning;
+    r.buttons = MessageRequest::YesNoCancel;
+    r.parent = this;
+    switch (MessageBox::show(r)) {
+    case MessageAnswer::Yes:
+        if (m_strPath.isEmpty()) {
+            OnSave();
+            return !m_edit->document()->isModified();
+        }
+        return writeTo(m_strPath);
+    case MessageAnswer::No:
+        // Let go: the window (or the program) closes without asking again.
+        m_edit->document()->setModified(false);
+        return true;
+    default: return false;
     }
 }
 
@@ -203,6 +241,10 @@ void CScriptEditorDlg::OnCancel()
         OnStop();
         return;
     }
+    if (!SaveModified()) {
+        m_closeWhenStopped = false;
+        return;
+    }
     // Hides the window and, as it deletes itself on close, deletes it later.
     QDialog::done(QDialog::Rejected);
 }
@@ -212,6 +254,10 @@ void CScriptEditorDlg::closeEvent(QCloseEvent* event)
     if (IsRunning()) {
         event->ignore();
         OnCancel();
+        return;
+    }
+    if (!SaveModified()) {
+        event->ignore();
         return;
     }
     QDialog::closeEvent(event);

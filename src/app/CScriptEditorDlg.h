@@ -21,6 +21,12 @@ public:
     void OnFileNew();
     void OnOpen();
     void OnSave();
+    // Asks whether to save a text changed since it was opened, saved or
+    // begun: Yes saves it to its file (through the save dialog for a new
+    // text), No lets it go. False when the user cancelled or it was not saved.
+    bool SaveModified();
+    // The file the text was opened from or last saved to; empty for a new text.
+    const QString& PathName() const { return m_strPath; }
     // Runs the shown text; while it runs the command is "&Stop" and stops it.
     void OnRun();
     // Stops the running script (Escape while a script runs).
@@ -56,6 +62,7 @@ protected:
 
 private:
     void ShowPosition();
+    bool writeTo(const QString& path);
 
     QPlainTextEdit* m_edit;
     QMenuBar* m_menu;
@@ -63,4 +70,5 @@ private:
     QLabel* m_position;
     CScriptSite* m_site = nullptr; // the running script's site
     bool m_closeWhenStopped = false;
+    QString m_strPath;
 };

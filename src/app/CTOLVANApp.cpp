@@ -298,8 +298,6 @@ void CTOLVANApp::OnFileOpen()
     else
         request.folder = startFolderOr(Profile::getString("FilePath", "Pic", {}), pictures);
     request.parent = m_pMainWnd.get();
-    // Ask to save on opening only when there is something to lose.
-    m_pDoc->SetModifiedFlag(m_pDoc->CurrentLayer().GetPointCount() > 0);
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;

@@ -21,6 +21,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -84,7 +87,7 @@ CTOLVANDoc::CTOLVANDoc()
     SetModifiedFlag(false);
     g_strDataPath = dataPathFromProfile();
     m_nCurLayer = 0;
-    m_nEditFrame = 1;
+    m_nEditFrame = engineframes::kEditFrame;
     m_nEngineSub = 0;
     m_nTransformIndex = 0;
     m_nColorBuffer = 0;
@@ -136,10 +139,14 @@ void CTOLVANDoc::writeSettings() const
 
 bool CTOLVANDoc::OnNewDocument()
 {
-    SetModifiedFlag(false);
-    SetPathName({});
-    SaveUndo();
+    // New empties the current layer: undoable, unless there is nothing to
+    // undo (an empty layer without a file, as at start-up). An empty new
+    // layer holds nothing to save.
+    if (CurrentLayer().GetPointCount() > 0 || !GetPathName().isEmpty())
+        SaveUndo();
     CurrentLayer().SetPointCount(0);
+    SetPathName({});
+    SetModifiedFlag(false);
     RedrawAllViews();
     UpdateLaser();
     m_pTool->OnActivate();
@@ -157,12 +164,17 @@ void CTOLVANDoc::Serialize(Archive& ar)
 bool CTOLVANDoc::OnOpenDocument(const QString& path)
 {
     m_nPointsLeftOut = 0;
+    // The step is recorded only once the file was read: a failed read changes
+    // nothing, not even the history.
+    UndoStep before = TakeUndoStep();
     try {
         Archive::loadFile(path, [this](Archive& ar) { Serialize(ar); });
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message());
         return false;
     }
+    SaveUndoStep(std::move(before));
+    SetPathName(path);
     SetModifiedFlag(false);
     RedrawAllViews();
     // Saved again, the file would lose those points without a word.
@@ -171,23 +183,47 @@ bool CTOLVANDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-bool CTOLVANDoc::OnSaveDocument(const QString& path)
+bool CTOLVANDoc::writeLayer(int n, const QString& path)
 {
     try {
-        Archive::storeFile(path, [this](Archive& ar) { Serialize(ar); });
+        if (n == m_nCurLayer)
+            Archive::storeFile(path, [this](Archive& ar) { Serialize(ar); });
+        else
+            ReadLayer(n).SaveFile(path);
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message());
         return false;
     }
-    SetModifiedFlag(false);
+    SetLayerPath(n, path);
+    SetLayerModified(n, false);
     return true;
+}
+
+bool CTOLVANDoc::OnSaveDocument(const QString& path)
+{
+    return writeLayer(m_nCurLayer, path);
 }
 
 bool CTOLVANDoc::DoFileSave()
 {
-    if (m_strPathName.isEmpty() || !QFileInfo(GetPathDirectory(m_strPathName)).isWritable())
-        return DoSave({});
-    return DoSave(m_strPathName);
+    return SaveLayer(m_nCurLayer);
+}
+
+bool CTOLVANDoc::SaveLayer(int n)
+{
+    const QString& path = LayerPath(n);
+    if (path.isEmpty() || !QFileInfo(GetPathDirectory(path)).isWritable()) {
+        if (!m_promptSaveAs)
+            return false;
+        // A layer without a file proposes its own name, so that two of them
+        // saved one after the other do not propose the same file.
+        const QString proposed = !path.isEmpty()    ? path
+                                 : n == m_nCurLayer ? GetTitle()
+                                                    : QStringLiteral("Overlay%1").arg(n);
+        const QString target = m_promptSaveAs(proposed);
+        return !target.isEmpty() && writeLayer(n, target);
+    }
+    return writeLayer(n, path);
 }
 
 bool CTOLVANDoc::DoSave(const QString& path)
@@ -196,40 +232,53 @@ bool CTOLVANDoc::DoSave(const QString& path)
     if (target.isEmpty()) {
         if (!m_promptSaveAs)
             return false;
-        target = m_promptSaveAs(m_strPathName.isEmpty() ? GetTitle() : m_strPathName);
+        target = m_promptSaveAs(GetPathName().isEmpty() ? GetTitle() : GetPathName());
         if (target.isEmpty())
             return false;
     }
-    if (!OnSaveDocument(target))
-        return false;
-    SetPathName(target);
-    return true;
+    return OnSaveDocument(target);
 }
 
 bool CTOLVANDoc::SaveModified()
 {
-    if (!IsModified())
+    QList<int> layers;
+    for (int n = 0; n < kLayers; ++n)
+        if (LayerNeedsSaving(n))
+            layers << n;
+    if (layers.isEmpty())
         return true;
+    QStringList lines;
+    for (int n : layers)
+        lines << QStringLiteral("Overlay %1: %2")
+                     .arg(n)
+                     .arg(LayerPath(n).isEmpty() ? QStringLiteral("not saved to a file yet")
+                                                 : LayerPath(n));
     MessageRequest r;
-    r.text = QStringLiteral("Save changes to %1?")
-                 .arg(m_strPathName.isEmpty() ? GetTitle() : m_strPathName);
+    r.text = QStringLiteral("Save changes to %1?\n\n%2")
+                 .arg(layers.size() == 1 ? QStringLiteral("this overlay")
+                                         : QStringLiteral("these overlays"),
+                      lines.join(QLatin1Char('\n')));
     r.icon = MessageRequest::Warning;
     r.buttons = MessageRequest::YesNoCancel;
     switch (MessageBox::show(r)) {
     case MessageAnswer::Cancel: return false;
-    case MessageAnswer::Yes: return DoFileSave();
+    case MessageAnswer::Yes:
+        for (int n : layers)
+            if (!SaveLayer(n))
+                return false;
+        return true;
     default: return true;
     }
 }
 
 void CTOLVANDoc::SetPathName(const QString& path)
 {
-    m_strPathName = path;
+    SetLayerPath(m_nCurLayer, path);
 }
 
 QString CTOLVANDoc::GetTitle() const
 {
-    return m_strPathName.isEmpty() ? QStringLiteral("Vextor") : QFileInfo(m_strPathName).fileName();
+    return GetPathName().isEmpty() ? QStringLiteral("Vextor") : QFileInfo(GetPathName()).fileName();
 }
 
 void CTOLVANDoc::UpdateLaser()

@@ -24,19 +24,28 @@ public:
     // Reads or writes the current layer as a PIC file.
     void Serialize(Archive& ar);
 
-    // The framework's document handling. Opening reads into the current layer
-    // (no undo copy); a file that cannot be read is reported and leaves the
-    // layer as it was.
+    // The framework's document handling, per layer: each layer has its own
+    // file. Opening reads into the current layer and gives it the file; it
+    // is undoable (Undo brings back the picture and the file the layer had).
+    // A file that cannot be read is reported and leaves the layer as it was.
     bool OnOpenDocument(const QString& path);
+    // Writes the current layer to path.
     bool OnSaveDocument(const QString& path);
-    // Save: to the document's file, or through the Save As prompt when it has none.
+    // Save: the current layer to its file, or through the Save As prompt when it has none.
     bool DoFileSave();
-    // Save As (path empty) or Save to the given path.
+    // Save As (path empty) or Save to the given path, of the current layer.
     bool DoSave(const QString& path);
-    // Asks whether to save a modified document; false when the user cancelled.
+    // Writes layer n to its own file, asking for one when it has none; false
+    // when it was not saved (cancelled or failed, the failure reported).
+    bool SaveLayer(int n);
+    // Asks whether to save the layers that hold unsaved work, naming them and
+    // their files; Yes saves each. False when the user cancelled or a save
+    // did not happen. Asks nothing when no layer holds unsaved work.
     bool SaveModified();
-    const QString& GetPathName() const { return m_strPathName; }
+    // The current layer's file.
+    const QString& GetPathName() const { return LayerPath(m_nCurLayer); }
     void SetPathName(const QString& path);
+    // The current layer's file name, or the program's name for a layer without one.
     QString GetTitle() const;
     // Asks for a file name to save under; set by the application (its
     // document manager's prompt). Returns "" on cancel.
@@ -107,8 +116,7 @@ private:
     void readSettings();
     void writeSettings() const;
     void registerCommands();
-
-    QString m_strPathName;
+    bool writeLayer(int n, const QString& path);
     // Points of the file being opened that the layer could not take.
     int m_nPointsLeftOut = 0;
 };

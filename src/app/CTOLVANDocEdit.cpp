@@ -75,12 +75,15 @@ void CTOLVANDoc::OnCatFrameStep(int step)
     // the integer limit must not overflow when the step is added.
     const int stored = std::clamp(Profile::getInt("Animator", "Frame", 0), 0, 32768);
     const int frame = std::clamp(stored + step, 0, 32768);
+    const int frameCount = displaygetpic(g_nTrack, std::uint16_t(frame));
     CurrentLayer().FromEngine(g_nTrack, std::uint16_t(frame));
     RedrawAllViews();
     UpdateLaser();
     Profile::writeInt("Animator", "Frame", frame);
     if (!Views().empty())
         Views().front()->UpdateStatusText();
+    C3DObjectWnd::ReportPointsLeftOut(frame, frameCount, CurrentLayer().GetPointCount(),
+                                      m_pPreviewOwner);
 }
 
 void CTOLVANDoc::OnOptionsColor(COLORREF& field, const QString& title)
@@ -100,13 +103,16 @@ void CTOLVANDoc::registerEditCommands()
     auto needPoints = [this](CCmdUI& ui) { ui.Enable(CurrentLayer().GetPointCount() > 0); };
     auto needActive = [this](CCmdUI& ui) { ui.Enable(CurrentLayer().HasActive()); };
 
+    // At the end of its history Undo (or Redo) does nothing at all.
     OnCommand(cmd::EditUndo, [this] {
-        Undo();
+        if (!Undo())
+            return;
         RedrawAllViews();
         UpdateLaser();
     });
     OnCommand(cmd::EditRedo, [this] {
-        Redo();
+        if (!Redo())
+            return;
         RedrawAllViews();
         UpdateLaser();
     });
@@ -202,7 +208,7 @@ void CTOLVANDoc::registerEditCommands()
     });
     OnUpdateUI(cmd::MouseToLaser, [this](CCmdUI& ui) { ui.SetCheck(m_bMouseToLaser); });
 
-    OnCommand(cmd::CatReload, [] {
+    OnCommand(cmd::CatReload, [this] {
         const QString path = Profile::getString("Animator", "catdir", QString());
         if (path.isEmpty()) {
             MessageRequest r;
@@ -210,6 +216,8 @@ void CTOLVANDoc::registerEditCommands()
             MessageBox::show(r);
             return;
         }
+        if (!CAnimatorDlg::SaveLibraryModified(m_pPreviewOwner))
+            return;
         const bool loaded = loadcat(g_nTrack, QFile::encodeName(path).constData());
         C3DObjectWnd::RepaintAll();
         if (ReportEngineFileResult(loaded, path))

@@ -10,6 +10,7 @@
 #include "engine/halvern.h"
 #include "laser/CGlobalSettingDlg.h"
 #include "model/EngineFileReport.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // The frame of the current track that the ILDA export of the output fills.
-constexpr std::uint16_t kCaptureFrame = 5;
+constexpr std::uint16_t kCaptureFrame = engineframes::kCaptureFrame;
 constexpr int kVisualiserChannels = 4;
 // Bit 6 of the first attribute byte of an engine point, and of the status of
 // a visualiser vector: the point is reached with the beam off.

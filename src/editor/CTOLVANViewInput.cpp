@@ -8,6 +8,7 @@
 #include "editor/ScanningFlags.h"
 #include "editor/ToolCursors.h"
 #include "engine/halvern.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/Profile.h"
 #include "platform/Raster.h"
@@ -400,7 +401,7 @@ void CTOLVANView::OnTimer(int id)
         }
         break;
     case 3: {
-        displayframe(g_nTrack, 0, 32767);
+        displayframe(g_nTrack, 0, engineframes::kTestPictureFrame);
         displayflags(g_nTrack, 0, scanningFlagWord(false));
         displayvisualupdate(g_nTrack);
         if (m_pDoc)
@@ -434,9 +435,9 @@ void CTOLVANView::ShowTestPicture()
     stopTimer(1);
     startTimer(2, 500);
     startTimer(3, 250);
-    displayloadpic(g_nTrack, QFile::encodeName(path).constData(), 32767);
+    displayloadpic(g_nTrack, QFile::encodeName(path).constData(), engineframes::kTestPictureFrame);
     displayflags(g_nTrack, 0, 0x0600);
-    displayframe(g_nTrack, 0, 32767);
+    displayframe(g_nTrack, 0, engineframes::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
 }
 

@@ -3,29 +3,7 @@
 #include "editor/CTOLVANView.h"
 
 #include <algorithm>
-
-const C3DObject& CPictureRing::Slots::operator[](int i) const
-{
-    const C3DObject* stored = m_slots[i].get();
-    return stored ? *stored : LazyPicture::Empty();
-}
-
-void CPictureRing::Push(const C3DObject& picture)
-{
-    m_nTop = (m_nTop + 1) % kSize;
-    std::unique_ptr<C3DObject>& slot = m_entries.m_slots[m_nTop];
-    if (slot)
-        *slot = picture;
-    else
-        slot = std::make_unique<C3DObject>(picture);
-}
-
-const C3DObject& CPictureRing::Pop()
-{
-    const C3DObject& top = m_entries[m_nTop];
-    m_nTop = (m_nTop + kSize - 1) % kSize;
-    return top;
-}
+#include <utility>
 
 EditorDocument::EditorDocument()
 {
@@ -35,24 +13,53 @@ EditorDocument::EditorDocument()
 
 EditorDocument::~EditorDocument() = default;
 
+UndoStep EditorDocument::takeStep(int layer) const
+{
+    return UndoStep{layer, PictureCopy(ReadLayer(layer)), m_strLayerPath[layer]};
+}
+
+void EditorDocument::restoreStep(const UndoStep& step)
+{
+    step.picture.RestoreTo(Layer(step.layer));
+    m_strLayerPath[step.layer] = step.path;
+    m_bModified[step.layer] = true;
+    m_nCurLayer = step.layer;
+}
+
 void EditorDocument::SaveUndo()
 {
-    m_undo.Push(CurrentLayer());
-    SetModifiedFlag();
+    SaveUndoStep(takeStep(m_nCurLayer));
 }
 
-void EditorDocument::Undo()
+void EditorDocument::SaveUndoStep(UndoStep step)
 {
-    m_redo.Push(CurrentLayer());
-    CurrentLayer() = m_undo.Pop();
-    SetModifiedFlag();
+    m_bModified[step.layer] = true;
+    m_undo.Push(std::move(step));
 }
 
-void EditorDocument::Redo()
+bool EditorDocument::Undo()
 {
-    m_undo.Push(CurrentLayer());
-    CurrentLayer() = m_redo.Pop();
-    SetModifiedFlag();
+    if (m_undo.IsEmpty())
+        return false;
+    const UndoStep step = m_undo.Pop();
+    m_redo.Push(takeStep(step.layer));
+    restoreStep(step);
+    return true;
+}
+
+bool EditorDocument::Redo()
+{
+    if (m_redo.IsEmpty())
+        return false;
+    const UndoStep step = m_redo.Pop();
+    m_undo.Push(takeStep(step.layer));
+    restoreStep(step);
+    return true;
+}
+
+bool EditorDocument::LayerNeedsSaving(int n) const
+{
+    return m_bModified[n] && (ReadLayer(n).GetPointCount() > 0 || !m_strLayerPath[n].isEmpty());
 }
 
 void EditorDocument::RedrawAllViews()

@@ -1,13 +1,14 @@
 #pragma once
-// What the views and tools know of the document: the eight layers, the
-// internal clipboard, the undo and redo rings, the editor's switches and
-// colours, and the 24 tools. The layers and the clipboard are values inside
-// the document, which lives on the heap; the rings' slots are allocated on
-// their first use. The
-// application's document derives from it and adds the engine, the files and
-// the commands.
+// What the views and tools know of the document: the eight layers with their
+// files and modified flags, the internal clipboard, the undo and redo
+// histories, the editor's switches and colours, and the 24 tools. The layers
+// and the clipboard are values inside the document, which lives on the heap.
+// The application's document derives from it and adds the engine, the files
+// and the commands.
 
+#include "editor/UndoHistory.h"
 #include "model/C3DObject.h"
+#include "model/EngineFrames.h"
 #include "model/LazyPicture.h"
 
 #include "editor/tools/CActivePointTool.h"
@@ -43,33 +44,6 @@
 
 class CTOLVANView;
 
-// A fixed circle of pictures without a count of valid entries: popping more
-// than was pushed returns whatever the slot holds, an empty picture for a slot
-// never stored into. A slot takes its memory when a picture is first stored in
-// it, so a fresh document does not hold 256 pictures it may never use.
-class CPictureRing {
-public:
-    static constexpr int kSize = 128;
-
-    // The slots, read-only; a slot never stored into reads as an empty
-    // picture.
-    class Slots {
-    public:
-        const C3DObject& operator[](int i) const;
-        bool IsStored(int i) const { return m_slots[i] != nullptr; }
-
-    private:
-        friend class CPictureRing;
-        std::unique_ptr<C3DObject> m_slots[kSize];
-    };
-
-    void Push(const C3DObject& picture);
-    const C3DObject& Pop();
-
-    int m_nTop = 0;
-    Slots m_entries;
-};
-
 using COLORREF = std::uint32_t; // 0x00BBGGRR
 
 class EditorDocument {
@@ -93,9 +67,17 @@ public:
     bool LayerInUse(int n) const { return m_pictures[n].IsAllocated(); }
 
     // The edit road: SaveUndo before a change, then RedrawAllViews and UpdateLaser.
+    // SaveUndo records the current layer and marks it modified.
     void SaveUndo();
-    void Undo();
-    void Redo();
+    // Undo and Redo bring back the layer of the newest step of their history
+    // (that layer becomes the current one) and record its present state in
+    // the other history. With nothing to take they do nothing and return false.
+    bool Undo();
+    bool Redo();
+    // For an edit that may still fail (a file being read): the current layer
+    // as a step, recorded with SaveUndoStep once the edit has succeeded.
+    UndoStep TakeUndoStep() const { return takeStep(m_nCurLayer); }
+    void SaveUndoStep(UndoStep step);
     void RedrawAllViews();
     virtual void UpdateLaser() = 0;
     // Moves the crosshair of every view to the cursor while the crosshair
@@ -122,8 +104,18 @@ public:
     virtual bool IsActivePointWindowOpen() const { return false; }
     virtual void RefreshActivePointWindow() {}
 
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
-    bool IsModified() const { return m_bModified; }
+    // Each layer has its own file and its own modified flag (set by every
+    // change, cleared when the layer is opened from or saved to its file).
+    // These work on the current layer.
+    void SetModifiedFlag(bool modified = true) { m_bModified[m_nCurLayer] = modified; }
+    bool IsModified() const { return m_bModified[m_nCurLayer]; }
+    bool IsLayerModified(int n) const { return m_bModified[n]; }
+    void SetLayerModified(int n, bool modified) { m_bModified[n] = modified; }
+    const QString& LayerPath(int n) const { return m_strLayerPath[n]; }
+    void SetLayerPath(int n, const QString& path) { m_strLayerPath[n] = path; }
+    // Whether layer n holds work that would be lost: changed since it was
+    // last opened or saved, and not merely an empty layer without a file.
+    bool LayerNeedsSaving(int n) const;
 
     // The views register themselves; RedrawAllViews repaints them in this order.
     void AddView(CTOLVANView* view);
@@ -144,14 +136,14 @@ public:
 
     int m_nCurLayer = 0;
     unsigned char m_bShowBlanked[kLayers];
-    int m_nEditFrame = 1;
+    int m_nEditFrame = engineframes::kEditFrame;
     int m_nEngineSub = 0;
     int m_nTransformIndex = 0;
     int m_nColorBuffer = 0;
     LazyPicture m_pictures[kLayers];
     LazyPicture m_clipboard;
-    CPictureRing m_undo;
-    CPictureRing m_redo;
+    UndoHistory m_undo;
+    UndoHistory m_redo;
     bool m_bLaser = true;
     bool m_bAutoOptimize = true;
     bool m_bCrosshairCursor = false;
@@ -188,7 +180,11 @@ public:
     CFreehandTool m_freehandTool;
 
 private:
-    bool m_bModified = false;
+    UndoStep takeStep(int layer) const;
+    void restoreStep(const UndoStep& step);
+
+    bool m_bModified[kLayers] = {};
+    QString m_strLayerPath[kLayers];
     std::vector<CTOLVANView*> m_views;
     std::vector<std::pair<int, std::function<void()>>> m_redrawListeners;
     int m_nNextListener = 1;

@@ -2,6 +2,7 @@
 
 #include "engine/FileIo.h"
 #include "engine/IldaFormat.h"
+#include "engine/halvern.h"
 
 #include <algorithm>
 #include <cstring>
@@ -105,11 +106,14 @@ std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& f
     std::vector<std::uint8_t> out(kCatMagic, kCatMagic + 8);
     putLe16(out, kVersion);
     putLe16(out, 0);
+    // A catalogue holds the library only, never the program's own frames.
+    const auto end = frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME);
     std::uint32_t stored = 0;
-    for (const auto& [number, frame] : frames)
-        stored += frame.empty() ? 0 : 1;
+    for (auto it = frames.begin(); it != end; ++it)
+        stored += it->second.empty() ? 0 : 1;
     putLe32(out, stored);
-    for (const auto& [number, frame] : frames) {
+    for (auto it = frames.begin(); it != end; ++it) {
+        const auto& [number, frame] = *it;
         if (frame.empty())
             continue;
         putLe16(out, number);

@@ -38,6 +38,7 @@ bool looksLikeCatalogue(const std::uint8_t* data, std::size_t size);
 // On failure returns false with a sentence in error; frames is then unchanged.
 bool parseCatalogue(const std::uint8_t* data, std::size_t size,
                     std::map<std::uint16_t, Frame>& frames, std::string& error);
+// Writes the library frames of `frames` (up to HALVERN_LAST_LIBRARY_FRAME).
 std::vector<std::uint8_t> writeCatalogue(const std::map<std::uint16_t, Frame>& frames);
 
 bool parsePalette(const std::uint8_t* data, std::size_t size, Palette& palette, std::string& error);

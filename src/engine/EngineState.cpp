@@ -4,6 +4,7 @@
 #include "engine/halvern_host.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace halvern {
 
@@ -77,6 +78,20 @@ extern "C" {
 const char* halvern_last_error(void)
 {
     return engine().lastError.c_str();
+}
+
+bool halvern_library_modified(int track)
+{
+    const Track* t = trackAt(track);
+    return t && t->libraryRevision != t->librarySavedRevision;
+}
+
+int halvern_library_frame_count(int track)
+{
+    const Track* t = trackAt(track);
+    return t ? int(std::distance(t->frames.begin(),
+                                 t->frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME)))
+             : 0;
 }
 
 void halvern_last_import_report(HalvernImportReport* report)

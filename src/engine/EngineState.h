@@ -4,6 +4,8 @@
 // and the switches shared by all tracks. One instance lives for the process
 // (engine()); the C functions of halvern.h read and change it.
 
+#include "engine/halvern.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -158,6 +160,15 @@ struct Track {
     int networkDebug = 0;
 
     std::map<std::uint16_t, Frame> frames;
+    // Counts the changes of the library frames (0..HALVERN_LAST_LIBRARY_FRAME),
+    // so that the host knows whether its library holds unsaved work.
+    unsigned libraryRevision = 0;
+    unsigned librarySavedRevision = 0; // at the last catalogue read or written
+    void touchFrame(std::uint16_t frame)
+    {
+        if (frame <= HALVERN_LAST_LIBRARY_FRAME)
+            ++libraryRevision;
+    }
     std::vector<Point> working; // kWorkingPoints once used
     std::uint16_t selectedFrame = 0;
     std::uint16_t workingCount = 0;

@@ -24,16 +24,18 @@ bool badTrack()
 }
 
 // Stores frames from `first` on, of the `total` frames of the file (frames
-// beyond 65535 are not in `frames`); returns how many were stored.
+// beyond the library are not in `frames`); returns how many were stored.
 int storeFrames(Track& t, int first, std::vector<Frame>& frames, int total, ImportReport& report)
 {
     int stored = 0;
-    for (std::size_t k = 0; k < frames.size() && first + int(k) <= 65535; ++k) {
+    for (std::size_t k = 0; k < frames.size() && first + int(k) <= HALVERN_LAST_LIBRARY_FRAME;
+         ++k) {
         const std::uint16_t number = std::uint16_t(first + int(k));
         if (frames[k].empty())
             t.frames.erase(number);
         else
             t.frames[number] = std::move(frames[k]);
+        t.touchFrame(number);
         ++stored;
     }
     report.framesStored = stored;
@@ -85,8 +87,8 @@ std::string partialMessage(const ImportReport& r)
         text += counted(r.sectionsSkipped, " section of an unknown format was skipped. ",
                         " sections of an unknown format were skipped. ");
     if (r.framesDropped > 0)
-        text += counted(r.framesDropped, " frame beyond frame 65535 was not stored. ",
-                        " frames beyond frame 65535 were not stored. ");
+        text += counted(r.framesDropped, " frame beyond frame 65531 was not stored. ",
+                        " frames beyond frame 65531 were not stored. ");
     if (text.empty())
         return text;
     return text + counted(r.framesStored, " frame was imported.", " frames were imported.");
@@ -116,8 +118,9 @@ int importFile(int track, const char* path, int first, Accept accept)
     const bool ilda = ilda::looksLikeIlda(bytes.data(), bytes.size()) ||
                       (accept == Accept::Ilda && bytes.empty());
     if (ilda) {
-        // Frames that would land beyond frame 65535 are not decoded at all.
-        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size(), 65536 - first);
+        // Frames that would land beyond the library are not decoded at all.
+        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size(),
+                                               std::max(HALVERN_LAST_LIBRARY_FRAME + 1 - first, 0));
         frames = std::move(parsed.frames);
         total = parsed.framesTotal;
         report.palettes = parsed.palettes;
@@ -168,7 +171,12 @@ bool loadcat(int track, const char* path)
     if (!readWholeFile(path, bytes, error) ||
         !parseCatalogue(bytes.data(), bytes.size(), frames, error))
         return failFile(error);
+    // The program's own frames stay; the library becomes the file's.
+    frames.erase(frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME), frames.end());
+    frames.insert(t->frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME), t->frames.end());
     t->frames.swap(frames);
+    t->touchFrame(0);
+    t->librarySavedRevision = t->libraryRevision;
     succeedFile();
     return true;
 }
@@ -176,12 +184,13 @@ bool loadcat(int track, const char* path)
 bool savecat(int track, const char* path)
 {
     HALVERN_TRACE("savecat", track, Text{path});
-    const Track* t = trackAt(track);
+    Track* t = trackAt(track);
     if (!t)
         return badTrack();
     std::string error;
     if (!writeFileAtomic(path, writeCatalogue(t->frames), error))
         return failFile(error);
+    t->librarySavedRevision = t->libraryRevision;
     succeedFile();
     return true;
 }

@@ -37,6 +37,7 @@ void displaysetpic(int track, uint16_t frame, uint16_t count)
         t->ensureWorking();
         t->frames[frame].assign(t->working.begin(), t->working.begin() + count);
     }
+    t->touchFrame(frame);
     t->selectedFrame = frame;
     t->workingCount = count;
 }
@@ -149,8 +150,10 @@ void DisplayGetPicPoint(int track, uint16_t index, uint16_t* x, uint16_t* y, uin
 void clearpicmem(int track)
 {
     HALVERN_TRACE("clearpicmem", track);
-    if (Track* t = trackAt(track))
-        t->frames.clear();
+    if (Track* t = trackAt(track)) {
+        t->frames.erase(t->frames.begin(), t->frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME));
+        t->touchFrame(0);
+    }
 }
 
 void displayframe(int track, uint16_t sub, uint16_t frame)

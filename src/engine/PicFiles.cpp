@@ -76,6 +76,7 @@ bool displayloadpic(int track, const char* path, uint16_t frame)
             f[i] = fromCodec(points[i]);
         t->frames[frame] = std::move(f);
     }
+    t->touchFrame(frame);
     succeedFile();
     return true;
 }

@@ -71,7 +71,11 @@ HALVERN_API bool displaygetoutput(int track);
 
 // ---- Frames --------------------------------------------------------------
 // Each track holds frames 0..65535 (an absent frame is empty) and a working
-// buffer of 65536 points.
+// buffer of 65536 points. Frames 0..HALVERN_LAST_LIBRARY_FRAME are the picture
+// library: what catalogues hold, loadcat replaces, clearpicmem empties and
+// imports fill. The frames above belong to the hosting program (its edit,
+// capture and test frames): no catalogue or import reads or writes them.
+#define HALVERN_LAST_LIBRARY_FRAME 65531
 // Writes working point `index` from the editor's attributes. Colour above 63
 // is stored as 63, repeats above 15 as 15, part above 15 as 15; blank and flag
 // are set when non-zero.
@@ -99,22 +103,24 @@ HALVERN_API void DisplaySetPicPoint(int track, uint16_t index, uint16_t x, uint1
 HALVERN_API void DisplayGetPicPoint(int track, uint16_t index, uint16_t* x, uint16_t* y,
                                     uint16_t* z, uint8_t* a0, uint8_t* a1, uint8_t* a2, uint8_t* a3,
                                     uint8_t* a4);
-// Empties every frame of the track.
+// Empties every library frame of the track.
 HALVERN_API void clearpicmem(int track);
 // Makes `frame` the output frame of sub-index `sub` and renders the track's
 // preview and visualiser buffers.
 HALVERN_API void displayframe(int track, uint16_t sub, uint16_t frame);
 
 // ---- Files ---------------------------------------------------------------
-// Catalogue: the track's whole frame memory. loadcat replaces it.
+// Catalogue: the track's library frames. loadcat replaces them (frames of a
+// file above the library are not read); savecat writes them.
 HALVERN_API bool loadcat(int track, const char* path);
 HALVERN_API bool savecat(int track, const char* path);
 // A PIC picture file as one frame (an empty frame saves as a picture of no
 // points; a frame above 10000 points saves its first 10000).
 HALVERN_API bool displayloadpic(int track, const char* path, uint16_t frame);
 HALVERN_API bool displaysavepic(int track, const char* path, uint16_t frame);
-// ILDA import: the file's frames are stored from frame `first` on. A file
-// with broken sections stores its complete frames and still succeeds.
+// ILDA import: the file's frames are stored from frame `first` on, up to the
+// library's last frame. A file with broken sections stores its complete
+// frames and still succeeds.
 HALVERN_API bool displayimportilda(int track, const char* path, uint16_t first);
 // The same, returning the number of frames stored (0 when nothing was read).
 HALVERN_API int countdisplayimportilda(int track, const char* path, uint16_t first);

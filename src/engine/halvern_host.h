@@ -15,7 +15,7 @@ HALVERN_API const char* halvern_last_error(void);
 
 typedef struct HalvernImportReport {
     int framesStored;    // frames written into the frame memory
-    int framesDropped;   // complete frames beyond frame 65535, not stored
+    int framesDropped;   // complete frames beyond the library's last frame, not stored
     int palettes;        // palette sections read
     int sectionsSkipped; // sections of an unknown format, skipped
     int truncated;       // 1 when the file ended inside a section
@@ -23,6 +23,12 @@ typedef struct HalvernImportReport {
 
 // The outcome of the last ILDA, QRB or KVT import (all zero before any).
 HALVERN_API void halvern_last_import_report(HalvernImportReport* report);
+
+// Whether a library frame of the track changed (written, cleared, loaded,
+// imported) since a catalogue was last read into it or written from it.
+HALVERN_API bool halvern_library_modified(int track);
+// How many library frames of the track hold points.
+HALVERN_API int halvern_library_frame_count(int track);
 
 // The number of frames in an ILDA file: what an import from frame 0 stores.
 // Reads the section headers only. -1 when the file cannot be read or is not

@@ -12,6 +12,8 @@
 // so that a hand-edited profile can never send a truncated byte or word to
 // the engine.
 
+#include "model/EngineFrames.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -56,8 +58,8 @@ enum : std::uint16_t {
 // The flag words of a test picture: a picture file, an ILDA file.
 inline constexpr std::uint16_t kTestPictureFlags = 0x0600;
 inline constexpr std::uint16_t kTestIldaFlags = 0;
-// The engine's picture slot of the test picture.
-inline constexpr std::uint16_t kTestPictureFrame = 32767;
+// The engine's picture slot of the test picture, one of the program's own.
+inline constexpr std::uint16_t kTestPictureFrame = engineframes::kTestPictureFrame;
 
 // Ranges the window accepts.
 struct Range {

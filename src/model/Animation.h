@@ -52,7 +52,9 @@ public:
     static constexpr std::int32_t kVersion = 20091123;
     // One picture per engine frame number at most.
     static constexpr int kMaxPictures = 65536;
-    static constexpr int kLastFrame = 65535;
+    // The picture library's last engine frame; the frames above are the
+    // program's own.
+    static constexpr int kLastFrame = 65531;
 
     CAnimation() = default;
     virtual ~CAnimation() = default;

@@ -5,6 +5,7 @@
 
 #include "engine/PicCodec.h"
 #include "engine/halvern.h"
+#include "model/EngineFrames.h"
 #include "platform/MessageBox.h"
 #include "platform/Raster.h"
 
@@ -144,8 +145,9 @@ void CAnimation::ToEngine(int track, int first)
 {
     LoadDialog();
     const int count = std::clamp(m_nCount, 0, int(m_pictures.size()));
-    // Frame numbers end at 65535: pictures past it are left out rather than
-    // wrapped onto frame 0 and the frames after it (frame 1 is the editor's).
+    // The library ends below the program's own frames: pictures past it are
+    // left out rather than written over the edit frame or wrapped onto frame 0.
+    static_assert(kLastFrame == engineframes::kLastLibraryFrame);
     int stored = 0;
     for (int k = 0; k < count; ++k) {
         const long long number = static_cast<long long>(first) + k;
@@ -156,8 +158,9 @@ void CAnimation::ToEngine(int track, int first)
     }
     if (stored < count) {
         MessageRequest r;
-        r.text = QStringLiteral("The animation does not fit below frame 65535: %1 of its %2 "
+        r.text = QStringLiteral("The animation does not fit below frame %1: %2 of its %3 "
                                 "pictures were not stored.")
+                     .arg(kLastFrame)
                      .arg(count - stored)
                      .arg(count);
         r.icon = MessageRequest::Warning;

@@ -104,14 +104,17 @@ TEST_F(Animator, IldaImportsFillFramesFromTheSelectionOn)
     EXPECT_EQ(dlg->Frames().m_nSelFrame, 113);
     EXPECT_EQ(Profile::getString("Animator", "ILDA import", "unset"), "");
 
-    // At the end of the frames, nothing wraps round onto frame 0.
+    // At the end of the library, nothing wraps round onto frame 0 or runs
+    // into the program's own frames above it.
     putCounted(0, 4);
-    dlg->Frames().m_nSelFrame = 65530;
+    putCounted(65532, 2);
+    dlg->Frames().m_nSelFrame = 65526;
     answerFiles({data.file("a.ild"), data.file("b.ild")});
     run(dlg, ImportIlda);
-    EXPECT_EQ(frameCount(65535), 6);
+    EXPECT_EQ(frameCount(65531), 6);
+    EXPECT_EQ(frameCount(65532), 2);
     EXPECT_EQ(frameCount(0), 4);
-    EXPECT_EQ(dlg->Frames().m_nSelFrame, 65535);
+    EXPECT_EQ(dlg->Frames().m_nSelFrame, 65531);
 
     // QRB takes one file from the selected frame and leaves the selection.
     dlg->Frames().m_nSelFrame = 40;
@@ -222,9 +225,9 @@ TEST_F(Animator, PasteStopsAtTheLastFrame)
     CAnimatorDlg* dlg = open();
     Profile::writeInt("clipboard", "ifrom", 0);
     Profile::writeInt("clipboard", "ito", 1000000); // a damaged profile
-    dlg->Frames().m_nSelFrame = 65534;
+    dlg->Frames().m_nSelFrame = 65530;
     const auto calls = traced([&] { run(dlg, Paste); });
-    EXPECT_EQ(countOf(calls, "displayloadpic"), 2);
+    EXPECT_EQ(countOf(calls, "displayloadpic"), 2); // 65530 and 65531, the library's last
 }
 
 TEST_F(Animator, TransformOperationsChangeEveryFrameOfTheRange)

@@ -68,11 +68,11 @@ TEST_F(Animator, IldaImportsReportWhatTheyCouldNotStore)
 
     // At the end of the frames: what did not fit, and the files left over.
     messages.clear();
-    dlg->Frames().m_nSelFrame = 65534;
+    dlg->Frames().m_nSelFrame = 65530;
     answerFiles({data.file("three.ild"), data.file("three.ild")});
     run(dlg, ImportIlda);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("1 frame beyond frame 65535 was not stored. 2 frames were "
+    EXPECT_TRUE(messages[0].contains("1 frame beyond frame 65531 was not stored. 2 frames were "
                                      "imported."))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("1 further file was not imported"));
@@ -88,6 +88,7 @@ TEST_F(Animator, IldaImportsReportWhatTheyCouldNotStore)
 TEST_F(Animator, FileFailuresShowTheEnginesReason)
 {
     putFrame(4, {{0.2, 0.2}});
+    ASSERT_TRUE(savecat(1, QFile::encodeName(data.file("saved.cat")).constData()));
     writeFile(data.file("bad.cat"), "no catalogue");
     writeFile(data.file("bad.pic"), "x");
     writeFile(data.file("notilda.qrb"), "neither ILDA nor a catalogue");

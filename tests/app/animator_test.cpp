@@ -80,11 +80,11 @@ TEST_F(Animator, CtrlClickLoadsTheFrameUndoablyAndShiftClickOverwritesIt)
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
 
     // Shift writes the layer into the clicked frame and keeps no undo copy.
-    const int undoTop = doc->m_undo.m_nTop;
+    const int undoTop = doc->m_undo.Count();
     grid.OnLButtonDown(Qt::ShiftModifier, {50, 150});
     EXPECT_EQ(grid.m_nSelFrame, 16);
     EXPECT_EQ(frameCount(16), 1);
-    EXPECT_EQ(doc->m_undo.m_nTop, undoTop);
+    EXPECT_EQ(doc->m_undo.Count(), undoTop);
 
     // Without a document neither transfer does anything.
     grid.m_pDoc = nullptr;
@@ -235,7 +235,7 @@ TEST_F(Animator, StoredValuesOutsideTheFramesAreHeldToThem)
     CAnimatorDlg* dlg = open();
     EXPECT_EQ(dlg->m_nFrame, 0);
     EXPECT_EQ(dlg->m_nTo, 32768);
-    EXPECT_EQ(dlg->Frames().m_nSelFrame, 65535);
+    EXPECT_EQ(dlg->Frames().m_nSelFrame, 65531); // the library's last frame
 }
 
 TEST_F(Animator, EnterDoesNothingAndEscapeClosesTheWindow)

@@ -56,7 +56,7 @@ TEST_F(Document, StartsWithTheDefaultsOfAMissingSection)
     EXPECT_EQ(doc->m_clrGrid, 0xC0C0C0u);
     EXPECT_EQ(doc->m_nTool, 0);
     EXPECT_EQ(doc->m_pTool, &doc->m_selectTool);
-    EXPECT_EQ(doc->m_nEditFrame, 1);
+    EXPECT_EQ(doc->m_nEditFrame, 65532); // above the picture library
     EXPECT_EQ(g_strDataPath, data.path());
     EXPECT_FALSE(doc->IsModified());
 
@@ -70,65 +70,85 @@ TEST_F(Document, StartsWithTheDefaultsOfAMissingSection)
     EXPECT_FALSE(doc->m_bLaser);
 }
 
-TEST_F(Document, UndoAndRedoRingsKeepTheirFixedShape)
+TEST_F(Document, UndoRestoresTheLayerItWasTakenOnAndMakesItCurrent)
 {
-    // Nothing saved before: Undo gives an empty picture (an untouched slot)
-    // and Redo brings the old back.
-    doc->CurrentLayer().AppendPoint(C3DPoint());
-    doc->CurrentLayer().AppendPoint(C3DPoint());
-    doc->CurrentLayer().AppendPoint(C3DPoint());
-    doc->Undo();
-    EXPECT_EQ(count(), 0);
-    doc->Redo();
-    EXPECT_EQ(count(), 3);
-
-    // Edit, Undo, new edit, Redo: Redo brings back what Undo replaced.
-    edit(5);
-    doc->Undo();
-    EXPECT_EQ(count(), 3);
-    edit(7);
-    doc->Redo();
-    EXPECT_EQ(count(), 5);
-    doc->Undo();
-    EXPECT_EQ(count(), 7);
-
-    // Undo after a layer change writes the saved picture into the new layer.
-    edit(2);
-    doc->m_nCurLayer = 4;
-    doc->Undo();
-    EXPECT_EQ(count(), 7);
-    EXPECT_TRUE(doc->IsModified());
-}
-
-TEST_F(Document, RingSlotsTakeMemoryOnlyWhenAPictureIsStored)
-{
-    auto stored = [](const CPictureRing& ring) {
-        int n = 0;
-        for (int k = 0; k < CPictureRing::kSize; ++k)
-            n += ring.m_entries.IsStored(k);
-        return n;
-    };
-    EXPECT_EQ(stored(doc->m_undo) + stored(doc->m_redo), 0);
+    doc->m_nCurLayer = 1;
     edit(3);
-    doc->Undo(); // fills a redo slot; the popped undo slot stays stored
-    EXPECT_EQ(stored(doc->m_undo), 1);
-    EXPECT_EQ(stored(doc->m_redo), 1);
-    EXPECT_EQ(doc->m_redo.m_entries[1].GetPointCount(), 3);
-    EXPECT_EQ(doc->m_undo.m_entries[2].GetPointCount(), 0); // never stored: empty
+    edit(5);
+    doc->m_nCurLayer = 0; // an empty layer
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(doc->m_nCurLayer, 1);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(doc->ReadLayer(0).GetPointCount(), 0); // never another layer's picture
+
+    doc->m_nCurLayer = 2;
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(doc->m_nCurLayer, 1);
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(doc->ReadLayer(2).GetPointCount(), 0);
+    EXPECT_TRUE(doc->IsLayerModified(1));
+    EXPECT_FALSE(doc->IsLayerModified(0));
 }
 
-TEST_F(Document, TheHundredTwentyNinthSaveOverwritesTheOldest)
+TEST_F(Document, UndoAndRedoStopAtTheEndsOfTheirHistory)
+{
+    // Points that no step recorded: Undo has nothing to take.
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    doc->CurrentLayer().AppendPoint(C3DPoint());
+    EXPECT_FALSE(doc->Undo());
+    EXPECT_EQ(count(), 3);
+    EXPECT_FALSE(doc->IsModified());
+
+    edit(5);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(count(), 3);
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(count(), 5);
+    EXPECT_FALSE(doc->Redo()); // one Redo too many leaves the picture
+    EXPECT_EQ(count(), 5);
+
+    // Edit, Undo, new edit, Redo: Redo brings back what Undo replaced, and
+    // the new edit stays one Undo away.
+    ASSERT_TRUE(doc->Undo());
+    edit(7);
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(count(), 5);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(count(), 7);
+}
+
+TEST_F(Document, TheHistoryKeepsTheNewest128StepsAndStopsAtTheOldest)
 {
     for (int n = 1; n <= 129; ++n)
-        edit(n); // saves the picture before: 0, 1, ..., 128
+        edit(n); // records the picture before: 0, 1, ..., 128
+    EXPECT_EQ(doc->m_undo.Count(), 128);
     for (int k = 0; k < 128; ++k)
-        doc->Undo();
-    EXPECT_EQ(count(), 1); // the oldest left: the picture of 1 point
-    doc->Undo();
-    EXPECT_EQ(count(), 128); // the ring comes round again
+        ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(count(), 1);     // the oldest left: the picture of 1 point
+    EXPECT_FALSE(doc->Undo()); // the 129th Undo in a row does not wrap
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(doc->m_redo.Count(), 128);
 }
 
-TEST_F(Document, NewKeepsTheOtherLayersAndMarksTheDocumentModified)
+TEST_F(Document, UndoStepsHoldOnlyTheUsedPoints)
+{
+    edit(100);
+    for (int k = 0; k < 300; ++k) {
+        doc->SaveUndo();
+        doc->CurrentLayer().SetX(1, k / 300.0);
+    }
+    EXPECT_EQ(doc->m_undo.Count(), 128);
+    // 128 steps of 101 records each, far from 128 whole pictures (61 MB).
+    EXPECT_LT(doc->m_undo.HeapBytes(), std::size_t(128 * 101 * sizeof(C3DPoint) * 2));
+    doc->CurrentLayer().SetPointCount(0);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(count(), 100);
+    EXPECT_DOUBLE_EQ(doc->CurrentLayer().GetX(1), 298 / 300.0); // as the last step recorded it
+    EXPECT_DOUBLE_EQ(doc->CurrentLayer().GetX(100), 0.99);
+}
+
+TEST_F(Document, NewKeepsTheOtherLayersIsUndoableAndLeavesNothingToSave)
 {
     edit(4);
     doc->m_nCurLayer = 1;
@@ -136,32 +156,57 @@ TEST_F(Document, NewKeepsTheOtherLayersAndMarksTheDocumentModified)
     doc->OnNewDocument();
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(doc->Layer(0).GetPointCount(), 4);
-    EXPECT_TRUE(doc->IsModified());
-    doc->Undo();
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(doc->Undo());
     EXPECT_EQ(count(), 6);
+
+    // New on a layer that is already empty takes no step.
+    auto fresh = std::make_unique<CTOLVANDoc>();
+    fresh->OnNewDocument();
+    EXPECT_EQ(fresh->m_undo.Count(), 0);
+    EXPECT_FALSE(fresh->IsModified());
 }
 
-TEST_F(Document, OpenAndSaveWorkOnTheCurrentLayerOnly)
+TEST_F(Document, OpenWorksOnTheCurrentLayerAndTakesAnUndoStepWithItsFile)
 {
     edit(5);
     ASSERT_TRUE(doc->OnSaveDocument(data.file("five.pic")));
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), data.file("five.pic"));
+    edit(2);
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("two.pic")));
 
     doc->m_nCurLayer = 3;
-    const int undoTop = doc->m_undo.m_nTop;
     ASSERT_TRUE(doc->OnOpenDocument(data.file("five.pic")));
     EXPECT_EQ(count(), 5);
-    EXPECT_EQ(doc->m_undo.m_nTop, undoTop); // no undo copy
-    EXPECT_EQ(doc->Layer(0).GetPointCount(), 5);
+    EXPECT_EQ(doc->GetPathName(), data.file("five.pic"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->Layer(0).GetPointCount(), 2);
     EXPECT_EQ(doc->Layer(1).GetPointCount(), 0);
 
-    // A file that cannot be read is reported and leaves the layer whole.
+    // Open over a layer that has its own file, then Undo: the picture and the
+    // file from before come back, so Save writes where that picture belongs.
+    doc->m_nCurLayer = 0;
+    ASSERT_TRUE(doc->OnOpenDocument(data.file("five.pic")));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(doc->GetPathName(), data.file("two.pic"));
+    ASSERT_TRUE(doc->DoFileSave());
+    auto reread = std::make_unique<C3DObject>();
+    reread->LoadFile(data.file("five.pic"));
+    EXPECT_EQ(reread->GetPointCount(), 5);
+
+    // A file that cannot be read is reported and leaves the layer and the
+    // history whole.
     QFile bad(data.file("bad.pic"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray::fromHex("0400000000000063000100000000"));
     bad.close();
+    const int steps = doc->m_undo.Count();
     EXPECT_FALSE(doc->OnOpenDocument(data.file("bad.pic")));
-    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(doc->m_undo.Count(), steps);
+    EXPECT_EQ(doc->GetPathName(), data.file("two.pic"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("bad.pic"));
 }
@@ -185,26 +230,86 @@ TEST_F(Document, OpeningAFileOfMorePointsThanAPictureTakesSaysHowManyWereLeftOut
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(Document, SaveWithoutAFileAsksForOneAndSaveModifiedFollowsTheAnswer)
+TEST_F(Document, EachLayerIsSavedToItsOwnFile)
 {
-    edit(2);
+    edit(4);
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("circle.pic")));
+    EXPECT_EQ(doc->GetTitle(), "circle.pic");
+    doc->m_nCurLayer = 2;
+    EXPECT_EQ(doc->GetTitle(), "Vextor");
+    edit(9);
+    // The drawing on layer 2 has no file: Save asks for one.
     doc->m_promptSaveAs = [this](const QString&) { return chosen; };
     chosen.clear();
     EXPECT_FALSE(doc->DoFileSave());
-    chosen = data.file("two.pic");
+    chosen = data.file("nine.pic");
     EXPECT_TRUE(doc->DoFileSave());
-    EXPECT_EQ(doc->GetPathName(), chosen);
-    EXPECT_TRUE(QFile::exists(chosen));
+    auto reread = std::make_unique<C3DObject>();
+    reread->LoadFile(data.file("circle.pic"));
+    EXPECT_EQ(reread->GetPointCount(), 4);
+    reread->LoadFile(data.file("nine.pic"));
+    EXPECT_EQ(reread->GetPointCount(), 9);
+    doc->m_nCurLayer = 0;
+    EXPECT_EQ(doc->GetPathName(), data.file("circle.pic"));
+}
 
+TEST_F(Document, SaveModifiedAsksAboutEveryLayerWithUnsavedWork)
+{
+    // Untouched, or only opened: nothing to ask.
+    EXPECT_TRUE(doc->SaveModified());
     edit(3);
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("three.pic")));
+    ASSERT_TRUE(doc->OnOpenDocument(data.file("three.pic")));
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Work on layers 1 and 4 while the empty layer 0 is current.
+    doc->m_nCurLayer = 1;
+    edit(2);
+    doc->m_nCurLayer = 4;
+    edit(6);
+    ASSERT_TRUE(doc->OnSaveDocument(data.file("six.pic")));
+    edit(7);
+    doc->m_nCurLayer = 5;
+    edit(1);
+    doc->CurrentLayer().SetPointCount(0); // changed, but nothing left to save
+    doc->m_nCurLayer = 7;
+
     answer = MessageAnswer::Cancel;
     EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Overlay 1: not saved to a file yet"));
+    EXPECT_TRUE(messages[0].contains("Overlay 4: " + data.file("six.pic")));
+    EXPECT_FALSE(messages[0].contains("Overlay 0"));
+    EXPECT_FALSE(messages[0].contains("Overlay 5"));
+
     answer = MessageAnswer::No;
     EXPECT_TRUE(doc->SaveModified());
-    doc->SetModifiedFlag(false);
+
+    // Yes saves each: layer 4 to its file, layer 1 through Save As.
+    answer = MessageAnswer::Yes;
+    QStringList proposed;
+    doc->m_promptSaveAs = [&](const QString& p) {
+        proposed << p;
+        return data.file("one.pic");
+    };
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_EQ(proposed, QStringList{"Overlay1"});
+    auto reread = std::make_unique<C3DObject>();
+    reread->LoadFile(data.file("six.pic"));
+    EXPECT_EQ(reread->GetPointCount(), 7);
+    reread->LoadFile(data.file("one.pic"));
+    EXPECT_EQ(reread->GetPointCount(), 2);
+    EXPECT_EQ(doc->LayerPath(1), data.file("one.pic"));
     messages.clear();
     EXPECT_TRUE(doc->SaveModified());
     EXPECT_TRUE(messages.isEmpty());
+
+    // A Save As that is cancelled cancels the whole question.
+    doc->m_nCurLayer = 6;
+    edit(1);
+    doc->m_promptSaveAs = [](const QString&) { return QString(); };
+    EXPECT_FALSE(doc->SaveModified());
 }
 
 TEST_F(Document, ToolCommandsSelectCheckAndEnableTheirTools)

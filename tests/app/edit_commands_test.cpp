@@ -74,9 +74,9 @@ TEST_F(EditCommands, DeleteFillsTheClipboardAndPasteBringsThePointsBack)
 TEST_F(EditCommands, CopyTakesNoUndoCopyAndABlankedStartPastesAsItIs)
 {
     layer().SetBlank(2, true);
-    const int top = doc->m_undo.m_nTop;
+    const int top = doc->m_undo.Count();
     run(cmd::EditCopy);
-    EXPECT_EQ(doc->m_undo.m_nTop, top);
+    EXPECT_EQ(doc->m_undo.Count(), top);
     EXPECT_EQ(layer().GetPointCount(), 6);
     run(cmd::EditPaste);
     EXPECT_EQ(layer().GetPointCount(), 9);
@@ -109,7 +109,7 @@ TEST_F(EditCommands, LayersMergeAndChoosingALayerSendsIt)
     doc->m_bAutoOptimize = false;
     const auto calls = traced([&] { run(cmd::Overlay5); });
     EXPECT_EQ(doc->m_nCurLayer, 5);
-    EXPECT_THAT(calls, ::testing::Contains("displaysetpic(1, 1, 4)"));
+    EXPECT_THAT(calls, ::testing::Contains("displaysetpic(1, 65532, 4)"));
     CCmdUI ui(cmd::Overlay5);
     doc->OnUpdateCmdUI(ui);
     EXPECT_EQ(ui.m_nCheck, 1);

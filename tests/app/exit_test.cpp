@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -120,6 +121,44 @@ TEST_F(Exit, OpenScriptEditorsAndOtherWindowsDoNotKeepTheProgramRunning)
     // What the run leaves in the profile is written as the program ends.
     app.reset();
     EXPECT_NE(Profile::getString("TextTool", "bTTF", "none"), "none");
+}
+
+TEST_F(Exit, ExitAsksAboutOtherLayersTheLibraryAndChangedScripts)
+{
+    CTOLVANDoc* doc = app->Document();
+    // A fresh program closes without a word.
+    EXPECT_EQ(doc->m_undo.Count(), 0);
+
+    // Work on layer 1, then the empty layer 0 is current.
+    run(cmd::Overlay1);
+    doc->SaveUndo();
+    doc->CurrentLayer().AppendPoint(C3DPoint(0.2, 0.3, 0.5));
+    run(cmd::Overlay0);
+    answer = MessageAnswer::Cancel;
+    run(cmd::AppExit);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("Overlay 1")) << messages[0].toStdString();
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+
+    // Imported frames: the library is asked about after the layers.
+    auto picture = std::make_unique<C3DObject>();
+    picture->AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+    picture->ToEngine(1, 7);
+    doc->SetLayerModified(1, false);
+    messages.clear();
+    run(cmd::AppExit);
+    EXPECT_EQ(messages, QStringList{"Save the picture library?"});
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+
+    // A script editor with a changed text asks last.
+    run(cmd::EditScript);
+    ASSERT_EQ(scriptEditors().size(), 1u);
+    QTest::keyClicks(scriptEditors()[0]->edit(), "Pic.N = 1");
+    answer = MessageAnswer::No;
+    messages.clear();
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.value(1), "Save changes to the new script?");
 }
 
 } // namespace

@@ -214,27 +214,29 @@ TEST_F(Frame, PlacementComesBackAndFarOffWindowsStartMaximised)
     EXPECT_TRUE(frame()->isMaximized());
 }
 
-// What the engine holds at point index of frame 10 of track 1.
+// What the engine holds at point index of the point-message frame of track 1
+// (one of the program's own frames, above the picture library).
+constexpr std::uint16_t kPoints = 65534;
 struct EnginePoint {
     std::int16_t x = 0, y = 0, z = 0;
     std::uint8_t color = 0, blank = 0, flag = 0, repeats = 0, part = 0, r = 0, g = 0, b = 0;
 };
-EnginePoint pointOfFrame10(int index)
+EnginePoint pointOfPointFrame(int index)
 {
     EnginePoint p;
-    displaygetpic(1, 10);
+    displaygetpic(1, kPoints);
     displaygetpicstruct(1, std::uint16_t(index), &p.x, &p.y, &p.z, &p.color, &p.blank, &p.flag,
                         &p.repeats, &p.part, &p.r, &p.g, &p.b);
     return p;
 }
 
-TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
+TEST_F(Frame, APointMessageBecomesTheLastPointOfTheProgramsPointFrame)
 {
     start();
-    // Frame 10 already holds two points; another frame is the engine's current one.
+    // The frame already holds two points; another frame is the engine's current one.
     for (int i = 0; i < 2; ++i)
         DisplaySetPicPoint(1, std::uint16_t(i), 100, 200, 300, 0, 0, 0, 0, 0);
-    displaysetpic(1, 10, 2);
+    displaysetpic(1, kPoints, 2);
     displaysetpic(1, 1, 0);
     frame()->OnCopyData("00000000"
                         "0000"
@@ -248,38 +250,39 @@ TEST_F(Frame, APointMessageBecomesTheLastPointOfFrame10OfTrack1)
                         "01"
                         "00"
                         "00");
-    ASSERT_EQ(displaygetpic(1, 10), 3);
-    EnginePoint p = pointOfFrame10(2);
+    ASSERT_EQ(displaygetpic(1, kPoints), 3);
+    EXPECT_EQ(displaygetpic(1, 10), 0); // the library's frame 10 is the user's
+    EnginePoint p = pointOfPointFrame(2);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.color, 5);
     EXPECT_EQ(p.flag, 1);
     EXPECT_EQ(p.blank, 0);
     EXPECT_EQ(p.r, 255);
-    EXPECT_EQ(pointOfFrame10(1).x, 100); // the points before stay
+    EXPECT_EQ(pointOfPointFrame(1).x, 100); // the points before stay
 
     // Another program of this user sends one over the test's own socket,
     // which the window opens once it has painted.
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return sendPointMessage("000000000010002000300102030400000000"); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, 10) == 4; }, 3000));
-    p = pointOfFrame10(3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return displaygetpic(1, kPoints) == 4; }, 3000));
+    p = pointOfPointFrame(3);
     EXPECT_EQ(p.x, 0x10);
     EXPECT_EQ(p.y, 0x20);
     EXPECT_EQ(p.z, 0x30);
     EXPECT_EQ(p.r, 1);
     EXPECT_EQ(p.b, 3);
     EXPECT_EQ(p.color, 4);
-    EXPECT_EQ(pointOfFrame10(2).color, 5);
+    EXPECT_EQ(pointOfPointFrame(2).color, 5);
 
     // A line that is no point message is dropped, not made a point.
     for (const char* text : {"hello", "00000000", "00000000 123-1230x12FFFFFF0500010000"})
         frame()->OnCopyData(text);
-    EXPECT_EQ(displaygetpic(1, 10), 4);
+    EXPECT_EQ(displaygetpic(1, kPoints), 4);
 
     // A full frame takes no more points and is never emptied by one.
-    displaysetpic(1, 10, 0xFFFF);
+    displaysetpic(1, kPoints, 0xFFFF);
     frame()->OnCopyData("000000000000000000000000");
-    EXPECT_EQ(displaygetpic(1, 10), 0xFFFF);
+    EXPECT_EQ(displaygetpic(1, kPoints), 0xFFFF);
 }
 
 TEST(ProgramPoints, TheRunningProgramReceivesPointsOnTheUsersSocketOnceItHasPainted)

@@ -46,16 +46,16 @@ TEST_F(Laser, UpdateSendsTheLayerAndTheScanningParameters)
     doc->m_bAutoOptimize = false;
     EXPECT_THAT(traced([&] { doc->UpdateLaser(); }),
                 ElementsAre("displaysetpicstruct(1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 255, 255, 255)",
-                            "displaysetpic(1, 1, 1)", "displayopt2dval(1, 8, 15, 15, 50)",
+                            "displaysetpic(1, 65532, 1)", "displayopt2dval(1, 8, 15, 15, 50)",
                             "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
-                            "displayframe(1, 0, 1)", "displayvisualupdate(1)"));
+                            "displayframe(1, 0, 65532)", "displayvisualupdate(1)"));
 
     Profile::writeInt("ScanningParameter", "SoftBlank", 1);
     Profile::writeInt("ScanningParameter", "RGB_Flag", 0);
     Profile::writeInt("ScanningParameter", "MaxdistDrawn", 70000); // passed as its low 16 bits
     doc->OnScanner(3);
     const auto calls = traced([&] { doc->UpdateLaser(); });
-    EXPECT_THAT(calls, Contains("displaysetpic(3, 1, 1)"));
+    EXPECT_THAT(calls, Contains("displaysetpic(3, 65532, 1)"));
     EXPECT_THAT(calls, Contains("displaydynamicint(3, 0, 6, 0, 0, 6, 1500, 4464)"));
     EXPECT_EQ(g_nTrack, 3);
 }
@@ -84,7 +84,7 @@ TEST_F(Laser, SwitchingLaserUpdateOffAndOn)
     doc->OnUpdateCmdUI(ui);
     EXPECT_EQ(ui.m_nCheck, 0);
     EXPECT_THAT(traced([&] { doc->OnCmdMsg(cmd::OptionsLaser); }),
-                Contains("displaysetpic(1, 1, 1)"));
+                Contains("displaysetpic(1, 65532, 1)"));
 }
 
 TEST_F(Laser, ToggleOutputTwiceRestoresTheEngineState)
@@ -95,7 +95,7 @@ TEST_F(Laser, ToggleOutputTwiceRestoresTheEngineState)
         doc->ToggleLaserOutput();
     });
     EXPECT_EQ(displaygetoutput(1), before);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "displayframe(1, 0, 1)"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "displayframe(1, 0, 65532)"), 2);
 }
 
 TEST_F(Laser, EngineSessionsOfTheNineteenTracks)

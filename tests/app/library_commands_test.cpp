@@ -147,11 +147,11 @@ TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureAsOneUndoStep)
     picture->SaveFile(data.file("Temp/import.pic"));
 
     doc->CurrentLayer().AppendPoint(C3DPoint(0.5, 0.5, 0.5));
-    const int undoTop = doc->m_undo.m_nTop;
+    const int undoTop = doc->m_undo.Count();
     setResult(0); // nothing written: nothing happens
     run(cmd::FileOpenPlt);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 1);
-    EXPECT_EQ(doc->m_undo.m_nTop, undoTop);
+    EXPECT_EQ(doc->m_undo.Count(), undoTop);
     setResult(1);
     run(cmd::FileOpenPlt);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
@@ -159,11 +159,11 @@ TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureAsOneUndoStep)
 
     // A missing picture is reported and leaves the layer and its history.
     QFile::remove(data.file("Temp/import.pic"));
-    const int afterImport = doc->m_undo.m_nTop;
+    const int afterImport = doc->m_undo.Count();
     run(cmd::FileOpenPlt);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(doc->CurrentLayer().GetPointCount(), 2);
-    EXPECT_EQ(doc->m_undo.m_nTop, afterImport);
+    EXPECT_EQ(doc->m_undo.Count(), afterImport);
 
     // Undo brings back the picture the import replaced.
     doc->Undo();
@@ -172,7 +172,7 @@ TEST_F(LibraryCommands, OpenPltLoadsThePluginsPictureAsOneUndoStep)
 }
 #endif
 
-TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoFrameFiveAndWritesIt)
+TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoTheCaptureFrameAndWritesIt)
 {
     outputThreePoints();
     QDir().mkpath(data.file("ILDA"));
@@ -183,11 +183,11 @@ TEST_F(LibraryCommands, IldaExportCapturesTheOutputIntoFrameFiveAndWritesIt)
                 ElementsAre("SetVistrel(0, 1)", "SetVistrel(1, 1)", "SetVistrel(2, 1)",
                             "SetVistrel(3, 1)", "displayvisualupdate(1)",
                             "displaygetvistrelbuffercnt(1)"));
-    const int captured = frameCount(5);
+    const int captured = frameCount(65533);
     EXPECT_GT(captured, 0);
-    EXPECT_THAT(calls, Contains("displaysetpic(1, 5, " + std::to_string(captured) + ")"));
+    EXPECT_THAT(calls, Contains("displaysetpic(1, 65533, " + std::to_string(captured) + ")"));
     EXPECT_THAT(calls, Contains("SetVistrel(3, 0)"));
-    EXPECT_EQ(calls.back(), "displayexportilda(1, " + q(chosen) + ", 5, 5)");
+    EXPECT_EQ(calls.back(), "displayexportilda(1, " + q(chosen) + ", 65533, 65533)");
     EXPECT_EQ(dialogs.back().folder, data.path() + "ILDA/");
     EXPECT_EQ(dialogs.back().defaultExtension, "ild");
     EXPECT_TRUE(QFileInfo::exists(chosen));
@@ -241,7 +241,7 @@ TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
     Profile::writeString("FilePath", "ILDA", "/shows/ilda/");
     const auto calls = traced([&] { run(cmd::ExportIlda); });
     EXPECT_EQ(dialogs.back().folder, "/shows/ilda/");
-    EXPECT_GT(frameCount(5), 0);
+    EXPECT_GT(frameCount(65533), 0);
     EXPECT_EQ(calls.back(), "SetVistrel(3, 0)");
 }
 

@@ -147,6 +147,59 @@ TEST_F(ScriptEditorTest, AFileTooLargeForAScriptIsRefusedAtOnce)
     EXPECT_EQ(editor->edit()->toPlainText(), "keep");
 }
 
+TEST_F(ScriptEditorTest, AChangedTextIsNotClosedWithoutAQuestion)
+{
+    MessageAnswer reply = MessageAnswer::Cancel;
+    MessageBox::setResponder([&](const MessageRequest& r) {
+        boxes.push_back(r);
+        return reply;
+    });
+    QTest::keyClicks(editor->edit(), "Pic.N = 2");
+    QTest::keyClick(editor->edit(), Qt::Key_Escape);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Save changes to the new script?");
+    EXPECT_EQ(boxes[0].buttons, MessageRequest::YesNoCancel);
+    EXPECT_TRUE(editor->isVisible());
+    editor->close(); // the close box
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(editor->isVisible());
+
+    // Yes on a new text saves it through the save dialog, then the window goes.
+    reply = MessageAnswer::Yes;
+    chosen = data.file("s.scr");
+    QTest::keyClick(editor->edit(), Qt::Key_Escape);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(editor->isVisible());
+    // The windows delete themselves once closed: held by guarded pointers.
+    QPointer<CScriptEditorDlg> reread;
+    auto reopen = [&] {
+        delete reread.data();
+        reread = new CScriptEditorDlg();
+        reread->OnOpen();
+    };
+    reopen();
+    EXPECT_EQ(reread->edit()->toPlainText(), "Pic.N = 2");
+
+    // A text with a file is saved to it without a dialog; No lets it go.
+    QTest::keyClicks(reread->edit(), "'");
+    reread->close();
+    EXPECT_EQ(boxes.back().text, "Save changes to " + chosen + "?");
+    EXPECT_EQ(dialogs.size(), 2u); // only the open dialog
+    EXPECT_FALSE(reread->isVisible());
+    reopen();
+    EXPECT_EQ(reread->edit()->toPlainText(), "'Pic.N = 2");
+    QTest::keyClicks(reread->edit(), "x");
+    reply = MessageAnswer::No;
+    reread->close();
+    EXPECT_FALSE(reread->isVisible());
+    // Opened and not changed: no question.
+    const std::size_t asked = boxes.size();
+    reopen();
+    reread->close();
+    EXPECT_EQ(boxes.size(), asked);
+    delete reread.data();
+}
+
 TEST_F(ScriptEditorTest, RunWritesAPictureThroughTheHiddenInstance)
 {
     auto doc = std::make_unique<CTOLVANDoc>();
@@ -272,7 +325,9 @@ TEST_F(ScriptEditorTest, AnEndlessScriptIsStoppedFromItsWindow)
     EXPECT_TRUE(guard.isActive()) << "not stopped by the Stop command";
     EXPECT_EQ(boxes.size(), 1u);
 
-    // Closing the window stops the script; the window goes once it ended.
+    // Closing the window stops the script; the window goes once it ended
+    // (the text is taken as saved: a changed one would be asked about).
+    editor->edit()->document()->setModified(false);
     QTimer::singleShot(200, editor, [this] { editor->close(); });
     guard.start(20000);
     editor->runAction()->trigger();

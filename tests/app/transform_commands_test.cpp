@@ -115,12 +115,12 @@ TEST_F(TransformCommands, EveryCommandIsOneUndoStepAndReachesTheLaser)
     for (int id : kTransformCommands) {
         SCOPED_TRACE(id);
         const auto before = snapshot();
-        const int top = doc->m_undo.m_nTop;
+        const int top = doc->m_undo.Count();
         doc->SetModifiedFlag(false);
         const auto calls = traced([&] { run(id); });
-        EXPECT_EQ(doc->m_undo.m_nTop, top + 1);
+        EXPECT_EQ(doc->m_undo.Count(), top + 1);
         EXPECT_TRUE(doc->IsModified());
-        EXPECT_THAT(calls, Contains("displayframe(1, 0, 1)"));
+        EXPECT_THAT(calls, Contains("displayframe(1, 0, 65532)"));
         run(cmd::EditUndo);
         EXPECT_TRUE(samePoints(layer(), *before));
     }
@@ -181,11 +181,11 @@ TEST_F(TransformCommands, CancelledParameterDialogsChangeNothing)
                    int(cmd::TransformBspline), int(cmd::TransformInterpolate)}) {
         SCOPED_TRACE(id);
         const auto before = snapshot();
-        const int top = doc->m_undo.m_nTop;
+        const int top = doc->m_undo.Count();
         doc->SetModifiedFlag(false);
         const auto calls = traced([&] { run(id); });
         EXPECT_TRUE(samePoints(layer(), *before));
-        EXPECT_EQ(doc->m_undo.m_nTop, top);
+        EXPECT_EQ(doc->m_undo.Count(), top);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_TRUE(calls.empty()); // no laser update
     }
@@ -233,11 +233,11 @@ TEST_F(TransformCommands, CancelledColourChoicesStillCountAsAnEdit)
     for (int id : {int(cmd::TransformAccent), int(cmd::TransformGradient)}) {
         SCOPED_TRACE(id);
         const auto before = snapshot();
-        const int top = doc->m_undo.m_nTop;
+        const int top = doc->m_undo.Count();
         const auto calls = traced([&] { run(id); });
         EXPECT_TRUE(samePoints(layer(), *before));
-        EXPECT_EQ(doc->m_undo.m_nTop, top + 1);
-        EXPECT_THAT(calls, Contains("displaysetpic(1, 1, 6)"));
+        EXPECT_EQ(doc->m_undo.Count(), top + 1);
+        EXPECT_THAT(calls, Contains("displaysetpic(1, 65532, 6)"));
     }
 
     // Chosen colours: the accent adds 14 points per selected lit point.
@@ -260,13 +260,13 @@ TEST_F(TransformCommands, AutoOptimizeShowsTheCornerTableWhenTurnedOn)
         dialogs << d.windowTitle();
         d.reject();
     });
-    const int top = doc->m_undo.m_nTop;
+    const int top = doc->m_undo.Count();
     run(cmd::OptionsAutoOptimize);
     EXPECT_TRUE(doc->m_bAutoOptimize);
     EXPECT_EQ(state(cmd::OptionsAutoOptimize).m_nCheck, 1);
     EXPECT_THAT(dialogs, ElementsAre("Optimize"));
     EXPECT_EQ(layer().GetRepeats(1), 1);
-    EXPECT_EQ(doc->m_undo.m_nTop, top);
+    EXPECT_EQ(doc->m_undo.Count(), top);
     EXPECT_EQ(Profile::getInt("Optimize", "Angle8", -1), -1); // nothing stored
 
     // On, confirmed: the table opens with the stored values and OK stores the edits.

@@ -77,13 +77,13 @@ TEST_F(WindowCommands, PointAttributesOpensAnotherWindowOnEveryUse)
     EXPECT_THAT(opening, IsEmpty());
     const auto windows = attributWindows();
     ASSERT_EQ(windows.size(), 2u);
-    EXPECT_EQ(doc->m_undo.m_nTop, 0);
+    EXPECT_EQ(doc->m_undo.Count(), 0);
 
     // A change in a window goes to the laser at once.
     const auto calls = traced([&] { enter(windows[1]->edit(CAttributDlg::IDC_COLORINDEX), "6"); });
     EXPECT_EQ(layer().GetColor(2), 6);
-    EXPECT_THAT(calls, Contains("displaysetpic(1, 1, 4)"));
-    EXPECT_THAT(calls, Contains("displayframe(1, 0, 1)"));
+    EXPECT_THAT(calls, Contains("displaysetpic(1, 65532, 4)"));
+    EXPECT_THAT(calls, Contains("displayframe(1, 0, 65532)"));
     EXPECT_TRUE(doc->IsModified());
     doc->OnCmdMsg(cmd::EditUndo);
     EXPECT_EQ(layer().GetColor(2), 0);
@@ -103,7 +103,7 @@ TEST_F(WindowCommands, ActivePointOpensOneWindowAlsoFromTheActivePointTool)
     layer().m_nCurrent = 3;
     first->RefreshFromCurrentPoint();
     EXPECT_THAT(traced([&] { enter(first->edit(CActivePointDlg::IDC_X), "0.9"); }),
-                Contains("displaysetpic(1, 1, 4)"));
+                Contains("displaysetpic(1, 65532, 4)"));
     EXPECT_EQ(layer().GetX(3), 0.9);
     EXPECT_THAT(traced([&] { first->button(CActivePointDlg::IDC_ACTIVE)->click(); }), IsEmpty());
     EXPECT_TRUE(layer().IsActive(3));
@@ -137,7 +137,7 @@ TEST_F(WindowCommands, SelectMaskRunsModallyOnTheLayerWithPoints)
     EXPECT_TRUE(layer().IsActive(2));
     EXPECT_TRUE(layer().IsActive(3));
     EXPECT_FALSE(layer().IsActive(4));
-    EXPECT_EQ(doc->m_undo.m_nTop, 1);
+    EXPECT_EQ(doc->m_undo.Count(), 1);
 
     doc->m_nCurLayer = 6;
     EXPECT_FALSE(enabled(cmd::EditSelectMask));

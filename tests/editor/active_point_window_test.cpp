@@ -330,6 +330,12 @@ TEST_F(ActivePointWindow, AnEmptyLayerChangesNoPoint)
     doc->m_nCurLayer = 2;
     open();
     EXPECT_EQ(shown(P::IDC_POINTNUMBER), "0");
+    // "Delete this point" and D have no point to delete: no undo step, and
+    // the document stays unmodified.
+    press(dlg->button(P::IDC_DELETE));
+    key(dlg, Qt::Key_D);
+    EXPECT_EQ(undoSteps(), 0);
+    EXPECT_FALSE(doc->IsModified());
     press(dlg->button(P::IDC_CLONE));
     enter(edit(P::IDC_X), "0.7");
     // The arrow keys have no point to step to.
@@ -339,7 +345,7 @@ TEST_F(ActivePointWindow, AnEmptyLayerChangesNoPoint)
     press(dlg->button(P::IDC_DELETE));
     EXPECT_EQ(layer().GetPointCount(), 0);
     EXPECT_EQ(layer().m_points[1].X, 0.5);
-    EXPECT_EQ(undoSteps(), 3);
+    EXPECT_EQ(undoSteps(), 2);
     EXPECT_THAT(messages, IsEmpty());
 }
 

@@ -59,9 +59,7 @@ protected:
 
     C3DObject& layer() { return doc->CurrentLayer(); }
     // Undo copies taken since the test began.
-    int undoSteps() const { return doc->m_undo.m_nTop; }
-    // The layer as the n-th undo copy saved it (1 = the first).
-    const C3DObject& undoCopy(int n) const { return doc->m_undo.m_entries[n]; }
+    int undoSteps() const { return doc->m_undo.Count(); }
     std::vector<double> xs()
     {
         std::vector<double> out;

@@ -70,7 +70,7 @@ protected:
     }
 
     C3DObject& layer() { return doc->CurrentLayer(); }
-    int undoTop() const { return doc->m_undo.m_nTop; }
+    int undoTop() const { return doc->m_undo.Count(); }
 
     QStringList messages;
     int colourDialogs = 0;

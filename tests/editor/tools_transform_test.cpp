@@ -146,8 +146,8 @@ TEST_F(TransformToolEngineTest, CallsGoToTheCurrentTrackSubAndTransformIndex)
     EXPECT_EQ(reset[1], "displaypre(3, 2, 5, 0, 0, 0)");
     EXPECT_EQ(reset[4], "displayvisualupdate(3)");
     key(Qt::Key_Space);
-    EXPECT_EQ(halvernTraceLines(),
-              (Lines{"displayinittrack(3)", "displayframe(3, 2, 1)", "displayvisualupdate(3)"}));
+    EXPECT_EQ(halvernTraceLines(), (Lines{"displayinittrack(3)", "displayframe(3, 2, 65532)",
+                                          "displayvisualupdate(3)"}));
 }
 
 TEST_F(TransformToolEngineTest, AnOpenPreviewWindowIsRepaintedAfterEveryChange)

@@ -402,7 +402,7 @@ TEST_F(ViewCommandsTest, MapColorOntoDepthTakesTheBrightnessOfTheActivePoints)
     layer.AppendPoint(pointAt(5 / 6.0, 0.5));
     layer.AppendPoint(pointAt(0.5, 0.1));        // above the image: white
     layer.AppendPoint(pointAt(0.5, 0.5, false)); // inactive: untouched
-    const int undo = doc->m_undo.m_nTop;
+    const int undo = doc->m_undo.Count();
 
     ASSERT_TRUE(run(kMapColorOntoDepth));
     EXPECT_DOUBLE_EQ(layer.GetZ(1), 0.25);
@@ -411,16 +411,16 @@ TEST_F(ViewCommandsTest, MapColorOntoDepthTakesTheBrightnessOfTheActivePoints)
     EXPECT_DOUBLE_EQ(layer.GetZ(4), 0.75);
     EXPECT_DOUBLE_EQ(layer.GetZ(5), 0.5);
     // An edit like any other: one undo step and the laser follows.
-    EXPECT_EQ(doc->m_undo.m_nTop, undo + 1);
+    EXPECT_EQ(doc->m_undo.Count(), undo + 1);
     EXPECT_EQ(doc->updates, 1);
-    EXPECT_DOUBLE_EQ(doc->m_undo.m_entries[undo + 1].GetZ(1), 0.5);
+    EXPECT_DOUBLE_EQ(doc->m_undo.Newest().picture.Point(1).Z, 0.5);
 
     // Without an active point nothing changes.
     layer.SetAllActive(false);
     layer.SetZ(1, 0.5);
     run(kMapColorOntoDepth);
     EXPECT_DOUBLE_EQ(layer.GetZ(1), 0.5);
-    EXPECT_EQ(doc->m_undo.m_nTop, undo + 1);
+    EXPECT_EQ(doc->m_undo.Count(), undo + 1);
     EXPECT_EQ(doc->updates, 1);
 }
 
@@ -498,14 +498,14 @@ TEST_F(ViewCommandsTest, TempPictureGoesOutAndComesBackInactiveWithTheFlagsAppli
 
     layer.SetPointCount(1);
     Profile::writeInt("ScanningParameter", "Deepthue", 1);
-    const int undo = doc->m_undo.m_nTop;
+    const int undo = doc->m_undo.Count();
     halvern_trace_enable(true);
     ASSERT_TRUE(run(kGetPicFromTemp));
     ASSERT_EQ(layer.GetPointCount(), 5);
     EXPECT_NEAR(layer.GetX(5), 0.4, 1e-4);
     EXPECT_FALSE(layer.HasActive());
-    EXPECT_EQ(doc->m_undo.m_nTop, undo + 1); // the replaced picture can be had back
-    EXPECT_EQ(doc->m_undo.m_entries[undo + 1].GetPointCount(), 1);
+    EXPECT_EQ(doc->m_undo.Count(), undo + 1); // the replaced picture can be had back
+    EXPECT_EQ(doc->m_undo.Newest().picture.GetPointCount(), 1);
     EXPECT_EQ(doc->updates, 1);
     // Applied twice, each time on behalf of all four views.
     const auto flags = linesStartingWith(halvernTraceLines(), "displayflags");
@@ -524,7 +524,7 @@ TEST_F(ViewCommandsTest, TempPictureGoesOutAndComesBackInactiveWithTheFlagsAppli
     run(kGetPicFromTemp);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(layer.GetPointCount(), 5);
-    EXPECT_EQ(doc->m_undo.m_nTop, undo + 1);
+    EXPECT_EQ(doc->m_undo.Count(), undo + 1);
 
     // A data folder that cannot hold the exchange folder is reported too.
     Profile::writeString("Path_to_Data", "Path", data.file("Temp/Temp.pic/"));

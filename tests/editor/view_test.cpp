@@ -233,12 +233,12 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     doc->Layer(0).SetActive(1, true);
     doc->m_pTool = &doc->m_moveTool;
     view->setFocus();
-    const int top = doc->m_undo.m_nTop;
+    const int top = doc->m_undo.Count();
     QTest::keyClick(view.get(), Qt::Key_Up);
     EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
     QTest::keyClick(view.get(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_NEAR(doc->Layer(0).GetY(1), 0.399, 1e-12);
-    EXPECT_EQ(doc->m_undo.m_nTop, top + 2);
+    EXPECT_EQ(doc->m_undo.Count(), top + 2);
     // Every key reaching the view with the move tool updates the laser,
     // the modifier keys included; only arrows take undo copies.
     EXPECT_EQ(doc->updates, 4);
@@ -260,12 +260,12 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
          std::initializer_list<CTool*>{&doc->m_moveTool, &doc->m_rotateTool, &doc->m_scaleTool}) {
         doc->m_pTool = nudging;
         const C3DObject before = doc->Layer(0);
-        const int held = doc->m_undo.m_nTop;
+        const int held = doc->m_undo.Count();
         hold(Qt::Key_Right, 3);
         EXPECT_NE(doc->Layer(0).GetX(1), before.GetX(1));
-        EXPECT_EQ(doc->m_undo.m_nTop, held + 1);
+        EXPECT_EQ(doc->m_undo.Count(), held + 1);
         hold(Qt::Key_Right, 0); // a new press is a new step
-        EXPECT_EQ(doc->m_undo.m_nTop, held + 2);
+        EXPECT_EQ(doc->m_undo.Count(), held + 2);
         doc->Undo();
         doc->Undo();
         EXPECT_DOUBLE_EQ(doc->Layer(0).GetX(1), before.GetX(1));

@@ -67,24 +67,57 @@ const std::vector<std::array<int, 8>> kExtremes = {{0x8000, 0xFFFF, 0x0000, 0xC5
                                                    {0x0001, 0x7FFF, 0x8001, 0x3F, 0x00, 4, 5, 6},
                                                    {0xFFFE, 0x0000, 0x7FFF, 0x80, 0x7A, 7, 8, 9}};
 
-TEST_F(FilesTest, CatalogueHoldsTheWholeFrameMemory)
+TEST_F(FilesTest, CatalogueHoldsTheLibraryFrames)
 {
     putRaw(1, 0, kExtremes);
     putRaw(1, 32767, {kExtremes[1]});
+    putRaw(1, 65531, kExtremes);
+    putRaw(1, 65532, {kExtremes[2]}); // the program's own frames: never in a catalogue
     putRaw(1, 65535, kExtremes);
+    EXPECT_EQ(halvern_library_frame_count(1), 3);
     ASSERT_TRUE(savecat(1, file("show.cat").c_str()));
 
-    putRaw(2, 9, {kExtremes[0]}); // replaced by the load
+    putRaw(2, 9, {kExtremes[0]});     // replaced by the load
+    putRaw(2, 65533, {kExtremes[0]}); // kept by it
     ASSERT_TRUE(loadcat(2, file("show.cat").c_str()));
-    EXPECT_EQ(halvernState().tracks[1].frames.size(), 3u);
-    for (int f : {0, 32767, 65535})
+    EXPECT_EQ(halvernState().tracks[1].frames.size(), 4u);
+    for (int f : {0, 32767, 65531})
         EXPECT_EQ(rawFrame(2, f), rawFrame(1, f)) << f;
     EXPECT_EQ(displaygetpic(2, 9), 0);
+    EXPECT_EQ(displaygetpic(2, 65532), 0);
+    EXPECT_EQ(displaygetpic(2, 65535), 0);
+    EXPECT_EQ(displaygetpic(2, 65533), 1);
 
-    // An empty memory saves and loads as an empty catalogue.
+    // Clearing the library keeps the program's frames too.
+    clearpicmem(1);
+    EXPECT_EQ(halvern_library_frame_count(1), 0);
+    EXPECT_EQ(displaygetpic(1, 65532), 1);
+    EXPECT_EQ(displaygetpic(1, 65535), 3);
+
+    // An empty library saves and loads as an empty catalogue.
     ASSERT_TRUE(savecat(3, file("empty.cat").c_str()));
     ASSERT_TRUE(loadcat(2, file("empty.cat").c_str()));
-    EXPECT_TRUE(halvernState().tracks[1].frames.empty());
+    EXPECT_EQ(halvernState().tracks[1].frames.size(), 1u);
+}
+
+TEST_F(FilesTest, TheLibraryKnowsWhetherItChangedSinceItsCatalogue)
+{
+    EXPECT_FALSE(halvern_library_modified(1));
+    putRaw(1, 65532, kExtremes); // the program's frame is not the library
+    EXPECT_FALSE(halvern_library_modified(1));
+    putRaw(1, 3, kExtremes);
+    EXPECT_TRUE(halvern_library_modified(1));
+    EXPECT_FALSE(halvern_library_modified(2));
+    ASSERT_TRUE(savecat(1, file("a.cat").c_str()));
+    EXPECT_FALSE(halvern_library_modified(1));
+    ASSERT_TRUE(displayloadpic(1, "/nonexistent.pic", 4) == false);
+    EXPECT_FALSE(halvern_library_modified(1)); // a failed read changes nothing
+    clearpicmem(1);
+    EXPECT_TRUE(halvern_library_modified(1));
+    ASSERT_TRUE(loadcat(1, file("a.cat").c_str()));
+    EXPECT_FALSE(halvern_library_modified(1));
+    ASSERT_TRUE(displayimportilda(1, file("missing.ild").c_str(), 0) == false);
+    EXPECT_FALSE(halvern_library_modified(1));
 }
 
 TEST_F(FilesTest, DamagedCataloguesChangeNothing)

@@ -139,7 +139,9 @@ TEST_F(IldaEquivalence, ImportStoresExactlyWhatThePlainReadingGives)
         writeBytes(path, bytes);
         const ildaref::Result want = ildaref::parse(bytes.data(), bytes.size());
         // Some files start near the last frame number, so frames are dropped.
-        const int first = seed % 7 == 0 ? 65536 - std::max(1, int(want.frames.size()) / 2) : 0;
+        const int first = seed % 7 == 0 ? HALVERN_LAST_LIBRARY_FRAME + 1 -
+                                              std::max(1, int(want.frames.size()) / 2)
+                                        : 0;
 
         halvern_reset_for_tests();
         const int count = halvern_count_ilda_frames(path.c_str());
@@ -154,7 +156,7 @@ TEST_F(IldaEquivalence, ImportStoresExactlyWhatThePlainReadingGives)
             continue;
         }
         EXPECT_EQ(count, int(want.frames.size()));
-        const int fit = std::min(int(want.frames.size()), 65536 - first);
+        const int fit = std::min(int(want.frames.size()), HALVERN_LAST_LIBRARY_FRAME + 1 - first);
         ASSERT_EQ(stored, fit);
         EXPECT_EQ(r.framesStored, fit);
         EXPECT_EQ(r.framesDropped, int(want.frames.size()) - fit);

@@ -226,11 +226,15 @@ TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported)
     IldaFile f;
     for (int k = 0; k < 3; ++k)
         f.section(5, {{k, 0, 0, 1, 1, 1}});
-    EXPECT_EQ(import(f, 65534), 2);
+    // The library ends at 65531: the frames above are the program's own.
+    EXPECT_EQ(import(f, 65530), 2);
     EXPECT_EQ(report().framesDropped, 1);
     EXPECT_STREQ(halvern_last_error(),
-                 "1 frame beyond frame 65535 was not stored. 2 frames were imported.");
-    EXPECT_EQ(displaygetpic(1, 65535), 1);
+                 "1 frame beyond frame 65531 was not stored. 2 frames were imported.");
+    EXPECT_EQ(displaygetpic(1, 65531), 1);
+    EXPECT_EQ(displaygetpic(1, 65532), 0);
+    EXPECT_EQ(import(f, 65535), 0); // nothing fits, nothing is stored
+    EXPECT_EQ(displaygetpic(1, 65535), 0);
 }
 
 TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing)
@@ -305,8 +309,10 @@ TEST_F(IldaTest, TheWholeFrameRangeExports)
     putFrame(1, 65535, {{3, 4, 5, 0, false, 255, 0, 0}});
     ASSERT_TRUE(displayexportilda(1, file("all.ild").c_str(), 0, 65535));
     EXPECT_EQ(readBytes(file("all.ild")).size(), 65537u * 32 + 65536u * 10);
-    EXPECT_EQ(countdisplayimportilda(2, file("all.ild").c_str(), 0), 65536);
-    EXPECT_THAT(frameOf(2, 65535), ::testing::ElementsAre(Read{3, 4, 5, 0, 0, 1, 255, 0, 0}));
+    // An import fills the library, frames 0 to 65531, and no frame above it.
+    EXPECT_EQ(countdisplayimportilda(2, file("all.ild").c_str(), 0), 65532);
+    EXPECT_EQ(displaygetpic(2, 65535), 0);
+    EXPECT_EQ(countdisplayimportilda(2, file("all.ild").c_str(), 65531), 1);
 }
 
 } // namespace

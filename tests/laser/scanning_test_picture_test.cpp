@@ -38,10 +38,10 @@ TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfIts
     open();
     type("PreBlankOn", "3"); // the window's own value, not yet stored
     const auto calls = traced([&] { box("ShowTestpic")->click(); });
-    EXPECT_THAT(calls, ElementsAre("displayloadpic(1, " + quoted(path) + ", 32767)",
+    EXPECT_THAT(calls, ElementsAre("displayloadpic(1, " + quoted(path) + ", 65535)",
                                    "displayopt2dval(1, 5, 10, 5, 5)",
                                    "displaydynamicint(1, 0, 6, 0, 0, 9, 1500, 1000)",
-                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 32767)",
+                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 65535)",
                                    "displayvisualupdate(1)"));
     // The window keeps what the user typed; closing stores it.
     EXPECT_EQ(dlg->values().preBlankingOn, 3);
@@ -50,9 +50,9 @@ TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfIts
     // Unticked, the edited picture goes back on the output.
     const auto back = traced([&] { box("ShowTestpic")->click(); });
     ASSERT_GE(back.size(), 3u);
-    EXPECT_EQ(back[0], "displayframe(1, 0, 1)");
+    EXPECT_EQ(back[0], "displayframe(1, 0, 65532)");
     EXPECT_EQ(back[1], "displayvisualupdate(1)");
-    EXPECT_EQ(back[2], "displaysetpic(1, 1, 0)"); // the document's laser update
+    EXPECT_EQ(back[2], "displaysetpic(1, 65532, 0)"); // the document's laser update
     button("Close")->click();
     EXPECT_EQ(stored("PreBlankingON"), 3);
 }
@@ -64,10 +64,10 @@ TEST_F(ScanningTest, AnIldaFileBringsTheIldaPaletteAndNoBlanking)
     open();
     const int strips = stripRepaints;
     EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
-                ElementsAre("displayimportilda(1, " + quoted(path) + ", 32767)",
+                ElementsAre("displayimportilda(1, " + quoted(path) + ", 65535)",
                             "displaydynamicint(1, 0, 0, 0, 0, 0, 65535, 65535)",
                             "displayloadpal(1, 0, " + quoted(data.file("PAL/ILDA.pal")) + ")",
-                            "displayflags(1, 0, 0)", "displayframe(1, 0, 32767)",
+                            "displayflags(1, 0, 0)", "displayframe(1, 0, 65535)",
                             "displayvisualupdate(1)"));
     EXPECT_EQ(stripRepaints, strips + 1);
 }
@@ -80,12 +80,12 @@ TEST_F(ScanningTest, OtherFilesLoadNothingButTheSlotIsOutput)
     open();
     EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
                 Contains("displayloadpic(1, " + quoted(data.file("PIC/Testpictures/Testpic.pic")) +
-                         ", 32767)"));
+                         ", 65535)"));
     box("ShowTestpic")->click();
     for (const char* name : {"Ring.txt", "Ring", "pic", "dir.pic/Ring", "Ring.pic.bak"}) {
         Profile::writeString("Setting", "TestPicture", makeFile(data.file(name)));
         EXPECT_THAT(traced([&] { box("ShowTestpic")->click(); }),
-                    ElementsAre("displayframe(1, 0, 32767)", "displayvisualupdate(1)"))
+                    ElementsAre("displayframe(1, 0, 65535)", "displayvisualupdate(1)"))
             << name;
         box("ShowTestpic")->click();
     }
@@ -98,11 +98,11 @@ TEST_F(ScanningTest, AStoredShowTestPicOutputsTheTestPictureUntilTheWindowCloses
     addViews(1);
     const auto calls = traced([&] { open(); });
     ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2], "displayframe(1, 0, 32767)");
+    EXPECT_EQ(calls[calls.size() - 2], "displayframe(1, 0, 65535)");
     EXPECT_TRUE(box("ShowTestpic")->isChecked());
 
     const auto closing = traced([&] { button("Close")->click(); });
-    EXPECT_THAT(closing, Contains("displayframe(1, 0, 1)"));
+    EXPECT_THAT(closing, Contains("displayframe(1, 0, 65532)"));
     EXPECT_EQ(stored("ShowTestPic"), 1);
 }
 
@@ -126,10 +126,10 @@ TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture)
     const auto calls = traced([&] { button("Browse")->click(); });
     EXPECT_EQ(dialogs[1].folder, "/pictures");
     EXPECT_THAT(calls, ElementsAre("displayreset(1, 0)", "displayinittrack(0)",
-                                   "displayloadpic(1, " + quoted(chosen) + ", 32767)",
+                                   "displayloadpic(1, " + quoted(chosen) + ", 65535)",
                                    "displayopt2dval(1, 5, 10, 5, 5)",
                                    "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
-                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 32767)",
+                                   "displayflags(1, 0, 1536)", "displayframe(1, 0, 65535)",
                                    "displaypointrate(1, 25)", "displayworld(1, 0, 2)",
                                    "displayvisualupdate(1)"));
     EXPECT_EQ(Profile::getString("Setting", "TestPicture", ""), chosen);

@@ -14,9 +14,10 @@ namespace {
 // What the document's laser update sends with n views and an empty layer.
 std::vector<std::string> laserUpdate(int views)
 {
-    std::vector<std::string> calls{"displaysetpic(1, 1, 0)", "displayopt2dval(1, 8, 15, 15, 50)",
+    std::vector<std::string> calls{"displaysetpic(1, 65532, 0)",
+                                   "displayopt2dval(1, 8, 15, 15, 50)",
                                    "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
-                                   "displayframe(1, 0, 1)", "displayvisualupdate(1)"};
+                                   "displayframe(1, 0, 65532)", "displayvisualupdate(1)"};
     for (int i = 0; i < views; ++i) {
         calls.push_back("displayflags(1, 0, 1536)");
         calls.push_back("displayvisualupdate(1)");
@@ -320,7 +321,7 @@ TEST_F(ScanningTest, ClosingStoresSendsAndPutsTheEditedPictureBack)
     const auto calls = traced([&] { button("Close")->click(); });
     std::vector<std::string> expected{
         "displaydynamicint(1, 0, 5, 2, 2, 7, 2000, 1200)", "displayloadpal(1, 0, \"/pal/my.pal\")",
-        "displayinittrack(0)", "displayframe(1, 0, 1)", "displayvisualupdate(1)"};
+        "displayinittrack(0)", "displayframe(1, 0, 65532)", "displayvisualupdate(1)"};
     const auto update = laserUpdate(1);
     ASSERT_GT(calls.size(), expected.size() + update.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5), expected);

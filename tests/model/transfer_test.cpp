@@ -216,9 +216,11 @@ TEST_F(Transfer, AnimationsStopAtTheLastFrameNumber)
         return MessageAnswer::Ok;
     });
     CAnimation in;
-    in.ToEngine(1, 65533);
-    EXPECT_EQ(displaygetpic(1, 65533), 1);
-    EXPECT_EQ(displaygetpic(1, 65535), 3);
+    // The library ends at 65531; the program's own frames above it stay.
+    in.ToEngine(1, 65529);
+    EXPECT_EQ(displaygetpic(1, 65529), 1);
+    EXPECT_EQ(displaygetpic(1, 65531), 3);
+    EXPECT_EQ(displaygetpic(1, 65532), 0);
     for (int f = 0; f < 3; ++f)
         EXPECT_EQ(displaygetpic(1, std::uint16_t(f)), 9) << "frame " << f << " was overwritten";
     ASSERT_EQ(messages.size(), 1);

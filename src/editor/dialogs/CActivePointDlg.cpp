@@ -353,6 +353,9 @@ void CActivePointDlg::OnCoordinateArrow(int upDownId, int delta)
 
 void CActivePointDlg::OnDeletePoint()
 {
+    // An empty picture has no point to delete: nothing to record or mark.
+    if (picture().GetPointCount() == 0)
+        return;
     if (!UpdateData(true))
         return;
     m_pDoc->SaveUndo();

@@ -1,6 +1,6 @@
 // Point messages from other programs: any text is read without harm, and
 // each message of a stream that reads as a point becomes the last point of
-// frame 10 of track 1.
+// the program's point frame (65534) of track 1.
 
 #include "FuzzSupport.h"
 
@@ -21,7 +21,7 @@ VEXTOR_FUZZ_TARGET(point_message)
     for (const QByteArray& text : messages) {
         const std::optional<PointMessage> parsed = parsePointMessage(text);
         CMainFrame::OnCopyData(text);
-        const int count = displaygetpic(1, 10);
+        const int count = displaygetpic(1, 65534);
         if (!parsed) {
             FUZZ_CHECK(count == expected);
             continue;
