@@ -7,6 +7,7 @@
 #include "platform/widgets/BuddySpin.h"
 
 #include "engine/halvern.h"
+#include "model/EngineFrames.h"
 #include "model/Globals.h"
 #include "platform/Archive.h"
 #include "platform/Ddx.h"
@@ -112,12 +113,13 @@ CGlobalSettingDlg::CGlobalSettingDlg(int scanner, QWidget* parent)
     // user can correct them and store a sound file with OK.
     m_strLoadError = m_settings.LoadStored(scanner);
 
-    // The test picture goes into picture 1 of the scanner's track, the
-    // picture the editor's laser update fills, so the output shows it while
-    // the settings are adjusted.
+    // The test picture goes into the scanner's edit frame, the picture the
+    // editor's laser update fills, so the output shows it while the settings
+    // are adjusted; the library's frames stay as they are.
     const QString testPicture = scanning::defaultTestPicture();
     if (!g_strDataPath.isEmpty() && QFileInfo(testPicture).isFile()) {
-        displayloadpic(scanner, QFile::encodeName(testPicture).constData(), 1);
+        displayloadpic(scanner, QFile::encodeName(testPicture).constData(),
+                       engineframes::kEditFrame);
         m_bTestPictureLoaded = true;
     }
     m_opened = m_settings;

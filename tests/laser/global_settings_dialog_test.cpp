@@ -136,7 +136,7 @@ TEST_F(GlobalSettingDialog, OpeningSendsTheSettingsAndShowsTheScanner)
     });
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(atOpen.size(), 34u);
-    EXPECT_EQ(atOpen[0], "displayloadpic(3, \"" + testPicture.toStdString() + "\", 1)");
+    EXPECT_EQ(atOpen[0], "displayloadpic(3, \"" + testPicture.toStdString() + "\", 65532)");
     EXPECT_EQ(atOpen[1], "displayscannermapping(3, 8)");
     EXPECT_EQ(atOpen[33], "displayupdate(3)");
     EXPECT_FALSE(QFileInfo::exists(GlobalSettingPath(3)));
