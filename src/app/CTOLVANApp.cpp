@@ -32,7 +32,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,6 +53,23 @@ void makeDataFolders(const QString& dataPath)
 {
     for (const char* name : kDataFolders)
         QDir().mkpath(dataPath + QLatin1String(name));
+}
+
+// The laser font that comes with the program goes into a data folder whose
+// laser-font folder holds no glyph yet, so that the text tool works from the
+// first start. Later starts only look whether a glyph is there; a file of
+// the user's is never replaced.
+void provideLaserFont(const QString& dataPath)
+{
+    const QString target = dataPath + QLatin1String(kLaserFontFolder);
+    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
+    if (QDirIterator(target, glyphs, QDir::Files).hasNext())
+        return;
+    const QString source = programFile(QLatin1String(kLaserFontFolder));
+    if (source.isEmpty() || !QDir().mkpath(target))
+        return;
+    for (const QFileInfo& glyph : QDir(source).entryInfoList(glyphs, QDir::Files))
+        QFile::copy(glyph.filePath(), target + QLatin1Char('/') + glyph.fileName());
 }
 
 const QString kRecentSection = QStringLiteral("Recent File List");
@@ -168,6 +187,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         Profile::setWritesKeptInMemory(true);
     if (!g_bAutomationMode) {
         makeDataFolders(m_strDataPath);
+        provideLaserFont(m_strDataPath);
         prerenderToolBarPictures();
     }
 

@@ -25,9 +25,7 @@ const QString kSection = QStringLiteral("Text");
 const QString kSizeKey = QStringLiteral("Size");
 const QString kFamilyKey = QStringLiteral("TTFFont");
 const QString kLaserFontKey = QStringLiteral("LaserFont");
-// The laser fonts' folder below the data folder, in its "Font" folder as the
-// data folder is made (file names are case-sensitive).
-const QString kFontFolder = QStringLiteral("Font/mir.outl");
+const QString kFontFolder = QLatin1String(kLaserFontFolder);
 
 QString dataFolder()
 {
