@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -65,12 +64,12 @@ void makeDataFolders(const QString& dataPath)
 void provideLaserFont(const QString& dataPath)
 {
     const QString target = dataPath + QLatin1String(kLaserFontFolder);
-    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
-    if (QDirIterator(target, glyphs, QDir::Files).hasNext())
+    if (hasLaserFontGlyphs(target))
         return;
     const QString source = programFile(QLatin1String(kLaserFontFolder));
     if (source.isEmpty() || !QDir().mkpath(target))
         return;
+    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
     // The standard library's copy: QFile::copy goes through a temporary file
     // for every glyph and takes about a hundred times as long.
     namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -89,4 +90,10 @@ QString programFile(const QString& relative)
 void setProgramFilesFolder(const QString& folder)
 {
     g_programFilesFolder = folder;
+}
+
+bool hasLaserFontGlyphs(const QString& folder)
+{
+    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
+    return !folder.isEmpty() && QDirIterator(folder, glyphs, QDir::Files).hasNext();
 }

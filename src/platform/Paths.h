@@ -27,6 +27,8 @@ QString GetPathFileTitle(const QString& path);
 // The laser font's folder below the data folder and among the program's own
 // files (file names are case-sensitive).
 inline constexpr char kLaserFontFolder[] = "Font/mir.outl";
+// Whether folder holds a glyph picture of a laser font (a ".pic" file).
+bool hasLaserFontGlyphs(const QString& folder);
 
 // A file or folder that comes with the program (the tips, the laser font),
 // given relative to the program's files: beside the program, where the build

@@ -418,9 +418,10 @@ TEST_F(TextToolTest, TheCheckBoxSwitchesThePreviewAndTheTrueTypeControls)
         [](CTextDlg& dlg) {
             type(dlg, CTextDlg::IDC_SPACING, "0.7");
             dlg.ttfCheck()->setChecked(false);
-            EXPECT_FALSE(dlg.preview()->isVisibleTo(&dlg));
-            EXPECT_TRUE(dlg.previewNote()->isVisibleTo(&dlg));
-            EXPECT_EQ(dlg.previewNote()->text(), "Preview only for TTF-Fonts");
+            // The preview shows the laser font then; its old note stays hidden.
+            EXPECT_TRUE(dlg.preview()->isVisibleTo(&dlg));
+            EXPECT_TRUE(dlg.preview()->IsShowingLaserFont());
+            EXPECT_FALSE(dlg.previewNote()->isVisibleTo(&dlg));
             for (QWidget* w :
                  {static_cast<QWidget*>(dlg.familyList()), static_cast<QWidget*>(dlg.styleList()),
                   static_cast<QWidget*>(dlg.sizeSlider()),
@@ -528,6 +529,7 @@ TEST_F(TextToolTest, LaserFontGlyphsAreSetSideBySideInTheDrawingColour)
     answer([](CTextDlg& dlg) {
         useLaserFont(dlg, QStringLiteral("AB A\u20AC"));
         type(dlg, CTextDlg::IDC_SIZEX, "2");
+        halvernTraceLines(); // the preview's calls
     });
     click({40, 100});
     // Pixels: A at 40, B at 81, a space of 27, A at 118, the euro at 159.

@@ -8,9 +8,12 @@
 // only blanks) leaves it black and empty.
 
 #include "editor/dialogs/TextOutline.h"
+#include "editor/tools/CTextTool.h"
 
 #include <QFrame>
 #include <QPen>
+
+class QPainter;
 
 #include <vector>
 
@@ -25,16 +28,24 @@ public:
     // flatness: in hundredths of a pixel.
     void SetText(const QString& text, const QString& family, int style, int emSize, int flatness);
 
+    // Shows text in the laser font of folder, with the letter spacing.
+    void SetLaserText(const QString& text, const QString& folder, double spacing);
+
     // The kept outline: raw path coordinates and types.
     const std::vector<OutlinePoint>& Outline() const { return m_outline; }
     // Whether the current text's outline is the kept one (and is drawn).
     bool IsShowingText() const { return m_bShowing; }
+    // Whether the laser-font text is shown instead of a TrueType outline.
+    bool IsShowingLaserFont() const { return m_bLaser; }
+    // The note shown with a laser-font text, empty when every glyph was found.
+    const QString& LaserNote() const { return m_strNote; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
+    void paintLaserText(QPainter& dc);
 
     QPen m_penJump;    // grey, 1.0: to the start of the next figure
     QPen m_penOutline; // white, 1.5: along a figure
@@ -47,4 +58,7 @@ private:
     int m_nStyle = StyleRegular;
     int m_nEmSize = 0;
     int m_nFlatness = 100;
+    bool m_bLaser = false;
+    std::vector<LaserTextPoint> m_laser; // in pixels from the pen's start
+    QString m_strNote;
 };
