@@ -13,9 +13,9 @@
 #include <QFrame>
 #include <QPen>
 
-class QPainter;
-
 #include <vector>
+
+class QPainter;
 
 class CImageStatic : public QFrame {
 public:

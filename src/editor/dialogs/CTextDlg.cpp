@@ -88,8 +88,8 @@ CTextDlg::CTextDlg(CTextTool* tool, QWidget* parent)
     grid->addWidget(m_flatnessValue, 4, 2);
     body()->addWidget(trueType, 2, 0);
 
-    // The preview; its note is no longer needed, as the preview draws laser
-    // fonts too and says itself when a folder holds none.
+    // The preview. Its note for laser fonts stays hidden: the preview draws
+    // them too and says itself when a folder holds none.
     m_preview = new CImageStatic(this);
     m_preview->setObjectName(QStringLiteral("preview%1").arg(IDC_PREVIEW));
     m_preview->setFixedSize(dialogUnitsToPixels(this, QSize(324, 150)));
