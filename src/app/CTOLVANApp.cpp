@@ -36,6 +36,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <filesystem>
+#include <system_error>
+
 CTOLVANApp* theApp = nullptr;
 
 namespace {
@@ -51,6 +54,30 @@ void makeDataFolders(const QString& dataPath)
 {
     for (const char* name : kDataFolders)
         QDir().mkpath(dataPath + QLatin1String(name));
+}
+
+// The laser font that comes with the program goes into a data folder whose
+// laser-font folder holds no glyph yet, so that the text tool works from the
+// first start. Later starts only look whether a glyph is there; a file of
+// the user's is never replaced.
+void provideLaserFont(const QString& dataPath)
+{
+    const QString target = dataPath + QLatin1String(kLaserFontFolder);
+    if (hasLaserFontGlyphs(target))
+        return;
+    const QString source = programFile(QLatin1String(kLaserFontFolder));
+    if (source.isEmpty() || !QDir().mkpath(target))
+        return;
+    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
+    // The standard library's copy: QFile::copy goes through a temporary file
+    // for every glyph and takes about a hundred times as long.
+    namespace fs = std::filesystem;
+    const fs::path to(QFile::encodeName(target).toStdString());
+    for (const QFileInfo& glyph : QDir(source).entryInfoList(glyphs, QDir::Files)) {
+        const fs::path from(QFile::encodeName(glyph.filePath()).toStdString());
+        std::error_code error; // a glyph that cannot be copied is left out
+        fs::copy_file(from, to / from.filename(), fs::copy_options::skip_existing, error);
+    }
 }
 
 const QString kRecentSection = QStringLiteral("Recent File List");
@@ -168,6 +195,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         Profile::setWritesKeptInMemory(true);
     if (!g_bAutomationMode) {
         makeDataFolders(m_strDataPath);
+        provideLaserFont(m_strDataPath);
         prerenderToolBarPictures();
     }
 

@@ -1,6 +1,8 @@
 #include "app/CTipDlg.h"
 
+#include "app/CTOLVANApp.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
@@ -114,8 +116,8 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
     m_bStartup = Profile::getInt(kSection, "StartUp", 0) == 0;
     qint64 pos = Profile::getInt(kSection, "FilePos", 0);
 
-    m_file.setFileName(QStringLiteral("tips.txt"));
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    m_file.setFileName(TipsFile());
+    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::ReadOnly)) {
         m_strTip = u(kNoFile);
     } else {
         m_bOpen = true;
@@ -161,6 +163,17 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
     row->addWidget(m_next);
     row->addWidget(close);
     layout->addLayout(row);
+}
+
+QString CTipDlg::TipsFile()
+{
+    // The user's own tips in the data folder come before those that come
+    // with the program.
+    const QString name = QStringLiteral("tips.txt");
+    const QString own = CTOLVANApp::GetDataPath() + name;
+    if (QFileInfo::exists(own))
+        return own;
+    return programFile(name);
 }
 
 CTipDlg::~CTipDlg()

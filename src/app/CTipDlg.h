@@ -1,7 +1,8 @@
 #pragma once
 // The tip of the day: one tip at a time from the text file "tips.txt" in the
-// current folder, remembering between runs where it stopped. Its texts are
-// German, as the program's tips are.
+// data folder, or else the one that comes with the program, remembering
+// between runs where it stopped. Its texts are German, as the program's tips
+// are.
 
 #include <QDialog>
 #include <QFile>
@@ -22,6 +23,9 @@ public:
 
     bool m_bStartup = true;
     QString m_strTip;
+
+    // The tips file the dialog reads; empty when there is none.
+    static QString TipsFile();
 
     QPushButton* NextButton() const { return m_next; }
     QCheckBox* StartupBox() const { return m_startup; }

@@ -1,7 +1,16 @@
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+QString g_programFilesFolder;
+
+} // namespace
 
 QString desktopFolder()
 {
@@ -59,4 +68,32 @@ QString GetPathFileTitle(const QString& path)
     if (dot >= 0)
         name.truncate(dot);
     return name;
+}
+
+QString programFile(const QString& relative)
+{
+    QStringList folders;
+    if (!g_programFilesFolder.isEmpty()) {
+        folders << g_programFilesFolder;
+    } else {
+        const QString program = QCoreApplication::applicationDirPath();
+        folders << program << program + QStringLiteral("/../share/vextor");
+    }
+    for (const QString& folder : folders) {
+        const QString path = joinPath(folder, relative);
+        if (QFileInfo::exists(path))
+            return QDir::cleanPath(path);
+    }
+    return {};
+}
+
+void setProgramFilesFolder(const QString& folder)
+{
+    g_programFilesFolder = folder;
+}
+
+bool hasLaserFontGlyphs(const QString& folder)
+{
+    const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
+    return !folder.isEmpty() && QDirIterator(folder, glyphs, QDir::Files).hasNext();
 }

@@ -23,3 +23,18 @@ QString startFolderOr(const QString& stored, const QString& fallback);
 QString GetPathDirectory(const QString& path);
 // File name without folder and extension.
 QString GetPathFileTitle(const QString& path);
+
+// The laser font's folder below the data folder and among the program's own
+// files (file names are case-sensitive).
+inline constexpr char kLaserFontFolder[] = "Font/mir.outl";
+// Whether folder holds a glyph picture of a laser font (a ".pic" file).
+bool hasLaserFontGlyphs(const QString& folder);
+
+// A file or folder that comes with the program (the tips, the laser font),
+// given relative to the program's files: beside the program, where the build
+// puts them, else in share/vextor/ of its installation (bin/../share/vextor).
+// Empty when neither holds it.
+QString programFile(const QString& relative);
+// Looks for the program's files in this folder only (tests); an empty folder
+// restores the default.
+void setProgramFilesFolder(const QString& folder);

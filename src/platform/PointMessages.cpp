@@ -23,13 +23,16 @@ unsigned field(const QByteArray& text, int pos, int width)
 
 using ReceiveFunction = bool (*)(QObject*, void (*)(const QByteArray&), QString*);
 
-// Next to the program first, then where the build put it.
+// Next to the program first, then among an installation's libraries, then
+// where the build put it.
 QStringList libraryCandidates()
 {
     QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QDir(QCoreApplication::applicationDirPath())
-                     .filePath(QStringLiteral(VEXTOR_POINTS_LIBRARY_NAME));
+    if (QCoreApplication::instance()) {
+        const QDir program(QCoreApplication::applicationDirPath());
+        paths << program.filePath(QStringLiteral(VEXTOR_POINTS_LIBRARY_NAME))
+              << program.filePath(QStringLiteral("../lib/vextor/" VEXTOR_POINTS_LIBRARY_NAME));
+    }
     paths << QStringLiteral(VEXTOR_POINTS_LIBRARY);
     return paths;
 }

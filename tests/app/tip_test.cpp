@@ -1,37 +1,39 @@
 #include "AppTestSupport.h"
 
 #include "app/CTipDlg.h"
+#include "platform/Paths.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The tips file lives in the current folder: each test works in its data folder.
+// The tips file of the data folder, or else the program's own, which each
+// test keeps in a folder of its own.
 class Tips : public AppTest {
 protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        old = QDir::currentPath();
-        QDir::setCurrent(data.path());
+        setProgramFilesFolder(programFiles.path());
     }
     void TearDown() override
     {
-        QDir::setCurrent(old);
+        setProgramFilesFolder({});
         AppTest::TearDown();
     }
-    void writeTips(const QByteArray& text)
+    void writeTips(const QByteArray& text, const QString& folder = {})
     {
-        QFile f(data.file("tips.txt"));
+        QFile f(folder.isEmpty() ? data.file("tips.txt") : folder + "/tips.txt");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    QString old;
+    QTemporaryDir programFiles;
 };
 
 } // namespace
@@ -126,4 +128,38 @@ TEST_F(Tips, HeadingAndBulbShowAboveTheTip)
         }
     EXPECT_GT(yellow, 200);
     EXPECT_GT(letters, 30);
+}
+
+TEST_F(Tips, TheDataFoldersTipsComeBeforeThoseOfTheProgram)
+{
+    writeTips("A tip of the program\n", programFiles.path());
+    {
+        CTipDlg dlg;
+        EXPECT_EQ(dlg.m_strTip, "A tip of the program\n");
+        EXPECT_TRUE(dlg.NextButton()->isEnabled());
+    }
+    writeTips("My own tip\n");
+    CTipDlg dlg;
+    EXPECT_EQ(dlg.m_strTip, "My own tip\n");
+}
+
+TEST_F(Tips, TheProgramComesWithTwentyToThirtyShortTips)
+{
+    setProgramFilesFolder(QStringLiteral(VEXTOR_PROGRAM_FILES_DIR));
+    CTipDlg dlg;
+    QStringList tips{dlg.TipLabel()->text()};
+    for (;;) {
+        QTest::mouseClick(dlg.NextButton(), Qt::LeftButton);
+        if (dlg.TipLabel()->text() == tips.first())
+            break;
+        tips << dlg.TipLabel()->text();
+        ASSERT_LE(tips.size(), 30);
+    }
+    EXPECT_GE(tips.size(), 20);
+    for (const QString& tip : tips) {
+        EXPECT_LT(tip.size(), 300) << tip.toStdString();
+        EXPECT_TRUE(tip.endsWith("\n"));
+        // In the 8-bit set the dialog reads: UTF-8 would show as "Ã¤" for "ä".
+        EXPECT_FALSE(tip.contains(QChar(0xC3))) << tip.toStdString();
+    }
 }

@@ -19,6 +19,7 @@
 #include <QSlider>
 
 #include <cmath>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -433,9 +434,10 @@ TEST_F(TextToolTest, TheCheckBoxSwitchesThePreviewAndTheTrueTypeControls)
         [](CTextDlg& dlg) {
             type(dlg, CTextDlg::IDC_SPACING, "0.7");
             dlg.ttfCheck()->setChecked(false);
-            EXPECT_FALSE(dlg.preview()->isVisibleTo(&dlg));
-            EXPECT_TRUE(dlg.previewNote()->isVisibleTo(&dlg));
-            EXPECT_EQ(dlg.previewNote()->text(), "Preview only for TTF-Fonts");
+            // The preview shows the laser font then; its old note stays hidden.
+            EXPECT_TRUE(dlg.preview()->isVisibleTo(&dlg));
+            EXPECT_TRUE(dlg.preview()->IsShowingLaserFont());
+            EXPECT_FALSE(dlg.previewNote()->isVisibleTo(&dlg));
             for (QWidget* w :
                  {static_cast<QWidget*>(dlg.familyList()), static_cast<QWidget*>(dlg.styleList()),
                   static_cast<QWidget*>(dlg.sizeSlider()),
@@ -543,6 +545,7 @@ TEST_F(TextToolTest, LaserFontGlyphsAreSetSideBySideInTheDrawingColour)
     answer([](CTextDlg& dlg) {
         useLaserFont(dlg, QStringLiteral("AB A\u20AC"));
         type(dlg, CTextDlg::IDC_SIZEX, "2");
+        halvernTraceLines(); // the preview's calls
     });
     click({40, 100});
     // Pixels: A at 40, B at 81, a space of 27, A at 118, the euro at 159.
@@ -659,6 +662,74 @@ TEST_F(TextToolTest, AnUnreadableGlyphEndsTheTextWithAFileError)
         EXPECT_DOUBLE_EQ(layer().GetX(1), 0.9);
         EXPECT_TRUE(layer().IsActive(1));
     }
+}
+
+// The laser font that comes with the program, as the first start puts it
+// into the data folder: "Hello 123" is set letter by letter on one baseline.
+TEST_F(TextToolTest, TheProgramsLaserFontWritesHello123)
+{
+    Profile::writeString("Text", "LaserFont", QStringLiteral(VEXTOR_LASER_FONT_DIR "/"));
+    answer([](CTextDlg& dlg) { useLaserFont(dlg, "Hello 123"); });
+    click({40, 100});
+    const QString text = "Hello123";
+    std::vector<int> counts;
+    int strokes = 0;
+    auto glyph = std::make_unique<C3DObject>();
+    for (const QChar c : text) {
+        glyph->LoadFile(QString::asprintf(VEXTOR_LASER_FONT_DIR "/%03d.pic", c.unicode()));
+        counts.push_back(glyph->GetPointCount());
+        for (int i = 1; i <= glyph->GetPointCount(); ++i)
+            strokes += glyph->IsBlank(i);
+    }
+    const int total = std::accumulate(counts.begin(), counts.end(), 0);
+    ASSERT_EQ(layer().GetPointCount(), total);
+    int blanked = 0;
+    for (int i = 1; i <= total; ++i)
+        blanked += layer().IsBlank(i);
+    EXPECT_EQ(blanked, strokes); // every stroke starts with a dark move
+
+    // "H": two uprights 21/64 high and the bar, its top 4/64 below the click
+    // (the view takes whole pixels).
+    const double u = 100.0 / 64; // pixels per font unit
+    const struct {
+        double x, y;
+        bool blank;
+    } h[] = {{40, 100 + 4 * u, true},          {40, 100 + 25 * u, false},
+             {40 + 14 * u, 100 + 4 * u, true}, {40 + 14 * u, 100 + 25 * u, false},
+             {40, 100 + 14 * u, true},         {40 + 14 * u, 100 + 14 * u, false}};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(layer().GetX(1 + k), scaled(std::trunc(h[k].x) / 400), 1e-9);
+        EXPECT_NEAR(layer().GetY(1 + k), scaled(std::trunc(h[k].y) / 400), 1e-9);
+        EXPECT_EQ(layer().IsBlank(1 + k), h[k].blank);
+    }
+
+    // Letter by letter from left to right, each standing on the baseline of
+    // "H"; the space leaves a wider gap than the letters do.
+    const double baseline = scaled(std::trunc(100 + 25 * u) / 400);
+    double lastRight = -1, widestGap = 0, gapBeforeOne = 0;
+    int first = 1;
+    for (std::size_t g = 0; g < counts.size(); ++g) {
+        SCOPED_TRACE(g);
+        double left = 2, right = -1, bottom = -1;
+        for (int i = first; i < first + counts[g]; ++i) {
+            left = std::min(left, layer().GetX(i));
+            right = std::max(right, layer().GetX(i));
+            bottom = std::max(bottom, layer().GetY(i));
+        }
+        EXPECT_NEAR(bottom, baseline, 1e-9);
+        if (g > 0) {
+            EXPECT_GT(left, lastRight);
+            const double gap = left - lastRight;
+            if (text[int(g)] == '1')
+                gapBeforeOne = gap;
+            else
+                widestGap = std::max(widestGap, gap);
+        }
+        lastRight = right;
+        first += counts[g];
+    }
+    EXPECT_GT(gapBeforeOne, 3 * widestGap);
 }
 
 TEST_F(TextToolTest, TheToolRemembersTextFontAndKindAcrossRuns)

@@ -14,7 +14,7 @@ public:
     ChildEnvironment()
     {
         const QString config = m_dir.path() + "/config";
-        const QString data = m_dir.path() + "/data/";
+        const QString data = dataFolder();
         QDir().mkpath(config + "/Zantrel");
         QDir().mkpath(data);
         QDir().mkpath(runtimeFolder());
@@ -30,6 +30,8 @@ public:
     const QProcessEnvironment& env() const { return m_env; }
     QProcessEnvironment& env() { return m_env; }
     QString runtimeFolder() const { return m_dir.path() + "/runtime"; }
+    // The data folder set in the settings, with a trailing "/".
+    QString dataFolder() const { return m_dir.path() + "/data/"; }
 
 private:
     QTemporaryDir m_dir;

@@ -1,7 +1,11 @@
 #include "editor/dialogs/CImageStatic.h"
 
+#include "platform/Paths.h"
+
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 CImageStatic::CImageStatic(QWidget* parent)
     : QFrame(parent), m_penJump(QColor(128, 128, 128), 1.0), m_penOutline(Qt::white, 1.5),
@@ -20,6 +24,7 @@ void CImageStatic::SetText(const QString& text, const QString& family, int style
     m_nStyle = style;
     m_nEmSize = emSize;
     m_nFlatness = flatness;
+    m_bLaser = false;
     rebuild();
     update();
 }
@@ -65,11 +70,31 @@ int CImageStatic::fittingLength(const QString& family, int style) const
     return fits;
 }
 
+void CImageStatic::SetLaserText(const QString& text, const QString& folder, double spacing)
+{
+    m_bLaser = true;
+    // Laid out by the text tool itself, at the size it sets laser text.
+    LaserTextLayout layout = CTextTool::LayOutLaserFont(text, folder, spacing, 1.0, 1.0, 0, 0);
+    m_laser = std::move(layout.points);
+    if (!hasLaserFontGlyphs(folder))
+        m_strNote = QStringLiteral("No laser font in this folder");
+    else if (!layout.error.isEmpty())
+        m_strNote =
+            QStringLiteral("No glyph for \"%1\"").arg(QString::fromUcs4(&layout.failedChar, 1));
+    else
+        m_strNote.clear();
+    update();
+}
+
 void CImageStatic::paintEvent(QPaintEvent*)
 {
     QPainter dc(this);
     dc.fillRect(rect(), Qt::black);
     dc.setRenderHint(QPainter::Antialiasing);
+    if (m_bLaser) {
+        paintLaserText(dc);
+        return;
+    }
     if (m_bTooLong) {
         dc.setPen(Qt::white);
         dc.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
@@ -105,5 +130,41 @@ void CImageStatic::paintEvent(QPaintEvent*)
         } else {
             pen = p;
         }
+    }
+}
+
+void CImageStatic::paintLaserText(QPainter& dc)
+{
+    const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
+    if (!m_laser.empty()) {
+        double minX = m_laser.front().x, maxX = minX, minY = m_laser.front().y, maxY = minY;
+        for (const LaserTextPoint& q : m_laser) {
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+        }
+        // At the tool's pixel size, smaller only where the text would not fit.
+        double scale = 1;
+        if (maxX - minX > area.width())
+            scale = area.width() / (maxX - minX);
+        if (maxY - minY > area.height())
+            scale = std::min(scale, area.height() / (maxY - minY));
+        const QPointF middle((minX + maxX) / 2, (minY + maxY) / 2);
+        QPointF pen;
+        for (std::size_t i = 0; i < m_laser.size(); ++i) {
+            const QPointF p =
+                area.center() + (QPointF(m_laser[i].x, m_laser[i].y) - middle) * scale;
+            dc.setPen(m_penPoint);
+            dc.drawRect(QRectF(p.x() - 3, p.y() - 3, 6, 6));
+            if (i > 0) {
+                dc.setPen(m_laser[i].blank ? m_penJump : m_penOutline);
+                dc.drawLine(pen, p);
+            }
+            pen = p;
+        }
+    }
+    if (!m_strNote.isEmpty()) {
+        dc.setPen(m_penJump.color().lighter(150));
+        const Qt::Alignment where = m_laser.empty() ? Qt::AlignVCenter : Qt::AlignBottom;
+        dc.drawText(QRectF(rect()).adjusted(4, 4, -4, -4), Qt::AlignHCenter | where, m_strNote);
     }
 }

@@ -8,11 +8,14 @@
 // without any point (empty, or only blanks) leaves it black and empty.
 
 #include "editor/dialogs/TextOutline.h"
+#include "editor/tools/CTextTool.h"
 
 #include <QFrame>
 #include <QPen>
 
 #include <vector>
+
+class QPainter;
 
 class CImageStatic : public QFrame {
 public:
@@ -25,6 +28,9 @@ public:
     // flatness: in hundredths of a pixel.
     void SetText(const QString& text, const QString& family, int style, int emSize, int flatness);
 
+    // Shows text in the laser font of folder, with the letter spacing.
+    void SetLaserText(const QString& text, const QString& folder, double spacing);
+
     // The kept outline: raw path coordinates and types.
     const std::vector<OutlinePoint>& Outline() const { return m_outline; }
     // Whether the current text's outline is the kept one (and is drawn).
@@ -34,6 +40,10 @@ public:
     bool IsTooLong() const { return m_bTooLong; }
     int FittingLength() const { return m_nFitting; }
     const QString& Text() const { return m_strText; }
+    // Whether the laser-font text is shown instead of a TrueType outline.
+    bool IsShowingLaserFont() const { return m_bLaser; }
+    // The note shown with a laser-font text, empty when every glyph was found.
+    const QString& LaserNote() const { return m_strNote; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +53,7 @@ private:
     // The longest start of the text whose outline fits (the text itself is
     // known not to).
     int fittingLength(const QString& family, int style) const;
+    void paintLaserText(QPainter& dc);
 
     QPen m_penJump;    // grey, 1.0: to the start of the next figure
     QPen m_penOutline; // white, 1.5: along a figure
@@ -57,4 +68,7 @@ private:
     int m_nStyle = StyleRegular;
     int m_nEmSize = 0;
     int m_nFlatness = 100;
+    bool m_bLaser = false;
+    std::vector<LaserTextPoint> m_laser; // in pixels from the pen's start
+    QString m_strNote;
 };

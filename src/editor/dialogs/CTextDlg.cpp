@@ -26,9 +26,7 @@ const QString kSection = QStringLiteral("Text");
 const QString kSizeKey = QStringLiteral("Size");
 const QString kFamilyKey = QStringLiteral("TTFFont");
 const QString kLaserFontKey = QStringLiteral("LaserFont");
-// The laser fonts' folder below the data folder, in its "Font" folder as the
-// data folder is made (file names are case-sensitive).
-const QString kFontFolder = QStringLiteral("Font/mir.outl");
+const QString kFontFolder = QLatin1String(kLaserFontFolder);
 
 QString dataFolder()
 {
@@ -91,18 +89,26 @@ CTextDlg::CTextDlg(CTextTool* tool, QWidget* parent)
     grid->addWidget(m_flatnessValue, 4, 2);
     body()->addWidget(trueType, 2, 0);
 
-    // The preview, or the note in its place while TrueType is off.
+    // The preview. Its note for laser fonts stays hidden: the preview draws
+    // them too and says itself when a folder holds none.
     m_preview = new CImageStatic(this);
     m_preview->setObjectName(QStringLiteral("preview%1").arg(IDC_PREVIEW));
     m_preview->setFixedSize(dialogUnitsToPixels(this, QSize(324, 150)));
     m_previewNote = makeLabel(this, IDC_PREVIEW_NOTE, QStringLiteral("Preview only for TTF-Fonts"));
     m_previewNote->setAlignment(Qt::AlignCenter);
+    m_previewNote->hide();
     auto* previewArea = new QGridLayout;
     previewArea->addWidget(m_previewNote, 0, 0);
     previewArea->addWidget(m_preview, 0, 0);
     body()->addLayout(previewArea, 2, 1, 1, 3);
 
     connect(text, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
+    // The laser font and its spacing change only a laser-font preview.
+    for (const int id : {IDC_FONT, IDC_SPACING})
+        connect(edit(id), &QLineEdit::textChanged, this, [this] {
+            if (!m_ttf->isChecked())
+                UpdatePreview();
+        });
     connect(m_family, &QListWidget::currentRowChanged, this, [this] { OnSelchangeFamily(); });
     connect(m_style, &QListWidget::currentRowChanged, this, [this] { UpdatePreview(); });
     connect(m_size, &QSlider::valueChanged, this, [this] { OnHScroll(m_size); });
@@ -170,8 +176,15 @@ void CTextDlg::OnInitDialog()
 
 void CTextDlg::UpdatePreview()
 {
-    if (!m_ttf->isChecked())
+    if (!m_ttf->isChecked()) {
+        // As typed, like the TrueType text; a spacing that is no number yet
+        // counts as none, one outside its range as the nearest end.
+        double spacing = 0;
+        Ddx dx(Ddx::Take);
+        dx.numberClamped(edit(IDC_SPACING), spacing, 0.0, 1.0);
+        m_preview->SetLaserText(edit(IDC_TEXT)->text(), edit(IDC_FONT)->text(), spacing);
         return;
+    }
     const QListWidgetItem* family = m_family->currentItem();
     const QListWidgetItem* style = m_style->currentItem();
     m_preview->SetText(edit(IDC_TEXT)->text(), family ? family->text() : QString(),
@@ -222,8 +235,6 @@ void CTextDlg::ShowTrueTypeState()
     for (QWidget* w : {static_cast<QWidget*>(m_size), static_cast<QWidget*>(m_flatness),
                        static_cast<QWidget*>(m_family), static_cast<QWidget*>(m_style)})
         w->setEnabled(on);
-    m_preview->setVisible(on);
-    m_previewNote->setVisible(!on);
 }
 
 void CTextDlg::OnBrowseLaserFont()

@@ -46,8 +46,9 @@ public:
     // "Font/mir.outl/".
     static QString DefaultLaserFont();
 
-    // Repaints the preview with the text as typed and the chosen family,
-    // style, size and flattening; nothing while TrueType is off.
+    // Repaints the preview with the text as typed: with TrueType in the
+    // chosen family, style, size and flattening, otherwise in the laser font
+    // of the Font field with the letter space.
     void UpdatePreview();
 
     CTextTool* m_pTool;
@@ -82,8 +83,7 @@ private:
     void OnHScroll(QSlider* slider);
     void OnUseTTF();
     void OnBrowseLaserFont();
-    // Enables the TrueType controls and shows the preview or its note as the
-    // check box says.
+    // Enables the TrueType controls as the check box says.
     void ShowTrueTypeState();
 
     QCheckBox* m_ttf;

@@ -195,22 +195,44 @@ void CTextTool::PlaceOutline(C3DObject& layer, int projection, const C3DPoint& c
 
 QString CTextTool::PlaceLaserFont(C3DObject& layer, CTOLVANView* pView, QPoint pixel)
 {
-    double x = pixel.x();
-    const double y = pixel.y();
-    const QByteArray folder = QFile::encodeName(m_strFont);
+    const LaserTextLayout text =
+        LayOutLaserFont(m_strText, m_strFont, m_dSpacing, m_dSizeX, m_dSizeY, pixel.x(), pixel.y());
+    if (!text.error.isEmpty())
+        return text.error;
+    for (const LaserTextPoint& q : text.points) {
+        // The view makes the picture point: the current drawing attributes,
+        // its snapping and the axis locks.
+        C3DPoint p;
+        pView->ScreenToPoint(q.x, q.y, p);
+        p.Repeats = q.repeats;
+        p.Active = true;
+        p.Blank = q.blank;
+        layer.AppendPoint(p);
+    }
+    return {};
+}
+
+LaserTextLayout CTextTool::LayOutLaserFont(const QString& text, const QString& font, double spacing,
+                                           double sizeX, double sizeY, double x, double y)
+{
+    LaserTextLayout out;
+    const QByteArray folder = QFile::encodeName(font);
     auto glyph = std::make_unique<C3DObject>();
-    for (const char32_t c : m_strText.toUcs4()) {
+    for (const char32_t c : text.toUcs4()) {
         if (c == U' ') {
-            x = std::trunc(x + (1 + m_dSpacing) * 25);
+            x = std::trunc(x + (1 + spacing) * 25);
             continue;
         }
         const unsigned char code = glyphCode(c);
-        const QString expected = m_strFont + QString::asprintf("%03u.pic", unsigned(code));
+        const QString expected = font + QString::asprintf("%03u.pic", unsigned(code));
+        out.failedChar = c;
         // The engine names the glyph's file in a 256-byte buffer that holds
         // the folder on the way in.
         char buffer[256] = {};
-        if (folder.size() >= qsizetype(sizeof buffer))
-            return ArchiveError(ArchiveError::FileNotFound, expected).message();
+        if (folder.size() >= qsizetype(sizeof buffer)) {
+            out.error = ArchiveError(ArchiveError::FileNotFound, expected).message();
+            return out;
+        }
         std::memcpy(buffer, folder.constData(), std::size_t(folder.size()));
         DisplayCharToFont(code, buffer);
         buffer[sizeof buffer - 1] = '\0';
@@ -220,8 +242,10 @@ QString CTextTool::PlaceLaserFont(C3DObject& layer, CTOLVANView* pView, QPoint p
                 throw ArchiveError(ArchiveError::FileNotFound, expected);
             glyph->LoadFile(path);
         } catch (const ArchiveError& e) {
-            return e.message();
+            out.error = e.message();
+            return out;
         }
+        out.failedChar = 0;
         glyph->SetAllActive(true);
         double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
         glyph->GetActiveBounds(minX, minY, minZ, maxX, maxY, maxZ);
@@ -231,14 +255,10 @@ QString CTextTool::PlaceLaserFont(C3DObject& layer, CTOLVANView* pView, QPoint p
         for (int i = 1; i <= count; ++i) {
             C3DPoint g;
             glyph->GetPoint(i, g);
-            C3DPoint p;
-            pView->ScreenToPoint(x + (g.X - minX) * 100 * m_dSizeX, y + g.Y * 100 * m_dSizeY, p);
-            p.Repeats = std::min(g.Repeats, 15);
-            p.Active = true;
-            p.Blank = i == 1 || g.Blank;
-            layer.AppendPoint(p);
+            out.points.push_back({x + (g.X - minX) * 100 * sizeX, y + g.Y * 100 * sizeY,
+                                  std::min(g.Repeats, 15), i == 1 || g.Blank});
         }
-        x = std::trunc(x + (width + m_dSpacing) * 100);
+        x = std::trunc(x + (width + spacing) * 100);
     }
-    return {};
+    return out;
 }

@@ -15,6 +15,23 @@
 
 #include <vector>
 
+// A point of a laser-font text laid out in pixels, as the text tool sets it
+// into a view and the text dialog's preview shows it.
+struct LaserTextPoint {
+    double x = 0, y = 0;
+    int repeats = 0;    // the glyph point's, at most 15
+    bool blank = false; // the move to the point is dark; so at every glyph's start
+};
+
+// A laser-font text laid out from the pen: the points of its glyphs in
+// order and, when a glyph could not be read, the file error and the
+// character that ended it (the points before it are kept).
+struct LaserTextLayout {
+    std::vector<LaserTextPoint> points;
+    QString error;
+    char32_t failedChar = 0;
+};
+
 class CTextTool : public CTool {
 public:
     CTextTool();
@@ -33,6 +50,14 @@ public:
     // Turns a flattened outline into point records: each figure's first
     // point is blanked, and a closed figure returns to its start point.
     void SetOutline(const std::vector<OutlinePoint>& outline);
+    // Sets text in the laser font of folder with the pen starting at the
+    // pixel (x, y) on the baseline: one glyph picture per character, read
+    // through the engine's name for it, 100 pixels per picture unit (times
+    // sizeX, sizeY), the pen advancing by the glyph's width plus the spacing;
+    // a space moves it by a quarter of that unit plus the spacing.
+    static LaserTextLayout LayOutLaserFont(const QString& text, const QString& folder,
+                                           double spacing, double sizeX, double sizeY, double x,
+                                           double y);
     int OutlineCount() const { return int(m_outline.size()); }
     const std::vector<C3DPoint>& OutlineRecords() const { return m_outline; }
 

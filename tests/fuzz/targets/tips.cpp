@@ -20,8 +20,8 @@ VEXTOR_FUZZ_TARGET(tips)
     const QString folder = fuzz::scratchFolder() + QStringLiteral("/tips");
     QDir().mkpath(folder);
     fuzz::writeScratchFile(QStringLiteral("tips/tips.txt"), text);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
+    // The dialog reads the tips of the data folder.
+    Profile::writeString(QStringLiteral("Path_to_Data"), QStringLiteral("Path"), folder + "/");
     // The same file as last time, at the stored position.
     {
         CTipDlg stampsTheFile;
@@ -36,6 +36,5 @@ VEXTOR_FUZZ_TARGET(tips)
     }
     const int stored = Profile::getInt(QStringLiteral("Tip"), QStringLiteral("FilePos"), -1);
     FUZZ_CHECK(stored >= 0 && stored <= text.size());
-    QDir::setCurrent(previous);
     return 0;
 }

@@ -1,0 +1,126 @@
+#include "ChildEnvironment.h"
+#include "MainWindowTestSupport.h"
+
+#include "app/CTipDlg.h"
+#include "app/CommandIds.h"
+#include "platform/Paths.h"
+#include "platform/widgets/ParamDialogRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kProgramFiles = QStringLiteral(VEXTOR_PROGRAM_FILES_DIR);
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList glyphsIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.pic"}, QDir::Files, QDir::Name);
+}
+
+// The program started with a new profile and an empty data folder, its own
+// files where the build put them.
+class FirstStart : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        setProgramFilesFolder(kProgramFiles);
+    }
+    void TearDown() override
+    {
+        ParamDialog::setResponder({});
+        MainWindowTest::TearDown();
+        setProgramFilesFolder({});
+    }
+    QString fontFolder() const { return data.path() + "Font/mir.outl/"; }
+    void restart()
+    {
+        app.reset();
+        start();
+    }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(GetPathDirectory(path));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+} // namespace
+
+TEST_F(FirstStart, TheDataFolderGetsTheLaserFontAndTheTipsShowATip)
+{
+    start();
+    const QString shipped = kProgramFiles + "/Font/mir.outl/";
+    const QStringList glyphs = glyphsIn(fontFolder());
+    ASSERT_EQ(glyphs.size(), 95);
+    EXPECT_EQ(glyphs, glyphsIn(shipped));
+    for (const QString& name : glyphs)
+        EXPECT_EQ(contents(fontFolder() + name), contents(shipped + name)) << name.toStdString();
+
+    QString shown;
+    bool canGoOn = false;
+    ParamDialog::setResponder([&](QDialog& d) {
+        auto& tips = dynamic_cast<CTipDlg&>(d);
+        shown = tips.TipLabel()->text();
+        canGoOn = tips.NextButton()->isEnabled();
+        tips.reject();
+    });
+    frame()->Router()->execute(cmd::TipOfTheDay);
+    // The first tip of the program's file.
+    const QStringList lines =
+        QString::fromLatin1(contents(kProgramFiles + "/tips.txt")).split('\n');
+    const QStringList tips = lines.filter(QRegularExpression("^[^; \\t]"));
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(shown, tips.first() + "\n");
+    EXPECT_TRUE(canGoOn);
+}
+
+TEST_F(FirstStart, AFontOfTheUsersIsNeverReplaced)
+{
+    // The user's own glyph in the laser-font folder: nothing is added.
+    writeFile(fontFolder() + "072.pic", "mine");
+    start();
+    EXPECT_EQ(glyphsIn(fontFolder()), QStringList{"072.pic"});
+    EXPECT_EQ(contents(fontFolder() + "072.pic"), "mine");
+
+    // A font copied at the first start and changed by the user afterwards
+    // stays as the user left it.
+    QDir(fontFolder()).removeRecursively();
+    restart();
+    ASSERT_EQ(glyphsIn(fontFolder()).size(), 95);
+    writeFile(fontFolder() + "065.pic", "my A");
+    ASSERT_TRUE(QFile::remove(fontFolder() + "066.pic"));
+    restart();
+    EXPECT_EQ(contents(fontFolder() + "065.pic"), "my A");
+    EXPECT_FALSE(QFile::exists(fontFolder() + "066.pic"));
+}
+
+// The program itself finds the files that come with it beside it.
+TEST(FirstStartOfTheProgram, PutsItsLaserFontIntoTheNewDataFolder)
+{
+    ChildEnvironment child;
+    child.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(child.env());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VEXTOR_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    const QString font = child.dataFolder() + "Font/mir.outl/";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return glyphsIn(font).size() == 95; }, 30000))
+        << glyphsIn(font).size();
+    program.kill();
+    program.waitForFinished(10000);
+}
