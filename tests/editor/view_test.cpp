@@ -244,6 +244,21 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     EXPECT_EQ(doc->updates, 4);
     doc->Undo();
     EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
+    // Each arrow moves its own way along its own axis of the front view.
+    const struct {
+        Qt::Key key;
+        double dx, dy;
+    } arrows[] = {{Qt::Key_Up, 0, -0.1}, {Qt::Key_Down, 0, 0.1}, {Qt::Key_Left, -0.1, 0},
+                  {Qt::Key_Right, 0.1, 0}};
+    for (const auto& a : arrows) {
+        doc->Layer(0).SetX(1, 0.5);
+        doc->Layer(0).SetY(1, 0.5);
+        QTest::keyClick(view.get(), a.key);
+        EXPECT_NEAR(doc->Layer(0).GetX(1), 0.5 + a.dx, 1e-12) << a.key;
+        EXPECT_NEAR(doc->Layer(0).GetY(1), 0.5 + a.dy, 1e-12) << a.key;
+        EXPECT_DOUBLE_EQ(doc->Layer(0).GetZ(1), 0.5) << a.key;
+    }
+    doc->Layer(0).SetY(1, 0.4);
 
     // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
     // one undo step for each of the nudging tools.
