@@ -4,6 +4,7 @@
 #include "app/AutomationServer.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "platform/X11Display.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -17,9 +18,10 @@
 namespace {
 
 // A hidden instance shows no window, so it must not fail where there is no
-// display to connect to (a script run over ssh, a build machine): there it
-// takes the offscreen platform. Where there is a display it keeps the usual
-// platform, so that a member that shows a message box can be answered.
+// display to connect to (a script run over ssh, a build machine, a DISPLAY
+// left over from a session that has ended): there it takes the offscreen
+// platform. Where a display answers it keeps the usual platform, so that a
+// member that shows a message box can be answered.
 // Returns whether the command line asks for a hidden instance.
 bool chooseHeadlessPlatform(int argc, char** argv)
 {
@@ -27,7 +29,8 @@ bool chooseHeadlessPlatform(int argc, char** argv)
     for (int k = 1; k < argc; ++k)
         automation = automation || IsAutomationArgument(argv[k]);
     if (automation && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !X11Display::answers(qgetenv("DISPLAY").constData()))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return automation;
 }

@@ -7,6 +7,8 @@
 #include <QOpenGLContext>
 #include <QTimer>
 #include <QWheelEvent>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 
 #include <optional>
 
@@ -61,11 +63,14 @@ bool PreviewGLWidget::isUsable(const QSurfaceFormat& format)
 
 bool PreviewGLWidget::platformHasOpenGL()
 {
-    static const bool has = [] {
-        QOpenGLContext probe;
-        return probe.create();
-    }();
-    return has;
+    // A trial context says nothing about the window: the offscreen platform
+    // makes contexts on any X display it finds, yet cannot show an OpenGL
+    // view, whose window then fails on its first flush. Qt composes such a
+    // view into its window through its rendering hardware interface, so the
+    // platform must offer that as well as OpenGL.
+    const QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    return platform && platform->hasCapability(QPlatformIntegration::OpenGL) &&
+           platform->hasCapability(QPlatformIntegration::RhiBasedRendering);
 }
 
 void PreviewGLWidget::reportFailure(const QString& text)

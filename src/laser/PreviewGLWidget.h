@@ -24,8 +24,8 @@ public:
     static void overrideFormat(const QSurfaceFormat* format);
     // Whether a context of this format can draw the frame (immediate mode).
     static bool isUsable(const QSurfaceFormat& format);
-    // Whether the display gives OpenGL contexts at all (some, such as the
-    // offscreen platform, give none); asked once.
+    // Whether the platform can show an OpenGL view in a window (the
+    // offscreen platform, for one, cannot).
     static bool platformHasOpenGL();
 
     // Shows "OpenGL error" when, once the view is on screen, it has no

@@ -95,6 +95,17 @@ bool switchOffMonitor()
     return true;
 }
 
+bool answers(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    Display* display = XOpenDisplay(name);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 void setLockKeyProvider(std::function<std::optional<LockKeyStates>()> p)
 {
     provider() = std::move(p);

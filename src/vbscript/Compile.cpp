@@ -414,7 +414,15 @@ Value Compiler::constant(const Expr& e)
     switch (e.kind) {
     case Expr::Literal: return e.value;
     case Expr::Unary: return unaryOp(e.op, constant(*e.left));
-    case Expr::Binary: return binaryOp(e.op, constant(*e.left), constant(*e.right));
+    case Expr::Binary: {
+        const Value l = constant(*e.left), r = constant(*e.right);
+        if (!isComparison(e.op))
+            return binaryOp(e.op, l, r);
+        // Every name of a constant expression is a constant: its operands
+        // are fixed where they are names or literals, as when it runs.
+        auto fixed = [](const Expr& x) { return x.kind == Expr::Literal || x.kind == Expr::Name; };
+        return compare(e.op, l, r, fixed(*e.left), fixed(*e.right));
+    }
     case Expr::Name:
         if (!e.hasArgs) {
             if (m_proc) {

@@ -20,11 +20,6 @@ ArgBuffer::ArgBuffer(std::size_t n) : m_size(n)
 
 namespace {
 
-bool isFixed(const Expr& e)
-{
-    return e.kind == Expr::Literal || (e.kind == Expr::Name && e.ref == Expr::Constant);
-}
-
 [[noreturn]] void raiseNamed(int number, const std::string& name)
 {
     err::raise(number, name);
@@ -72,6 +67,8 @@ Value Runtime::evalBinary(const Expr& e)
     }
     const Value l = eval(*e.left);
     const Value r = eval(*e.right);
+    if (isComparison(e.op))
+        return compare(e.op, l, r, isFixedOperand(*e.left), isFixedOperand(*e.right));
     const VT lt = l.type(), rt = r.type();
     const bool lInt = lt == VT::Integer || lt == VT::Long;
     const bool rInt = rt == VT::Integer || rt == VT::Long;
@@ -82,12 +79,6 @@ Value Runtime::evalBinary(const Expr& e)
         case Op::Add: return Value::integral(x + y, wide);
         case Op::Sub: return Value::integral(x - y, wide);
         case Op::Mul: return Value::integral(x * y, wide);
-        case Op::Eq: return Value::boolean(x == y);
-        case Op::Ne: return Value::boolean(x != y);
-        case Op::Lt: return Value::boolean(x < y);
-        case Op::Gt: return Value::boolean(x > y);
-        case Op::Le: return Value::boolean(x <= y);
-        case Op::Ge: return Value::boolean(x >= y);
         default: break;
         }
     } else if ((lt == VT::Double || lInt) && (rt == VT::Double || rInt)) {
@@ -101,36 +92,10 @@ Value Runtime::evalBinary(const Expr& e)
             if (y != 0)
                 return Value::number(x / y);
             break;
-        case Op::Eq: return Value::boolean(x == y);
-        case Op::Ne: return Value::boolean(x != y);
-        case Op::Lt: return Value::boolean(x < y);
-        case Op::Gt: return Value::boolean(x > y);
-        case Op::Le: return Value::boolean(x <= y);
-        case Op::Ge: return Value::boolean(x >= y);
         default: break;
         }
     }
-    switch (e.op) {
-    case Op::Eq:
-    case Op::Ne:
-    case Op::Lt:
-    case Op::Gt:
-    case Op::Le:
-    case Op::Ge: {
-        if (l.isNull() || r.isNull())
-            return Value::null();
-        const int c = compareValues(l, r, isFixed(*e.left), isFixed(*e.right));
-        switch (e.op) {
-        case Op::Eq: return Value::boolean(c == 0);
-        case Op::Ne: return Value::boolean(c != 0);
-        case Op::Lt: return Value::boolean(c < 0);
-        case Op::Gt: return Value::boolean(c > 0);
-        case Op::Le: return Value::boolean(c <= 0);
-        default: return Value::boolean(c >= 0);
-        }
-    }
-    default: return binaryOp(e.op, l, r);
-    }
+    return binaryOp(e.op, l, r);
 }
 
 Value* Runtime::variable(const Expr& e)

@@ -14,11 +14,6 @@ namespace vbs {
 
 namespace {
 
-bool isFixed(const Expr& e)
-{
-    return e.kind == Expr::Literal || (e.kind == Expr::Name && e.ref == Expr::Constant);
-}
-
 Value numericBound(const Value& v)
 {
     const Value r = v.resolved();
@@ -219,7 +214,7 @@ Flow Runtime::execSelect(const Stmt& s)
         for (const ExprPtr& v : c.values) {
             const Value x = eval(*v);
             if (!subject.isNull() && !x.isNull() &&
-                compareValues(subject, x, isFixed(*s.value), isFixed(*v)) == 0)
+                compareValues(subject, x, isFixedOperand(*s.value), isFixedOperand(*v)) == 0)
                 return execBlock(c.body);
         }
     }

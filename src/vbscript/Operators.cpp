@@ -188,6 +188,58 @@ int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed)
     return sign(a.toDouble(), b.toDouble());
 }
 
+bool isComparison(Op op)
+{
+    switch (op) {
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge: return true;
+    default: return false;
+    }
+}
+
+Value compare(Op op, const Value& a0, const Value& b0, bool aFixed, bool bFixed)
+{
+    int c;
+    const VT at = a0.type(), bt = b0.type();
+    const bool aInt = at == VT::Integer || at == VT::Long;
+    const bool bInt = bt == VT::Integer || bt == VT::Long;
+    // Plain numbers, the common case of loops and conditions, need no copies.
+    if (aInt && bInt) {
+        const std::int64_t x = a0.rawInt(), y = b0.rawInt();
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    } else if ((at == VT::Double || aInt) && (bt == VT::Double || bInt)) {
+        const double x = at == VT::Double ? a0.rawDouble() : static_cast<double>(a0.rawInt());
+        const double y = bt == VT::Double ? b0.rawDouble() : static_cast<double>(b0.rawInt());
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    } else {
+        const Value a = a0.isObject() ? a0.resolved() : a0;
+        const Value b = b0.isObject() ? b0.resolved() : b0;
+        if (a.isArray() || b.isArray() || a.isMissing() || b.isMissing())
+            err::raise(err::TypeMismatch);
+        if (a.isNull() || b.isNull())
+            return Value::null();
+        c = compareValues(a, b, aFixed, bFixed);
+    }
+    switch (op) {
+    case Op::Eq: return Value::boolean(c == 0);
+    case Op::Ne: return Value::boolean(c != 0);
+    case Op::Lt: return Value::boolean(c < 0);
+    case Op::Gt: return Value::boolean(c > 0);
+    case Op::Le: return Value::boolean(c <= 0);
+    case Op::Ge: return Value::boolean(c >= 0);
+    default: err::raise(err::SyntaxError);
+    }
+}
+
+bool isFixedOperand(const Expr& e)
+{
+    return e.kind == Expr::Literal || (e.kind == Expr::Name && e.ref == Expr::Constant);
+}
+
 bool conditionTrue(const Value& v)
 {
     if (v.isNull())
@@ -233,6 +285,8 @@ Value binaryOp(Op op, const Value& a0, const Value& b0)
     }
     if (op == Op::Concat)
         return concat(a0, b0);
+    if (isComparison(op))
+        return compare(op, a0, b0, false, false);
     const Value a = a0.isObject() ? a0.resolved() : a0;
     const Value b = b0.isObject() ? b0.resolved() : b0;
     if (a.isArray() || b.isArray() || a.isMissing() || b.isMissing())
@@ -248,12 +302,6 @@ Value binaryOp(Op op, const Value& a0, const Value& b0)
     if (a.isNull() || b.isNull())
         return Value::null();
     switch (op) {
-    case Op::Eq: return Value::boolean(compareValues(a, b) == 0);
-    case Op::Ne: return Value::boolean(compareValues(a, b) != 0);
-    case Op::Lt: return Value::boolean(compareValues(a, b) < 0);
-    case Op::Gt: return Value::boolean(compareValues(a, b) > 0);
-    case Op::Le: return Value::boolean(compareValues(a, b) <= 0);
-    case Op::Ge: return Value::boolean(compareValues(a, b) >= 0);
     case Op::Add:
         if ((a.isString() && (b.isString() || b.isEmpty())) || (a.isEmpty() && b.isString()))
             return concat(a, b);

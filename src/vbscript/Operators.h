@@ -7,7 +7,8 @@
 
 namespace vbs {
 
-// Throws ScriptError.
+// Throws ScriptError. Comparisons take their operands as not fixed (see
+// compare).
 Value binaryOp(Op op, const Value& a, const Value& b);
 Value unaryOp(Op op, const Value& a);
 // a & b; appends in place when a holds the only reference to its text.
@@ -15,6 +16,15 @@ Value concat(Value a, const Value& b);
 // -1, 0 or 1 for a against b; aFixed/bFixed mark a literal operand, to
 // whose type the other side is converted. Neither side may be Null.
 int compareValues(const Value& a, const Value& b, bool aFixed = false, bool bFixed = false);
+// Whether op is one of =, <>, <, >, <= and >=.
+bool isComparison(Op op);
+// The comparison operators, for the running script and for constants folded
+// when it is compiled alike: Null when either side is Null, else True or
+// False by compareValues.
+Value compare(Op op, const Value& a, const Value& b, bool aFixed, bool bFixed);
+// An operand written as a literal or a constant's name (a fixed operand of
+// compareValues).
+bool isFixedOperand(const Expr& e);
 // The truth of a condition: Null is false.
 bool conditionTrue(const Value& v);
 

@@ -232,16 +232,35 @@ private:
 const QByteArray kGetN = R"({"jsonrpc":"2.0","id":9,"method":"GetN"})"
                          "\n";
 
-TEST_F(AutomationClientTest, StartsWhereThereIsNoDisplay)
+// An X display number that nothing serves: no socket, no lock file.
+QString deadDisplay()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    RawInstance instance(env);
-    instance.send(kGetN);
-    const QList<QJsonObject> answers = instance.answersUntil(9);
-    ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers.first().value("result").toInt(-1), 0);
+    for (int n = 99; n < 1000; ++n) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    }
+    return {};
+}
+
+TEST_F(AutomationClientTest, StartsWhereNoDisplayAnswers)
+{
+    // No display named, and one named that nothing serves (a session that
+    // has ended): the instance answers either way.
+    const QString dead = deadDisplay();
+    ASSERT_FALSE(dead.isEmpty());
+    for (const QString& display : {QString(), dead}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        RawInstance instance(env);
+        instance.send(kGetN);
+        const QList<QJsonObject> answers = instance.answersUntil(9);
+        ASSERT_EQ(answers.size(), 1) << display.toStdString();
+        EXPECT_EQ(answers.first().value("result").toInt(-1), 0);
+    }
 }
 
 TEST_F(AutomationClientTest, HelloWorldWithoutADisplayAnswersAtOnce)

@@ -74,12 +74,14 @@ TEST_F(EditCommands, DeleteFillsTheClipboardAndPasteBringsThePointsBack)
 TEST_F(EditCommands, CopyTakesNoUndoCopyAndABlankedStartPastesAsItIs)
 {
     layer().SetBlank(2, true);
+    layer().SetActive(6, true); // the picture's last point is copied too
     const int top = doc->m_undo.Count();
     run(cmd::EditCopy);
     EXPECT_EQ(doc->m_undo.Count(), top);
     EXPECT_EQ(layer().GetPointCount(), 6);
     run(cmd::EditPaste);
-    EXPECT_EQ(layer().GetPointCount(), 9);
+    EXPECT_THAT(xs(), ::testing::ElementsAre(0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.2, 0.3, 0.5, 0.6));
+    EXPECT_TRUE(layer().IsBlank(7));
 }
 
 TEST_F(EditCommands, SelectionCommandsRedrawWithoutTheLaser)

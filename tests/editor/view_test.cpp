@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <cmath>
+
 namespace {
 
 void line(C3DObject& o, double x0, double y0, double x1, double y1, QRgb colour)
@@ -244,6 +246,42 @@ TEST_F(ViewTest, ArrowKeysNudgeTheSelectionWithAnUndoCopy)
     EXPECT_EQ(doc->updates, 4);
     doc->Undo();
     EXPECT_DOUBLE_EQ(doc->Layer(0).GetY(1), 0.4);
+    // Each arrow acts its own way along its own axis of the front view, for
+    // each nudging tool: the point starts at (0.7, 0.6), off the view's
+    // centre by different amounts in x and y.
+    const double turn = 5 * M_PI / 180; // Up and Left turn x toward y
+    const double tx = 0.5 + 0.2 * std::cos(turn), ty = 0.1 * std::cos(turn);
+    const double s = 0.2 * std::sin(turn), t = 0.1 * std::sin(turn);
+    const struct {
+        CTool* tool;
+        Qt::Key key;
+        double x, y;
+    } arrows[] = {
+        {&doc->m_moveTool, Qt::Key_Up, 0.7, 0.5},
+        {&doc->m_moveTool, Qt::Key_Down, 0.7, 0.7},
+        {&doc->m_moveTool, Qt::Key_Left, 0.6, 0.6},
+        {&doc->m_moveTool, Qt::Key_Right, 0.8, 0.6},
+        {&doc->m_rotateTool, Qt::Key_Up, tx - t, 0.5 + s + ty},
+        {&doc->m_rotateTool, Qt::Key_Left, tx - t, 0.5 + s + ty},
+        {&doc->m_rotateTool, Qt::Key_Down, tx + t, 0.5 - s + ty},
+        {&doc->m_rotateTool, Qt::Key_Right, tx + t, 0.5 - s + ty},
+        {&doc->m_scaleTool, Qt::Key_Up, 0.7, 0.61},
+        {&doc->m_scaleTool, Qt::Key_Down, 0.7, 0.59},
+        {&doc->m_scaleTool, Qt::Key_Left, 0.68, 0.6},
+        {&doc->m_scaleTool, Qt::Key_Right, 0.72, 0.6},
+    };
+    for (const auto& a : arrows) {
+        doc->m_pTool = a.tool;
+        doc->Layer(0).SetX(1, 0.7);
+        doc->Layer(0).SetY(1, 0.6);
+        QTest::keyClick(view.get(), a.key);
+        EXPECT_NEAR(doc->Layer(0).GetX(1), a.x, 1e-6) << a.key;
+        EXPECT_NEAR(doc->Layer(0).GetY(1), a.y, 1e-6) << a.key;
+        EXPECT_DOUBLE_EQ(doc->Layer(0).GetZ(1), 0.5) << a.key;
+    }
+    doc->m_pTool = &doc->m_moveTool;
+    doc->Layer(0).SetX(1, 0.5);
+    doc->Layer(0).SetY(1, 0.4);
 
     // Holding an arrow key: the auto-repeats nudge on, and the whole hold is
     // one undo step for each of the nudging tools.

@@ -439,6 +439,39 @@ TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner)
     EXPECT_GT(litIn(image, QRect(190, 95, 10, 10)), 0);
     EXPECT_EQ(litIn(image, QRect(0, 0, 185, kH)), 0);
 
+    // Each axis of the camera on its own, and two at once, each off the
+    // centre by a different amount so that a swapped or mirrored axis shows:
+    // the picture's centre (a short line there) seen from a camera moved up
+    // (Y 0.375: a quarter of the window up), right (X 0.5625: an eighth of
+    // it), turned 20 degrees about y (the screen's centre swings left by
+    // 0.5 sin 20 / (1 - 0.5 cos 20) of the half width) or tilted 20 degrees
+    // past its half turn about x (down by as much).
+    fillPreview(2, {{word(-0.01), word(0)}, {word(0.01), word(0)}});
+    struct Case {
+        double x, y, angX, angY;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {0.5, 0.375, 180, 0, {100, 50}},     {0.5625, 0.5, 180, 0, {125, 100}},
+        {0.5625, 0.375, 180, 0, {125, 50}}, {0.5, 0.5, 180, 20, {68, 100}},
+        {0.5, 0.5, 200, 0, {100, 132}},
+    };
+    for (const Case& c : cases) {
+        PreviewCamera& camera = dlg->m_cameras[2];
+        camera.SetDefaults();
+        camera.X = c.x;
+        camera.Y = c.y;
+        camera.AngX = c.angX;
+        camera.AngY = c.angY;
+        frame();
+        image = target.pixels();
+        const QRect around(c.at - QPoint(4, 4), QSize(9, 9));
+        const int lit = litIn(image, around);
+        EXPECT_GT(lit, 0) << c.x << " " << c.y << " " << c.angX << " " << c.angY;
+        EXPECT_EQ(litIn(image, QRect(0, 0, kW, kH)), lit)
+            << c.x << " " << c.y << " " << c.angX << " " << c.angY;
+    }
+
     // A track without a camera draws nothing and fails nothing.
     for (int track : {16, -1, 99}) {
         g_nTrack = track;

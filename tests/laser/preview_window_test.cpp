@@ -254,6 +254,14 @@ TEST_F(PreviewWindowTest, OverlayLastsTwoSecondsAfterTheRightButtonAndTheWheel)
         dlg->OnMouseWheel(-120);
     EXPECT_NEAR(dlg->m_cameras[1].Z, -0.8, 0.11);
     EXPECT_LE(dlg->m_cameras[1].Z, -0.8);
+    // On a bound itself no step goes further out, and one goes back in.
+    for (const double bound : {0.8, -0.8}) {
+        dlg->m_cameras[1].Z = bound;
+        dlg->OnMouseWheel(bound > 0 ? 120 : -120);
+        EXPECT_EQ(dlg->m_cameras[1].Z, bound);
+        dlg->OnMouseWheel(bound > 0 ? -120 : 120);
+        EXPECT_NEAR(dlg->m_cameras[1].Z, bound > 0 ? 0.7 : -0.7, 1e-9);
+    }
 
     dlg->OnTimer(CLaserDlg::kOverlayTimer);
     EXPECT_EQ(dlg->m_bOverlay, 0);

@@ -18,10 +18,24 @@ void expectAt(const C3DObject& o, int i, double x, double y, double z, double to
 
 TEST(Geometry, MoveAndRotateActOnlyOnActivePointsInTheirPlane)
 {
-    auto o = picture({{0.5, 0.25, 0.5, false, true}, {0.1, 0.1, 0.1}});
-    o->RotateActive(2, 90, 0.5, 0.25); // side plane: centre z = 0.5, y = 0.25
-    expectAt(*o, 1, 0.5, 0.25, 0.5);
-    expectAt(*o, 2, 0.1, 0.1, 0.1, 0);
+    // Quarter turns in each plane (front: u = x, v = y; top: u = x, v = z;
+    // side: u = z, v = y) about a centre whose u and v differ, of a point
+    // off it by different amounts in u and v: (du, dv) becomes (-dv, du).
+    // The inactive point stays; the perspective plane turns nothing.
+    struct Turn {
+        int plane;
+        double x, y, z;    // before
+        double tx, ty, tz; // after
+    } turns[] = {{0, 0.7, 0.4, 0.5, 0.3, 0.6, 0.5},
+                 {1, 0.7, 0.5, 0.4, 0.3, 0.5, 0.6},
+                 {2, 0.5, 0.4, 0.7, 0.5, 0.6, 0.3},
+                 {3, 0.7, 0.4, 0.5, 0.7, 0.4, 0.5}};
+    for (const Turn& t : turns) {
+        auto o = picture({{t.x, t.y, t.z, false, true}, {0.1, 0.2, 0.3}});
+        o->RotateActive(t.plane, 90, 0.4, 0.3);
+        expectAt(*o, 1, t.tx, t.ty, t.tz, 1e-6); // pi to the program's own digits
+        expectAt(*o, 2, 0.1, 0.2, 0.3, 0);
+    }
 
     struct Case {
         int plane;
@@ -33,13 +47,6 @@ TEST(Geometry, MoveAndRotateActOnlyOnActivePointsInTheirPlane)
         expectAt(*m, 1, c.x, c.y, c.z);
     }
 
-    // Quarter turns in each plane about the centre of the cube.
-    auto r = picture({{0.75, 0.5, 0.5, false, true}});
-    r->RotateActive(0, 90, 0.5, 0.5);
-    expectAt(*r, 1, 0.5, 0.75, 0.5, 1e-6);
-    auto t = picture({{0.75, 0.5, 0.5, false, true}});
-    t->RotateActive(1, 90, 0.5, 0.5);
-    expectAt(*t, 1, 0.5, 0.5, 0.75, 1e-6);
 }
 
 TEST(Geometry, ScalingAboutACentre)
@@ -47,9 +54,16 @@ TEST(Geometry, ScalingAboutACentre)
     auto o = picture({{0.6, 0.7, 0.8, false, true}});
     o->ScaleActive(2, 3, 0.5, 0.5, 0.5, 0.5);
     expectAt(*o, 1, 0.7, 1.1, 0.65);
-    auto p = picture({{0.6, 0.7, 0.8, false, true}});
-    p->ScaleActivePlane(2, 2, 3, 0.5, 0.5); // u = z, v = y
-    expectAt(*p, 1, 0.6, 1.1, 1.1);
+    // In each plane, by 2 along u and 3 along v about (0.5, 0.4).
+    struct Case {
+        int plane;
+        double x, y, z;
+    } cases[] = {{0, 0.7, 1.3, 0.8}, {1, 0.7, 0.7, 1.6}, {2, 0.6, 1.3, 1.1}};
+    for (const Case& c : cases) {
+        auto p = picture({{0.6, 0.7, 0.8, false, true}});
+        p->ScaleActivePlane(c.plane, 2, 3, 0.5, 0.4);
+        expectAt(*p, 1, c.x, c.y, c.z);
+    }
 }
 
 TEST(Geometry, BoundsExtentAndCentre)
@@ -125,8 +139,11 @@ TEST(Geometry, Wraps)
 
 TEST(Geometry, FlipAndFlopMirrorTheSelection)
 {
+    // Flip mirrors x, Flop y; each on its own, so that neither can take the
+    // other's axis.
     auto o = picture({{0.2, 0.3, 0.4, false, true}, {0.2, 0.3, 0.4}});
     o->Flip();
+    expectAt(*o, 1, 0.8, 0.3, 0.4);
     o->Flop();
     expectAt(*o, 1, 0.8, 0.7, 0.4);
     expectAt(*o, 2, 0.2, 0.3, 0.4);

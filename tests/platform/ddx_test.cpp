@@ -77,6 +77,18 @@ TEST_F(DdxTest, TakeReadsEveryKindOfField)
     EXPECT_EQ(ticked, 1);
     EXPECT_EQ(name, "x");
     EXPECT_TRUE(messages.isEmpty());
+
+    // The ends of a range are inside it.
+    for (const auto& [text, lowEnd] : {std::pair{"0", true}, std::pair{"20", false}}) {
+        first->setText(text);
+        second->setText(lowEnd ? "-1" : "1");
+        Ddx ends(Ddx::Take);
+        ends.integer(first, count, 0, 20).number(second, scale, -1, 1);
+        EXPECT_TRUE(ends.ok()) << text;
+        EXPECT_EQ(count, lowEnd ? 0 : 20);
+        EXPECT_EQ(scale, lowEnd ? -1 : 1);
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // Each refusal: its message, the focus and selection on the refused field,

@@ -24,15 +24,16 @@ TEST(Functions, Text)
          "\"abcd\", 0) & StrComp(\"abcd\", \"ABCD\")",
          "tpircSBV0-11"},
         {"s = \"XXpXXpXXPXXP\"\nMsgBox InStr(4, s, \"P\", 1) & \" \" & InStr(1, s, \"P\", 0) & \" "
-         "\" & InStr(s, \"P\") & \" \" & InStr(1, s, \"W\") & \" \" & InStr(\"abcdefgh\", \"c\")",
-         "6 9 9 0 3"},
+         "\" & InStr(s, \"P\") & \" \" & InStr(1, s, \"W\") & \" \" & InStr(\"abcdefgh\", \"c\") & "
+         "\" \" & InStr(12, s, \"P\")",
+         "6 9 9 0 3 12"},
         {"MsgBox InStr(\"\", \"a\") & InStr(\"abc\", \"\") & InStr(3, \"abc\", \"\") & InStr(9, "
          "\"abc\", \"a\") & IsNull(InStr(Null, \"a\"))",
          "0130True"},
         {"s = \"XXpXXpXXPXXP\"\nMsgBox InStrRev(s, \"P\", 10, 0) & \" \" & InStrRev(s, \"P\", -1, "
          "1) & \" \" & InStrRev(s, \"P\", 8) & \" \" & InStrRev(\"This is a beautiful day!\", "
-         "\"i\", 7)",
-         "9 12 0 6"},
+         "\"i\", 7) & \" \" & InStrRev(s, \"P\", 12) & \" \" & InStrRev(s, \"P\", 13)",
+         "9 12 0 6 12 0"},
         {"MsgBox Replace(\"XXpXXPXXp\", \"p\", \"Y\") & \" \" & Replace(\"XXpXXPXXp\", \"p\", "
          "\"Y\", 3, -1, 1) & \" \" & Replace(\"This is a beautiful day!\", \"i\", \"##\", 1, 2)",
          "XXYXXPXXY YXXYXXY Th##s ##s a beautiful day!"},

@@ -35,6 +35,27 @@ TEST(Language, ExpressionsAndOperators)
     });
 }
 
+// A comparison folded into a constant when the script is compiled gives what
+// the same comparison gives when it runs, operand types and Null included.
+TEST(Language, ConstantComparisonsAgreeWithTheRunningScript)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"1\" < 2", "True"},    {"2 = \"2\"", "True"},      {"\"10\" > 9", "True"},
+        {"9 >= \"10\"", "False"}, {"\"abc\" > 1", "True"},    {"1.5 <= 1", "False"},
+        {"2 <> 2.0", "False"},    {"\"b\" < \"a\"", "False"}, {"Null = 1", "Null"},
+        {"-3 < 2", "True"},
+    };
+    // Null would vanish in a concatenation: S names it.
+    const std::string shown = "Function S(v)\n If IsNull(v) Then S = \"Null\" Else S = CStr(v)\n"
+                              "End Function\nMsgBox S(c) & \" \" & S(x)";
+    for (const auto& [expression, result] : cases) {
+        const std::string e = expression;
+        EXPECT_EQ(run("Const c = " + e + "\nx = " + e + "\n" + shown),
+                  std::string(result) + " " + result)
+            << e;
+    }
+}
+
 TEST(Language, IfAndLoops)
 {
     runTable({
@@ -217,6 +238,11 @@ TEST(Language, ErrorHandling)
          "11|error 11 line 7: Division by zero"},
         {"On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nMsgBox Err.Number\ny = 1 / 0",
          "0|error 11 line 5: Division by zero"},
+        // Leaving a procedure with Exit clears the error it caught.
+        {"Sub S\n On Error Resume Next\n x = 1 / 0\n Exit Sub\nEnd Sub\nS\nMsgBox Err.Number", "0"},
+        {"Function F()\n On Error Resume Next\n x = 1 / 0\n F = Err.Number\n Exit Function\nEnd "
+         "Function\nMsgBox F() & \" \" & Err.Number",
+         "11 0"},
         {"On Error Resume Next\nFor i = 1 To 3\n x = 10 / (i - 2)\n s = s & Err.Number & \" \"\n "
          "Err.Clear\nNext\nMsgBox s",
          "0 11 0 "},
