@@ -181,6 +181,7 @@ void CTextDlg::UpdatePreview()
         // counts as none, one outside its range as the nearest end.
         double spacing = 0;
         Ddx dx(Ddx::Take);
+        dx.setQuiet(true);
         dx.numberClamped(edit(IDC_SPACING), spacing, 0.0, 1.0);
         m_preview->SetLaserText(edit(IDC_TEXT)->text(), edit(IDC_FONT)->text(), spacing);
         return;
