@@ -8,12 +8,10 @@
 #include "engine/halvern_trace.h"
 #include "model/C3DObject.h"
 #include "model/Globals.h"
-#include "platform/Profile.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -105,16 +103,3 @@ void GridScrollStepVsPolylines(benchmark::State& state)
 BENCHMARK(GridScrollStepVsPolylines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Profile::setStorageFolder(dir.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,10 +6,8 @@
 // edits is reported too.
 
 #include "editor/EditorDocument.h"
-#include "platform/Profile.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -66,17 +64,3 @@ void ThreeHundredEdits(benchmark::State& state)
 BENCHMARK(ThreeHundredEdits)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The tools read and write their settings: never the user's.
-    QTemporaryDir dir;
-    Profile::setStorageFolder(dir.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

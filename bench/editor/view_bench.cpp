@@ -4,11 +4,9 @@
 
 #include "editor/CTOLVANView.h"
 #include "editor/EditorDocument.h"
-#include "platform/Profile.h"
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -128,16 +126,3 @@ BENCHMARK(FarZoomStep)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Profile::setStorageFolder(dir.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -62,13 +62,7 @@ bool readCountedOrWholeFile(const char* path, std::vector<std::uint8_t>& bytes, 
         bytes = std::move(counted.bytes);
         return true;
     }
-    std::vector<std::uint8_t> data(file.size());
-    if (file.read(0, data.data(), data.size()) != data.size()) {
-        error = "The file could not be read to its end.";
-        return false;
-    }
-    bytes.swap(data);
-    return true;
+    return file.readAll(bytes, error);
 }
 
 std::string counted(int n, const char* one, const char* many)

@@ -101,8 +101,13 @@ bool readWholeFile(const char* path, std::vector<std::uint8_t>& bytes, std::stri
     FileReader file;
     if (!file.open(path, error, maxBytes))
         return false;
-    std::vector<std::uint8_t> data(file.size());
-    if (file.read(0, data.data(), data.size()) != data.size()) {
+    return file.readAll(bytes, error);
+}
+
+bool FileReader::readAll(std::vector<std::uint8_t>& bytes, std::string& error) const
+{
+    std::vector<std::uint8_t> data(m_size);
+    if (read(0, data.data(), data.size()) != data.size()) {
         error = "The file could not be read to its end.";
         return false;
     }

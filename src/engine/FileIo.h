@@ -35,6 +35,9 @@ public:
     // Reads up to n bytes at pos into out; the count read (short only at
     // the file's end or on an error).
     std::size_t read(std::size_t pos, std::uint8_t* out, std::size_t n) const;
+    // The whole file into bytes (left as they were on a failure, which error
+    // then names).
+    bool readAll(std::vector<std::uint8_t>& bytes, std::string& error) const;
     // The n bytes at pos (n at most kChunk), read ahead a chunk at a time;
     // null when the file ends before them.
     const std::uint8_t* at(std::size_t pos, std::size_t n);
