@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -417,16 +419,16 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
         const bool saved = save(path.c_str());
         ::setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_FALSE(saved);
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("File too large"));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EFBIG)));
         EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>{7});
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out"});
 
         const std::string folderAsFile = folder + "/sub";
         std::filesystem::create_directories(folderAsFile);
         EXPECT_FALSE(save(folderAsFile.c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("Is a directory"));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EISDIR)));
         EXPECT_FALSE(save((folder + "/missing/x").c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(ENOENT)));
     }
     // Opening says why too.
     const std::vector<std::pair<const char*, std::function<bool(const char*)>>> loads = {
@@ -437,9 +439,9 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
     for (const auto& [what, load] : loads) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(load(file(what).c_str())); // the folder of the saves above
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("Is a directory"));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EISDIR)));
         EXPECT_FALSE(load(file("none").c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(ENOENT)));
     }
     std::signal(SIGXFSZ, oldHandler);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -18,6 +19,10 @@ class DdxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The fields take the user's decimal separator besides the point: the
+        // cases are written for a user whose separator is the point, whatever
+        // locale runs the suite; the German case sets its own.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         auto* layout = new QVBoxLayout(&dialog);
         for (QLineEdit* e : {first, second, third})
             layout->addWidget(e);
@@ -29,7 +34,11 @@ protected:
             return MessageAnswer::Ok;
         });
     }
-    void TearDown() override { MessageBox::setResponder({}); }
+    void TearDown() override
+    {
+        MessageBox::setResponder({});
+        QLocale::setDefault(QLocale::system());
+    }
 
     QDialog dialog;
     QLineEdit* first = new QLineEdit;
@@ -211,7 +220,6 @@ TEST_F(DdxTest, ClampedFieldsHoldTheirRange)
 // separators are never taken, so no typed number changes its size.
 TEST_F(DdxTest, NumbersTakeTheUsersDecimalSeparatorAsWellAsThePoint)
 {
-    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     struct Case {
         const char* text;
@@ -233,7 +241,6 @@ TEST_F(DdxTest, NumbersTakeTheUsersDecimalSeparatorAsWellAsThePoint)
     double shown = 0.7;
     Ddx(Ddx::Show).number(second, shown);
     EXPECT_EQ(second->text(), "0.7");
-    QLocale::setDefault(before);
 }
 
 TEST_F(DdxTest, BoolCheckBoxesAndTheMessageTexts)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <functional>
@@ -153,18 +154,18 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
     struct Case {
         const char* what;
         std::function<void()> act;
-        const char* reason;
+        int error; // the system's reason, in the words of the user's locale
     };
     const QString folder = data.file("folder");
     const Case cases[] = {
-        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, "Is a directory."},
+        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, EISDIR},
         {"save over a folder", [&] { Archive::storeFile(folder, [](Archive&) {}); },
-         "Is a directory."},
+         EISDIR},
         {"open a missing file", [&] { Archive::loadFile(data.file("none"), [](Archive&) {}); },
-         "No such file or directory."},
+         ENOENT},
         {"save into a missing folder",
          [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
-         "No such file or directory."},
+         ENOENT},
         {"save past the size limit",
          [&] {
              const auto handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -187,12 +188,14 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
                  ar.write(bytes.constData(), bytes.size());
              });
          },
-         "File too large."},
+         EFBIG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = messageOf(c.act);
-        EXPECT_TRUE(text.endsWith(QLatin1String(c.reason))) << text.toStdString();
+        // Qt words a few reasons itself and takes the others from the system.
+        const QString reason = qt_error_string(c.error) + ".";
+        EXPECT_TRUE(text.endsWith(reason)) << text.toStdString() << " | " << reason.toStdString();
         EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
     }
 }
