@@ -100,7 +100,7 @@ TEST_F(LibraryFrames, AChangedLibraryIsAskedAboutBeforeNewAndOpen)
     // Saved or just opened: nothing to ask; an emptied library neither.
     messages.clear();
     answer = MessageAnswer::No;
-    run(dlg, FileNew); // only the spec's own question
+    run(dlg, FileNew); // only the command's own question
     EXPECT_EQ(messages, QStringList{"Clear all pictures in memory?"});
 }
 
