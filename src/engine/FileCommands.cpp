@@ -113,9 +113,24 @@ int importFile(int track, const char* path, int first, Accept accept)
                       (accept == Accept::Ilda && bytes.empty());
     if (ilda) {
         // Frames that would land beyond the library are not decoded at all.
-        ilda::ParseResult parsed = ilda::parse(bytes.data(), bytes.size(),
-                                               std::max(HALVERN_LAST_LIBRARY_FRAME + 1 - first, 0));
-        frames = std::move(parsed.frames);
+        // Each frame is decoded straight into the track, into the frame it
+        // replaces when that one's memory fits: no second copy of the file's
+        // frames, and the memory just freed is the memory written next.
+        int stored = 0;
+        ilda::ParseResult parsed = ilda::parse(
+            bytes.data(), bytes.size(), std::max(HALVERN_LAST_LIBRARY_FRAME + 1 - first, 0),
+            [&](int index, int count) {
+                const std::uint16_t number = std::uint16_t(first + index);
+                Frame& frame = t->frames[number];
+                const std::size_t n = std::size_t(count);
+                if (frame.capacity() >= n && frame.capacity() <= 2 * n)
+                    frame.resize(n);
+                else
+                    Frame(n).swap(frame);
+                t->touchFrame(number);
+                ++stored;
+                return frame.data();
+            });
         total = parsed.framesTotal;
         report.palettes = parsed.palettes;
         report.sectionsSkipped = parsed.sectionsSkipped;
@@ -128,6 +143,11 @@ int importFile(int track, const char* path, int first, Accept accept)
                                       : "The file holds no frame.");
             return -1;
         }
+        report.framesStored = stored;
+        report.framesDropped = total - stored;
+        e.lastImport = report;
+        e.lastError = partialMessage(report);
+        return stored;
     } else if (accept == Accept::IldaOrCatalogue &&
                looksLikeCatalogue(bytes.data(), bytes.size())) {
         std::map<std::uint16_t, Frame> catalogue;

@@ -36,6 +36,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -60,6 +61,14 @@ struct ParseResult {
 // framesTotal but not decoded.
 ParseResult parse(const std::uint8_t* data, std::size_t size,
                   int maxFrames = std::numeric_limits<int>::max());
+
+// The same, decoding frame k (from 0, in file order) into the count points
+// that target(k, count) gives instead of into ParseResult::frames: the import
+// stores each frame where it will stay, with no second copy of the file's
+// frames alive at once.
+using FrameTarget = std::function<Point*(int index, int count)>;
+ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames,
+                  const FrameTarget& target);
 
 // The number of frames parse would give, from the section headers alone; -1
 // when the bytes are not an ILDA file.

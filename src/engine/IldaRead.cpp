@@ -246,6 +246,17 @@ int countFramesInFile(FileReader& file)
 
 ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames)
 {
+    std::vector<Frame> frames;
+    ParseResult result = parse(data, size, maxFrames, [&](int, int count) {
+        return frames.emplace_back(std::size_t(count)).data();
+    });
+    result.frames = std::move(frames);
+    return result;
+}
+
+ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames,
+                  const FrameTarget& target)
+{
     ParseResult result;
     if (size == 0) {
         result.isIlda = true;
@@ -280,16 +291,17 @@ ParseResult parse(const std::uint8_t* data, std::size_t size, int maxFrames)
             return;
         }
         // Frames past the wanted number are counted, not decoded.
-        if (frameSections++ < wanted) {
-            Frame& frame = result.frames.emplace_back(std::size_t(count));
+        if (frameSections < wanted) {
+            Point* out = target(frameSections, count);
             const int tableSize = int(std::min<std::size_t>(table.size(), std::size_t(count)));
             switch (format) {
-            case 0: decode<0>(r, count, frame.data(), indexed, table.data(), tableSize); break;
-            case 1: decode<1>(r, count, frame.data(), indexed, table.data(), tableSize); break;
-            case 4: decode<4>(r, count, frame.data(), indexed, nullptr, 0); break;
-            default: decode<5>(r, count, frame.data(), indexed, nullptr, 0); break;
+            case 0: decode<0>(r, count, out, indexed, table.data(), tableSize); break;
+            case 1: decode<1>(r, count, out, indexed, table.data(), tableSize); break;
+            case 4: decode<4>(r, count, out, indexed, nullptr, 0); break;
+            default: decode<5>(r, count, out, indexed, nullptr, 0); break;
             }
         }
+        ++frameSections;
         table.clear(); // a table colours the one frame after it
     });
     result.framesTotal = stats.frames;

@@ -237,6 +237,39 @@ TEST_F(IldaTest, FramesBeyondTheLastNumberAreDroppedAndReported)
     EXPECT_EQ(displaygetpic(1, 65535), 0);
 }
 
+// Importing over frames of other lengths (longer, a little longer, shorter,
+// none) must leave exactly the new file's points, whatever memory the old
+// frames had.
+TEST_F(IldaTest, ImportOverOlderFramesLeavesOnlyTheNewPoints)
+{
+    auto file = [](int seed, const std::vector<int>& lengths) {
+        IldaFile f;
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            std::vector<std::vector<int>> records;
+            for (int i = 0; i < lengths[k]; ++i)
+                records.push_back(
+                    {seed * 100 + i, -i, int(k) * 7 + i, i % 3 ? 0 : 0x40, (seed + i) % 64});
+            f.section(0, records);
+        }
+        f.end();
+        return f;
+    };
+    const std::vector<int> newLengths = {5, 90, 100, 30, 8};
+    const IldaFile fresh = file(2, newLengths);
+    ASSERT_EQ(import(fresh, 3), 5);
+    std::vector<std::vector<Read>> want;
+    for (int k = 0; k < 5; ++k)
+        want.push_back(frameOf(1, 3 + k));
+    halvern_reset_for_tests();
+
+    ASSERT_EQ(import(file(1, {400, 100, 60, 31}), 3), 4);
+    ASSERT_EQ(import(fresh, 3), 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(displaygetpic(1, std::uint16_t(3 + k)), newLengths[std::size_t(k)]);
+        EXPECT_EQ(frameOf(1, 3 + k), want[std::size_t(k)]) << "frame " << 3 + k;
+    }
+}
+
 TEST_F(IldaTest, FilesThatAreNotIldaChangeNothing)
 {
     putFrame(1, 0, {{1, 2, 3}});
