@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL view that fills the preview window's client area. It asks for a
-// compatibility context (the frame is drawn in immediate mode), hands every
+// compatibility context (the frame is drawn with the fixed-function
+// arrays, its labels in immediate mode), hands every
 // paint, resize and mouse event to its CLaserDlg, and reports once when no
 // usable context could be had.
 
@@ -22,7 +23,7 @@ public:
     // Replaces the format new views ask for (tests of contexts that fail or
     // cannot draw); null restores previewFormat().
     static void overrideFormat(const QSurfaceFormat* format);
-    // Whether a context of this format can draw the frame (immediate mode).
+    // Whether a context of this format can draw the frame (fixed function).
     static bool isUsable(const QSurfaceFormat& format);
     // Whether the platform can show an OpenGL view in a window (the
     // offscreen platform, for one, cannot).
