@@ -392,33 +392,49 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
     const bool optimize = (sub.flags & kFlagOptimize) != 0;
     const Blanking& bl = sub.blanking;
     const CornerDwell dwell(track);
-    auto emit = [&](const Processed& p, bool lit, int times) {
-        const StreamPoint s{p.x,
-                            p.y,
-                            lit ? p.r8 : std::uint8_t(0),
-                            lit ? p.g8 : std::uint8_t(0),
-                            lit ? p.b8 : std::uint8_t(0),
+    // Puts out the position of `at` in the colour of `colour`.
+    auto emitAt = [&](const Processed& at, const Processed& colour, bool lit, int times) {
+        const StreamPoint s{at.x,
+                            at.y,
+                            lit ? colour.r8 : std::uint8_t(0),
+                            lit ? colour.g8 : std::uint8_t(0),
+                            lit ? colour.b8 : std::uint8_t(0),
                             std::uint8_t(lit ? 1 : 0),
                             std::uint8_t(subIndex)};
         for (int k = 0; k < times && int(stream.size()) < kMaxBufferPoints; ++k)
             stream.push_back(s);
     };
+    auto emit = [&](const Processed& p, bool lit, int times) { emitAt(p, p, lit, times); };
+    // The dwell where a stroke starts: dark outputs, then lit ones in the
+    // colour of the stroke's first lit point.
+    auto strokeStart = [&](const Processed& at, const Processed& first) {
+        emit(at, false, bl.preOff);
+        emitAt(at, first, true, bl.preOn);
+    };
+
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n && int(stream.size()) < kMaxBufferPoints; ++i) {
         const Processed& p = points[i];
-        const bool prevLit = i > 0 && points[i - 1].lit;
         const bool nextLit = i + 1 < n && points[i + 1].lit;
-        if (optimize && p.lit && !prevLit) {
-            emit(p, false, bl.preOff);
-            emit(p, true, bl.preOn);
+        if (i == 0 && p.lit) {
+            // The frame starts with a stroke, which starts on its first point.
+            // After an earlier sub-index's frame the beam arrives there dark.
+            if (!stream.empty() && !(optimize && bl.preOff > 0))
+                emit(p, false, 1);
+            if (optimize)
+                strokeStart(p, p);
         }
         emit(p, p.lit, 1 + g.repeatMap[p.repeats]);
-        if (optimize && p.lit && prevLit && nextLit)
+        if (!optimize)
+            continue;
+        if (p.lit && i > 0 && nextLit)
             emit(p, true, dwell(points[i - 1], p, points[i + 1]));
-        if (optimize && p.lit && !nextLit) {
+        if (p.lit && !nextLit) {
             emit(p, true, bl.postOn);
             emit(p, false, bl.postOff);
         }
+        if (!p.lit && nextLit)
+            strokeStart(p, points[i + 1]);
     }
 }
 
@@ -442,7 +458,7 @@ struct MoveSteps {
     // Intermediate points of the move a -> b.
     int operator()(const StreamPoint& a, const StreamPoint& b) const
     {
-        const double step = a.lit && b.lit ? drawn[b.sub] : blanked[b.sub];
+        const double step = b.lit ? drawn[b.sub] : blanked[b.sub];
         const double d = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
         if (d <= step)
             return 0;
@@ -458,11 +474,13 @@ void pushVisual(std::vector<VisualPoint>& visual, int x, int y, bool lit, std::u
     visual.push_back(lit ? VisualPoint{x, y, 0, r, g, b} : VisualPoint{x, y, kAttrBlank, 0, 0, 0});
 }
 
+// The positions a + (b - a) * k / parts for k = 1..steps: with parts =
+// steps + 1 the points between a and b, with parts = steps the last is b.
 void interpolate(std::vector<VisualPoint>& visual, const StreamPoint& a, const StreamPoint& b,
-                 int steps, bool lit)
+                 int steps, int parts, bool lit)
 {
     for (int k = 1; k <= steps && int(visual.size()) < kMaxBufferPoints; ++k) {
-        const double t = double(k) / (steps + 1);
+        const double t = double(k) / parts;
         pushVisual(visual, int(std::lround(a.x + (b.x - a.x) * t)),
                    int(std::lround(a.y + (b.y - a.y) * t)), lit, b.r, b.g, b.b);
     }
@@ -505,7 +523,7 @@ void renderTrack(Track& track)
             const int steps = moveSteps(a, b);
             total += steps;
             if (listening && steps > 0)
-                interpolate(track.visual, a, b, steps, a.lit && b.lit);
+                interpolate(track.visual, a, b, steps, steps + 1, b.lit != 0);
         }
         if (listening)
             pushVisual(track.visual, b.x, b.y, b.lit != 0, b.r, b.g, b.b);
@@ -513,9 +531,10 @@ void renderTrack(Track& track)
     if (!stream.empty() && track.toStartPoints > 0) {
         total += track.toStartPoints;
         if (listening) {
-            StreamPoint from = stream.back(), to = stream.front();
-            from.lit = to.lit = 0;
-            interpolate(track.visual, from, to, track.toStartPoints, false);
+            // The last of them is on the first point, so that the beam
+            // arrives there dark also where the frame starts lit.
+            interpolate(track.visual, stream.back(), stream.front(), track.toStartPoints,
+                        track.toStartPoints, false);
         }
     }
     track.interpolatedCount = int(std::min<std::int64_t>(total, kMaxBufferPoints));

@@ -50,32 +50,49 @@
 //    takes the mean of both colours. Soft blanking (0x0020): the first and
 //    last lit point of a run of lit points shine at half brightness.
 //
-// Stream. Each point is put out 1 + repeat map[repeats] times. With the
-// optimise flag (0x0200) and the sub-index's blanking values:
-// - where a lit run starts, its first point is first put out PreBlankingOFF
-//   times dark and then PreBlankingON times lit before its own outputs;
-// - where a lit run ends, its last point is put out PostBlankingON more times
-//   lit and then PostBlankingOFF times dark;
-// - a lit point between two lit points whose adjacent segments are both at
-//   least OptimizeVal4 thousandths of the field long dwells
+// Strokes. A point's lit state is that of the move to it: the beam moves to
+// a lit point lit and to a dark point dark, so a stroke runs from the point
+// where the beam arrives dark (a dark point followed by a lit one) through the
+// lit points after it. A lit point that is the first point of its frame
+// starts its stroke on itself. Every buffer below follows this rule.
+//
+// Stream. Each point is put out 1 + repeat map[repeats] times. A frame of a
+// later sub-index whose first point is lit first puts that point out once
+// dark, so that the move from the frame before it stays dark (unless the
+// pre-blanking below already does so). With the optimise flag (0x0200) and
+// the sub-index's blanking values:
+// - where a stroke starts (a dark point followed by a lit one), the dark
+//   point's own outputs are followed by PreBlankingOFF more outputs there
+//   dark and then PreBlankingON there lit, in the colour of the stroke's
+//   first lit point; then the stroke follows. A frame that starts lit puts
+//   these outputs on its first point, before its own outputs;
+// - where a stroke ends (a lit point followed by a dark one, or the frame's
+//   last point lit), its last point is put out PostBlankingON more times lit
+//   and then PostBlankingOFF times dark;
+// - a corner, a lit point other than the frame's first whose incoming and
+//   outgoing moves are both lit (so the next point is lit too; the second
+//   point of a stroke is one), dwells
 //   min(OptimizeVal1, trunc((a / 100) ^ (OptimizeVal2 / 20) * OptimizeVal3))
-//   more times, a being the angle by which the path turns there, in degrees,
-//   at most 100.
+//   more times lit when both moves are at least OptimizeVal4 thousandths of
+//   the field long, a being the angle by which the path turns there, in
+//   degrees, at most 100.
 // The preview buffer is this stream (at most 65535 points), with x16 = x +
 // 32768 and y16 = 32767 - y (so y grows upward), lit 0 or 1, and the colour
-// (0, 0, 0 when dark).
+// (0, 0, 0 when dark). Drawn as a line into each lit point from the point
+// before it, it shows every stroke of the frame.
 //
 // Point rate. The output stream adds the scanner's moves to the preview
 // stream: between two consecutive points the beam moves at most MaxdistDrawn
-// (both lit) or MaxdistBlanked (otherwise) engine units per point, scaled by
-// 25 / (point rate * global point-rate factor), so a faster rate takes more,
-// shorter steps (the larger axis distance counts); the steps in between are
-// lit only when both ends are. After the last point, ToStartPoint dark points
-// lead back toward the first. GetInterpolatedPointCnt gives the length of
-// this stream (at most 65535). While the visualiser listens
-// (DisplayVisualisation or SetVistrel), the visualiser buffer holds this
-// stream (at most 65535 points) in engine coordinates with status 0x40 for
-// dark points; otherwise it is empty.
+// (into a lit point) or MaxdistBlanked (into a dark point) engine units per
+// point, scaled by 25 / (point rate * global point-rate factor), so a faster
+// rate takes more, shorter steps (the larger axis distance counts); the steps
+// of a move are lit, in the colour of its end, exactly when its end is lit.
+// After the last point, ToStartPoint dark points lead back to the first, the
+// last of them on it. GetInterpolatedPointCnt gives the length of this
+// stream (at most 65535). While the visualiser listens (DisplayVisualisation
+// or SetVistrel), the visualiser buffer holds this stream (at most 65535
+// points) in engine coordinates with status 0x40 for dark points; otherwise
+// it is empty. The ILDA capture of the output is this buffer.
 //
 // Signal-only settings. Colour shift, inverted colours and intensity, the
 // scanner mapping and the pictures per second shape the signal

@@ -35,6 +35,88 @@ Preview dark(int x, int y)
     return {x + 32768, 32767 - y, 0, 0, 0, 0};
 }
 
+// A straight lit line of the output, in engine coordinates.
+struct Stroke {
+    int x0, y0, x1, y1;
+    bool operator==(const Stroke&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Stroke& s)
+{
+    return os << "(" << s.x0 << ", " << s.y0 << ")-(" << s.x1 << ", " << s.y1 << ")";
+}
+
+struct Beam {
+    int x, y;
+    bool lit;
+};
+
+// The lines drawn by a beam that moves lit into each lit position from the
+// position before it, as the preview draws its buffer: straight runs of lit
+// moves joined into one line, dwells (moves of no length) left out.
+std::vector<Stroke> strokesOf(const std::vector<Beam>& beam)
+{
+    std::vector<Stroke> out;
+    bool open = false; // the last line ends at the previous position
+    for (std::size_t i = 1; i < beam.size(); ++i) {
+        const Beam &a = beam[i - 1], &b = beam[i];
+        if (!b.lit) {
+            open = false;
+            continue;
+        }
+        if (a.x == b.x && a.y == b.y)
+            continue;
+        if (open) {
+            Stroke& s = out.back();
+            const long long cross = (long long)(s.x1 - s.x0) * (b.y - a.y) -
+                                    (long long)(s.y1 - s.y0) * (b.x - a.x);
+            const long long dot = (long long)(s.x1 - s.x0) * (b.x - a.x) +
+                                  (long long)(s.y1 - s.y0) * (b.y - a.y);
+            if (cross == 0 && dot > 0) {
+                s.x1 = b.x, s.y1 = b.y;
+                continue;
+            }
+        }
+        out.push_back({a.x, a.y, b.x, b.y});
+        open = true;
+    }
+    return out;
+}
+
+std::vector<Beam> previewBeam(int scanner)
+{
+    std::vector<Beam> beam;
+    for (const Preview& p : previewOf(scanner))
+        beam.push_back({p.x - 32768, 32767 - p.y, p.lit != 0});
+    return beam;
+}
+
+std::vector<Beam> visualiserBeam(int track)
+{
+    std::uint16_t count = 0;
+    displaygetvistrelbuffercnt(track, &count);
+    std::vector<Beam> beam;
+    for (int k = 0; k < count; ++k) {
+        int x = 0, y = 0;
+        std::uint8_t c[4] = {};
+        displaygetvistrelbuffervector(track, std::uint16_t(k), &x, &y, &c[0], &c[1], &c[2], &c[3]);
+        beam.push_back({x, y, (c[0] & 0x40) == 0});
+    }
+    return beam;
+}
+
+// The values the scanning-parameter window shows at the first start:
+// blanking 5, 2, 2, 5 (post off, post on, pre off, pre on), longest moves
+// 1500 blanked and 1200 drawn, corners 5, 10, 5, 5, 10 moves to the start
+// point, point rate 25.
+void sendFirstStartValues(int track)
+{
+    displaydynamicint(track, 0, 5, 2, 2, 5, 1500, 1200);
+    displayopt2dval(track, 5, 10, 5, 5);
+    displaytostartpoint(track, 10);
+    displaypointrate(track, 25);
+}
+
 // The global settings of a scanner, neutral unless changed.
 struct Global {
     double zone[2][5] = {{0, 0, 1, 1, 1}, {0, 0, 1, 1, 1}}; // x1, y1, x2, y2, intensity
@@ -92,14 +174,15 @@ TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap)
     EXPECT_EQ(previewOf(1).size(), 2u);
 }
 
-TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns)
+TEST_F(PipelineTest, OptimiseInsertsBlankingWhereTheBeamTurnsOnAndOff)
 {
-    // preOff 1, preOn 2 before a lit run; postOn 3, postOff 4 after it.
+    // preOff 1, preOn 2 at the blanked point where a stroke starts; postOn 3,
+    // postOff 4 at its last point.
     displaydynamicint(1, 0, 4, 3, 1, 2, 65535, 65535);
     const std::vector<TestPoint> frame = {
         {0, 0, 0, 0, true}, {10, 0}, {20, 0}, {30, 0, 0, 0, true}};
-    std::vector<Preview> expected = {dark(0, 0), dark(10, 0), lit(10, 0),
-                                     lit(10, 0), lit(10, 0),  lit(20, 0)};
+    std::vector<Preview> expected = {dark(0, 0),  dark(0, 0),  lit(0, 0),
+                                     lit(0, 0),   lit(10, 0),  lit(20, 0)};
     for (int k = 0; k < 3; ++k)
         expected.push_back(lit(20, 0));
     for (int k = 0; k < 4; ++k)
@@ -112,6 +195,12 @@ TEST_F(PipelineTest, OptimiseInsertsBlankingAroundLitRuns)
     // Blanking values of another sub-index do not apply.
     displaydynamicint(1, 1, 0, 0, 0, 0, 65535, 65535);
     EXPECT_EQ(show(frame, kTrueColor | kOptimize).size(), expected.size());
+
+    // A frame that starts lit starts its stroke on its first point.
+    EXPECT_THAT(show({{0, 0}, {10, 0, 0, 0, true}}, kTrueColor | kOptimize),
+                ElementsAre(dark(0, 0), lit(0, 0), lit(0, 0), lit(0, 0), lit(0, 0), lit(0, 0),
+                            lit(0, 0), dark(0, 0), dark(0, 0), dark(0, 0), dark(0, 0),
+                            dark(10, 0)));
 }
 
 TEST_F(PipelineTest, OptimiseDwellsOnCorners)
@@ -131,6 +220,95 @@ TEST_F(PipelineTest, OptimiseDwellsOnCorners)
     EXPECT_EQ(show(square, kTrueColor | kOptimize).size(), 5u);
     displayopt2dval(1, 3, 20, 10, 15);
     EXPECT_EQ(show(square, kTrueColor | kOptimize).size(), 8u);
+}
+
+// Two strokes: A blanked, B lit; C blanked, D lit, E lit. The beam arrives
+// at A and C dark and draws A-B, C-D and D-E, in the preview (a line into
+// each lit point) and in the visualiser feed with its interpolated moves.
+TEST_F(PipelineTest, EveryStrokeOfTheFrameIsDrawn)
+{
+    sendFirstStartValues(1);
+    SetVistrel(0, 1);
+    const std::vector<TestPoint> frame = {{-20000, -10000, 0, 0, true},
+                                          {-20000, 10000, 0, 0, false, 255, 0, 0},
+                                          {0, -10000, 0, 0, true},
+                                          {0, 10000, 0, 0, false, 0, 255, 0},
+                                          {20000, 10000, 0, 0, false, 0, 0, 255}};
+    const std::vector<Stroke> strokes = {
+        {-20000, -10000, -20000, 10000}, {0, -10000, 0, 10000}, {0, 10000, 20000, 10000}};
+    for (const bool optimise : {false, true}) {
+        SCOPED_TRACE(optimise ? "optimised" : "not optimised");
+        const auto preview = show(frame, kTrueColor | (optimise ? kOptimize : 0));
+        EXPECT_EQ(strokesOf(previewBeam(1)), strokes);
+        const auto visual = visualiserBeam(1);
+        EXPECT_EQ(strokesOf(visual), strokes);
+        EXPECT_EQ(int(visual.size()), GetInterpolatedPointCnt(1));
+        // The moves back to the start end dark on A.
+        ASSERT_FALSE(visual.empty());
+        EXPECT_FALSE(visual.back().lit);
+        EXPECT_EQ(visual.back().x, -20000);
+        EXPECT_EQ(visual.back().y, -10000);
+
+        // The corner at D dwells: (90 / 100) ^ (10 / 20) * 5 gives 4 more
+        // outputs; the stroke starts in the colour of its first lit point.
+        const auto atD = std::count(preview.begin(), preview.end(), lit(0, 10000, 0, 255, 0));
+        EXPECT_EQ(atD, optimise ? 1 + 4 : 1);
+        const auto atC = std::count(preview.begin(), preview.end(), lit(0, -10000, 0, 255, 0));
+        EXPECT_EQ(atC, optimise ? 5 : 0);
+    }
+}
+
+// Frames without a stroke, a stroke along the whole frame with the wrap to
+// its start, and a second sub-index after the first: only the picture's own
+// strokes are drawn.
+TEST_F(PipelineTest, OnlyThePicturesOwnStrokesAreDrawn)
+{
+    sendFirstStartValues(1);
+    displaydynamicint(1, 1, 5, 2, 2, 5, 1500, 1200);
+    SetVistrel(0, 1);
+    struct Case {
+        const char* what;
+        std::vector<TestPoint> frame, second; // second: the frame of sub-index 1
+        std::vector<Stroke> strokes;
+    };
+    const Case cases[] = {
+        {"all blanked", {{0, 0, 0, 0, true}, {10000, 0, 0, 0, true}}, {}, {}},
+        {"one lit point", {{5000, 5000}}, {}, {}},
+        {"one lit point after a blanked one at the same place",
+         {{5000, 5000, 0, 0, true}, {5000, 5000}},
+         {},
+         {}},
+        {"lit from the first to the last point",
+         {{0, 0}, {10000, 0}, {10000, 10000}},
+         {},
+         {{0, 0, 10000, 0}, {10000, 0, 10000, 10000}}},
+        {"a second sub-index starting lit",
+         {{0, 0, 0, 0, true}, {10000, 0}},
+         {{-10000, -10000}, {-10000, 10000}},
+         {{0, 0, 10000, 0}, {-10000, -10000, -10000, 10000}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool optimise : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (optimise ? ", optimised" : ""));
+            const std::uint16_t flags = kTrueColor | (optimise ? kOptimize : 0);
+            displayflags(1, 1, flags);
+            if (c.second.empty()) {
+                displayreset(1, 0); // no frame on sub-index 1
+            } else {
+                putFrame(1, 2, c.second);
+                displayframe(1, 1, 2);
+            }
+            show(c.frame, flags);
+            EXPECT_EQ(strokesOf(previewBeam(1)), c.strokes);
+            const auto visual = visualiserBeam(1);
+            EXPECT_EQ(strokesOf(visual), c.strokes);
+            // The beam arrives at the first point dark.
+            ASSERT_FALSE(visual.empty());
+            EXPECT_FALSE(visual.back().lit);
+            EXPECT_EQ(visual.back().x, c.frame.front().x);
+            EXPECT_EQ(visual.back().y, c.frame.front().y);
+        }
+    }
 }
 
 TEST_F(PipelineTest, TransformsRotateScaleAndTranslate)
@@ -316,6 +494,12 @@ TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves)
     EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 19 + 9 + 5);
     EXPECT_EQ(previewOf(1).size(), 3u); // the preview leaves the moves out
     EXPECT_EQ(GetInterpolatedPointCnt(0), 0);
+
+    // A move is drawn when it leads to a lit point, whatever the point before.
+    displaypointrate(1, 25);
+    displaytostartpoint(1, 0);
+    show({{0, 0, 0, 0, true}, {10000, 0}});
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 2 + 9);
 }
 
 TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening)
@@ -384,9 +568,10 @@ TEST_F(PipelineTest, SubIndexesAreOutputInOrder)
     putFrame(1, 3, {{3, 3}});
     displayframe(1, 1, 7);
     displayframe(1, 0, 3);
-    EXPECT_THAT(previewOf(1), ElementsAre(lit(3, 3), lit(7, 7)));
+    // The beam reaches the second frame's lit first point dark.
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(3, 3), dark(7, 7), lit(7, 7)));
     displayframe(1, 8, 3); // out of range
-    EXPECT_EQ(previewOf(1).size(), 2u);
+    EXPECT_EQ(previewOf(1).size(), 3u);
 }
 
 TEST_F(PipelineTest, BuffersHoldAtMost65535Points)
