@@ -7,6 +7,7 @@
 #include "model/C3DObject.h"
 #include "model/EngineFrames.h"
 #include "model/Globals.h"
+#include "model/ScanningKeys.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Raster.h"
@@ -175,7 +176,7 @@ void C3DObjectWnd::UpdateEngineFlags()
 {
     if (!m_pDoc)
         return;
-    const bool rgb = Profile::getInt(QStringLiteral("ScanningParameter"), "RGB_Flag", 1) != 0;
+    const bool rgb = scanningkeys::isSet(scanningkeys::kRGBFlag);
     const std::uint16_t flags = scanningFlagWord(true);
     for (CTOLVANView* view : m_pDoc->Views()) {
         view->m_bRGBDisplay = rgb;

@@ -13,6 +13,7 @@
 #include "laser/GlobalSettingRecord.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
+#include "model/ScanningKeys.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -324,19 +325,13 @@ void CTOLVANDoc::UpdateLaser()
         CurrentLayer().Optimize();
     CurrentLayer().ToEngine(g_nTrack, std::uint16_t(m_nEditFrame));
 
-    const QString s = QStringLiteral("ScanningParameter");
-    const int preOn = Profile::getInt(s, "PreBlankingON", 6);
-    const int preOff = Profile::getInt(s, "PreBlankingOFF", 0);
-    const int postOff = Profile::getInt(s, "PostBlankingOFF", 6);
-    const int postOn = Profile::getInt(s, "PostBlankingON", 0);
-    const int maxDrawn = Profile::getInt(s, "MaxdistDrawn", 1000);
-    const int maxBlanked = Profile::getInt(s, "MaxdistBlanked", 1500);
-    displayopt2dval(g_nTrack, Profile::getInt(s, "OptimizeVal1", 8),
-                    Profile::getInt(s, "OptimizeVal2", 15), Profile::getInt(s, "OptimizeVal3", 15),
-                    Profile::getInt(s, "OptimizeVal4", 50));
-    displaydynamicint(g_nTrack, std::uint8_t(m_nEngineSub), std::uint8_t(postOff),
-                      std::uint8_t(postOn), std::uint8_t(preOff), std::uint8_t(preOn),
-                      std::uint16_t(maxBlanked), std::uint16_t(maxDrawn));
+    using namespace scanningkeys;
+    displayopt2dval(g_nTrack, read(kOptimizeVal1), read(kOptimizeVal2), read(kOptimizeVal3),
+                    read(kOptimizeVal4));
+    displaydynamicint(g_nTrack, std::uint8_t(m_nEngineSub), std::uint8_t(read(kPostBlankingOff)),
+                      std::uint8_t(read(kPostBlankingOn)), std::uint8_t(read(kPreBlankingOff)),
+                      std::uint8_t(read(kPreBlankingOn)), std::uint16_t(read(kMaxdistBlanked)),
+                      std::uint16_t(read(kMaxdistDrawn)));
     const std::uint16_t flags = scanningFlagWord(true);
     displayframe(g_nTrack, std::uint16_t(m_nEngineSub), std::uint16_t(m_nEditFrame));
     displayvisualupdate(g_nTrack);

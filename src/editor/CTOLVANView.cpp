@@ -4,6 +4,7 @@
 #include "editor/dialogs/ViewDialogs.h"
 #include "engine/halvern.h"
 #include "model/Globals.h"
+#include "model/ScanningKeys.h"
 #include "platform/Profile.h"
 #include "platform/Raster.h"
 
@@ -113,28 +114,16 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
 
     SeedWorldRecords(m_worlds);
 
-    const QString s = QStringLiteral("ScanningParameter");
-    const int preOn = Profile::getInt(s, "PreBlankingON", 6);
-    const int preOff = Profile::getInt(s, "PreBlankingOFF", 4);
-    const int postOff = Profile::getInt(s, "PostBlankingOFF", 6);
-    const int postOn = Profile::getInt(s, "PostBlankingON", 4);
-    const int maxDrawn = Profile::getInt(s, "MaxdistDrawn", 1000);
-    const int maxBlanked = Profile::getInt(s, "MaxdistBlanked", 1500);
-    const int toStart = Profile::getInt(s, "ToStartPoint", 10);
-    const int pointRate = Profile::getInt(s, "PointRate", 25);
-    const int frameRate = Profile::getInt(s, "FrameRate", 10);
-    const int world = Profile::getInt(s, "World", 0);
-    const int opt1 = Profile::getInt(s, "OptimizeVal1", 8);
-    const int opt2 = Profile::getInt(s, "OptimizeVal2", 15);
-    const int opt3 = Profile::getInt(s, "OptimizeVal3", 15);
-    const int opt4 = Profile::getInt(s, "OptimizeVal4", 50);
-    displaydynamicint(1, 0, std::uint8_t(postOff), std::uint8_t(postOn), std::uint8_t(preOff),
-                      std::uint8_t(preOn), std::uint16_t(maxBlanked), std::uint16_t(maxDrawn));
-    displaytostartpoint(1, std::uint8_t(toStart));
-    displayopt2dval(1, opt1, opt2, opt3, opt4);
-    displaypicpersec(1, double(frameRate));
-    displaypointrate(1, std::uint8_t(pointRate));
-    displayworld(1, 0, std::uint8_t(world));
+    using namespace scanningkeys;
+    displaydynamicint(1, 0, std::uint8_t(read(kPostBlankingOff)), std::uint8_t(read(kPostBlankingOn)),
+                      std::uint8_t(read(kPreBlankingOff)), std::uint8_t(read(kPreBlankingOn)),
+                      std::uint16_t(read(kMaxdistBlanked)), std::uint16_t(read(kMaxdistDrawn)));
+    displaytostartpoint(1, std::uint8_t(read(kToStartPoint)));
+    displayopt2dval(1, read(kOptimizeVal1), read(kOptimizeVal2), read(kOptimizeVal3),
+                    read(kOptimizeVal4));
+    displaypicpersec(1, double(read(kFrameRate)));
+    displaypointrate(1, std::uint8_t(read(kPointRate)));
+    displayworld(1, 0, std::uint8_t(read(kWorld)));
     displayupdate(1);
 
     if (m_pDoc)

@@ -14,6 +14,7 @@
 #include "engine/halvern.h"
 #include "model/Globals.h"
 #include "model/ProfileKeys.h"
+#include "model/ScanningKeys.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -313,7 +314,7 @@ void OnViewResetStoredWindowpos(CTOLVANView& view)
 
 void CTOLVANView::ApplyDisplayFlags()
 {
-    const bool rgb = Profile::getInt(QStringLiteral("ScanningParameter"), "RGB_Flag", 1) != 0;
+    const bool rgb = scanningkeys::isSet(scanningkeys::kRGBFlag);
     const std::uint16_t word = scanningFlagWord(true);
     const std::uint16_t sub = std::uint16_t(m_pDoc ? m_pDoc->m_nEngineSub : 0);
     // Every view sends the same word; the engine sees it once per view.

@@ -10,6 +10,7 @@
 #include "engine/halvern.h"
 #include "model/EngineFrames.h"
 #include "model/Globals.h"
+#include "model/ScanningKeys.h"
 #include "platform/Profile.h"
 #include "platform/Raster.h"
 
@@ -424,7 +425,7 @@ void CTOLVANView::OnTimer(int id)
 void CTOLVANView::OnControlCenter()
 {
     ShowHWManager(1);
-    if (Profile::getInt("ScanningParameter", "ShowTestPic", 0) != 0)
+    if (scanningkeys::isSet(scanningkeys::kShowTestPic))
         ShowTestPicture();
     else
         startTimer(1, 100);

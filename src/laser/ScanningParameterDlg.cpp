@@ -397,8 +397,7 @@ void CScanningParameterDlg::loadTestPictureFile(const QString& path)
     if (ext.compare(QStringLiteral(".pic"), Qt::CaseInsensitive) == 0) {
         displayloadpic(track, file.constData(), scanning::kTestPictureFrame);
         // The test picture runs with the stored values; the window keeps its own.
-        const ScanningValues stored =
-            scanning::readStoredValues(scanning::testPictureReadDefaults());
+        const ScanningValues stored = scanning::readStoredValues();
         scanning::sendOptimizeValues(track, stored);
         scanning::sendBlanking(track, 0, stored);
         scanning::sendFlags(track, 0, scanning::kTestPictureFlags);

@@ -11,103 +11,55 @@ namespace scanning {
 
 namespace {
 
-const QString kMaxdistBlanked = QStringLiteral("MaxdistBlanked");
-const QString kMaxdistDrawn = QStringLiteral("MaxdistDrawn");
-const QString kPostBlankingOff = QStringLiteral("PostBlankingOFF");
-const QString kPostBlankingOn = QStringLiteral("PostBlankingON");
-const QString kPreBlankingOff = QStringLiteral("PreBlankingOFF");
-const QString kPreBlankingOn = QStringLiteral("PreBlankingON");
-const QString kPointRate = QStringLiteral("PointRate");
-const QString kToStartPoint = QStringLiteral("ToStartPoint");
-const QString kOptimizeVal1 = QStringLiteral("OptimizeVal1");
-const QString kOptimizeVal2 = QStringLiteral("OptimizeVal2");
-const QString kOptimizeVal3 = QStringLiteral("OptimizeVal3");
-const QString kOptimizeVal4 = QStringLiteral("OptimizeVal4");
-const QString kWorld = QStringLiteral("World");
-const QString kHiddenSurface = QStringLiteral("Hidden Surface");
-const QString kSoftBlank = QStringLiteral("SoftBlank");
-const QString kSoftColor = QStringLiteral("SoftColor");
-const QString kDeepthue = QStringLiteral("Deepthue");
-const QString kRGBFlag = QStringLiteral("RGB_Flag");
-const QString kOptimize = QStringLiteral("Optimize");
-const QString kShowTestPic = QStringLiteral("ShowTestPic");
+using namespace scanningkeys;
 
-int readInt(const QString& key, int def, Range range)
+int readInt(const Key& key, Range range)
 {
-    return range.clamp(Profile::getInt(kSection, key, def));
+    return range.clamp(read(key));
 }
 
-int readSwitch(const QString& key, int def)
+int readSwitch(const Key& key)
 {
-    return Profile::getInt(kSection, key, def) != 0 ? 1 : 0;
+    return isSet(key) ? 1 : 0;
 }
 
-void write(const QString& key, int value)
+void write(const Key& key, int value)
 {
-    Profile::writeInt(kSection, key, value);
+    Profile::writeInt(kSection, name(key), value);
 }
 
 } // namespace
 
-ScanningValues flagReadDefaults()
+ScanningValues readStoredValues()
 {
-    ScanningValues d;
-    d.preBlankingOn = 6;
-    d.preBlankingOff = 0;
-    d.postBlankingOff = 6;
-    d.postBlankingOn = 0;
-    d.maxdistDrawn = 1000;
-    d.maxdistBlanked = 1500;
-    d.optimizeVal1 = 8;
-    d.optimizeVal2 = 15;
-    d.optimizeVal3 = 15;
-    d.optimizeVal4 = 50;
-    return d;
-}
-
-ScanningValues testPictureReadDefaults()
-{
-    ScanningValues d = flagReadDefaults();
-    d.toStartPoint = 0;
-    d.pointRate = 25;
-    d.optimizeVal1 = 5;
-    d.optimizeVal2 = 10;
-    d.optimizeVal3 = 5;
-    d.optimizeVal4 = 5;
-    return d;
-}
-
-ScanningValues readStoredValues(const ScanningValues& defaults)
-{
-    ScanningValues v = defaults;
-    v.maxdistBlanked = readInt(kMaxdistBlanked, defaults.maxdistBlanked, kDistanceRange);
-    v.maxdistDrawn = readInt(kMaxdistDrawn, defaults.maxdistDrawn, kDistanceRange);
-    v.postBlankingOff = readInt(kPostBlankingOff, defaults.postBlankingOff, kBlankingRange);
-    v.postBlankingOn = readInt(kPostBlankingOn, defaults.postBlankingOn, kBlankingRange);
-    v.preBlankingOff = readInt(kPreBlankingOff, defaults.preBlankingOff, kBlankingRange);
-    v.preBlankingOn = readInt(kPreBlankingOn, defaults.preBlankingOn, kBlankingRange);
-    v.pointRate = readInt(kPointRate, defaults.pointRate, kPointRateRange);
-    v.toStartPoint = readInt(kToStartPoint, defaults.toStartPoint, kToStartPointRange);
-    v.optimizeVal1 = readInt(kOptimizeVal1, defaults.optimizeVal1, kMaxRepeatsRange);
-    v.optimizeVal2 = readInt(kOptimizeVal2, defaults.optimizeVal2, kOptimizeRange);
-    v.optimizeVal3 = readInt(kOptimizeVal3, defaults.optimizeVal3, kOptimizeRange);
-    v.optimizeVal4 = readInt(kOptimizeVal4, defaults.optimizeVal4, kOptimizeRange);
-    v.world = readInt(kWorld, defaults.world, kWorldRange);
+    ScanningValues v;
+    v.maxdistBlanked = readInt(kMaxdistBlanked, kDistanceRange);
+    v.maxdistDrawn = readInt(kMaxdistDrawn, kDistanceRange);
+    v.postBlankingOff = readInt(kPostBlankingOff, kBlankingRange);
+    v.postBlankingOn = readInt(kPostBlankingOn, kBlankingRange);
+    v.preBlankingOff = readInt(kPreBlankingOff, kBlankingRange);
+    v.preBlankingOn = readInt(kPreBlankingOn, kBlankingRange);
+    v.pointRate = readInt(kPointRate, kPointRateRange);
+    v.toStartPoint = readInt(kToStartPoint, kToStartPointRange);
+    v.optimizeVal1 = readInt(kOptimizeVal1, kMaxRepeatsRange);
+    v.optimizeVal2 = readInt(kOptimizeVal2, kOptimizeRange);
+    v.optimizeVal3 = readInt(kOptimizeVal3, kOptimizeRange);
+    v.optimizeVal4 = readInt(kOptimizeVal4, kOptimizeRange);
+    v.world = readInt(kWorld, kWorldRange);
     return v;
 }
 
 ScanningValues readWindowValues(const ScanningValues& current, bool withSoftSwitches)
 {
-    const ScanningValues defaults;
-    ScanningValues v = readStoredValues(defaults);
-    v.hiddenSurface = readSwitch(kHiddenSurface, defaults.hiddenSurface);
-    v.rgbFlag = readSwitch(kRGBFlag, defaults.rgbFlag);
-    v.optimize = readSwitch(kOptimize, defaults.optimize);
-    v.showTestPic = readSwitch(kShowTestPic, defaults.showTestPic);
+    ScanningValues v = readStoredValues();
+    v.hiddenSurface = readSwitch(kHiddenSurface);
+    v.rgbFlag = readSwitch(kRGBFlag);
+    v.optimize = readSwitch(kOptimize);
+    v.showTestPic = readSwitch(kShowTestPic);
     if (withSoftSwitches) {
-        v.softBlank = readSwitch(kSoftBlank, 0);
-        v.softColor = readSwitch(kSoftColor, 0);
-        v.deepthue = readSwitch(kDeepthue, 0);
+        v.softBlank = readSwitch(kSoftBlank);
+        v.softColor = readSwitch(kSoftColor);
+        v.deepthue = readSwitch(kDeepthue);
     } else {
         v.softBlank = current.softBlank;
         v.softColor = current.softColor;

@@ -3,48 +3,49 @@
 // (blanking before and after blanked moves, the longest drawn and blanked
 // moves, point rate, moves to the start point, corner optimisation, world)
 // and the switches of the output flag word. Their only store is the profile
-// section "ScanningParameter"; every reader reads the keys it needs with its
-// own defaults. This file holds the keys, their ranges, the readers and
-// writers of the scanning-parameter window, and the engine calls that carry
-// the values.
+// section "ScanningParameter", whose keys and first-start values are those of
+// model/ScanningKeys.h. This file holds their ranges, the readers and writers
+// of the scanning-parameter window, and the engine calls that carry the
+// values.
 //
 // Every value read from the profile is held to the range the window accepts,
 // so that a hand-edited profile can never send a truncated byte or word to
 // the engine.
 
 #include "model/EngineFrames.h"
+#include "model/ScanningKeys.h"
 
 #include <QString>
 
 #include <cstdint>
 
+// The values as the window holds them; a new record holds the first-start
+// values.
 struct ScanningValues {
-    int maxdistBlanked = 1500;
-    int maxdistDrawn = 1200;
-    int postBlankingOff = 5;
-    int postBlankingOn = 2;
-    int preBlankingOff = 2;
-    int preBlankingOn = 5;
-    int pointRate = 25;
-    int toStartPoint = 10;
-    int optimizeVal1 = 5;  // most corner repeats
-    int optimizeVal2 = 10; // corner-optimisation exponent (in 1/20)
-    int optimizeVal3 = 5;  // corner-optimisation scale
-    int optimizeVal4 = 5;  // length optimisation
-    int world = 0;
+    int maxdistBlanked = scanningkeys::kMaxdistBlanked.firstStart;
+    int maxdistDrawn = scanningkeys::kMaxdistDrawn.firstStart;
+    int postBlankingOff = scanningkeys::kPostBlankingOff.firstStart;
+    int postBlankingOn = scanningkeys::kPostBlankingOn.firstStart;
+    int preBlankingOff = scanningkeys::kPreBlankingOff.firstStart;
+    int preBlankingOn = scanningkeys::kPreBlankingOn.firstStart;
+    int pointRate = scanningkeys::kPointRate.firstStart;
+    int toStartPoint = scanningkeys::kToStartPoint.firstStart;
+    int optimizeVal1 = scanningkeys::kOptimizeVal1.firstStart; // most corner repeats
+    int optimizeVal2 = scanningkeys::kOptimizeVal2.firstStart; // corner exponent (in 1/20)
+    int optimizeVal3 = scanningkeys::kOptimizeVal3.firstStart; // corner scale
+    int optimizeVal4 = scanningkeys::kOptimizeVal4.firstStart; // length optimisation
+    int world = scanningkeys::kWorld.firstStart;
     // Switches, 0 or 1.
-    int hiddenSurface = 0;
-    int softBlank = 0;
-    int softColor = 0;
-    int deepthue = 0;
-    int rgbFlag = 1;
-    int optimize = 1;
-    int showTestPic = 0;
+    int hiddenSurface = scanningkeys::kHiddenSurface.firstStart;
+    int softBlank = scanningkeys::kSoftBlank.firstStart;
+    int softColor = scanningkeys::kSoftColor.firstStart;
+    int deepthue = scanningkeys::kDeepthue.firstStart;
+    int rgbFlag = scanningkeys::kRGBFlag.firstStart;
+    int optimize = scanningkeys::kOptimize.firstStart;
+    int showTestPic = scanningkeys::kShowTestPic.firstStart;
 };
 
 namespace scanning {
-
-inline const QString kSection = QStringLiteral("ScanningParameter");
 
 // Bits of the flag word of displayflags.
 enum : std::uint16_t {
@@ -77,25 +78,19 @@ inline constexpr Range kOptimizeRange{0, 1000}; // the other three optimisation 
 inline constexpr double kShiftSizeMin = -1.0;
 inline constexpr double kShiftSizeMax = 1.0;
 
-// The defaults with which the laser update reads the stored values (the
-// base of the test picture's defaults too).
-ScanningValues flagReadDefaults();
 // The test picture output when none is stored: "Testpictures/Testpic.pic"
 // in the data folder's picture folder, spelt "PIC" as the data folder makes
 // it, since file names are case-sensitive here.
 QString defaultTestPicture();
 
-// The defaults with which a test picture reads the stored values.
-ScanningValues testPictureReadDefaults();
-
 // The window's reader: every value and the switches "Hidden Surface",
-// "RGB_Flag", "Optimize" and "ShowTestPic" with the window's defaults; the
-// switches "SoftBlank", "SoftColor" and "Deepthue" only when withSoftSwitches
-// (they keep the values of `current` otherwise).
+// "RGB_Flag", "Optimize" and "ShowTestPic"; the switches "SoftBlank",
+// "SoftColor" and "Deepthue" only when withSoftSwitches (they keep the values
+// of `current` otherwise). A missing key reads as its first-start value.
 ScanningValues readWindowValues(const ScanningValues& current, bool withSoftSwitches);
-// The thirteen numeric values with the given defaults; the switches are
-// those of `defaults`.
-ScanningValues readStoredValues(const ScanningValues& defaults);
+// The thirteen numeric values as stored (first-start values for missing
+// keys); the switches are the first-start ones.
+ScanningValues readStoredValues();
 
 // The flag word of the six flag switches.
 std::uint16_t flagWord(const ScanningValues& v);

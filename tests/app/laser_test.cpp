@@ -46,8 +46,8 @@ TEST_F(Laser, UpdateSendsTheLayerAndTheScanningParameters)
     doc->m_bAutoOptimize = false;
     EXPECT_THAT(traced([&] { doc->UpdateLaser(); }),
                 ElementsAre("displaysetpicstruct(1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 255, 255, 255)",
-                            "displaysetpic(1, 65532, 1)", "displayopt2dval(1, 8, 15, 15, 50)",
-                            "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                            "displaysetpic(1, 65532, 1)", "displayopt2dval(1, 5, 10, 5, 5)",
+                            "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
                             "displayframe(1, 0, 65532)", "displayvisualupdate(1)"));
 
     Profile::writeInt("ScanningParameter", "SoftBlank", 1);
@@ -56,7 +56,7 @@ TEST_F(Laser, UpdateSendsTheLayerAndTheScanningParameters)
     doc->OnScanner(3);
     const auto calls = traced([&] { doc->UpdateLaser(); });
     EXPECT_THAT(calls, Contains("displaysetpic(3, 65532, 1)"));
-    EXPECT_THAT(calls, Contains("displaydynamicint(3, 0, 6, 0, 0, 6, 1500, 4464)"));
+    EXPECT_THAT(calls, Contains("displaydynamicint(3, 0, 5, 2, 2, 5, 1500, 4464)"));
     EXPECT_EQ(g_nTrack, 3);
 }
 

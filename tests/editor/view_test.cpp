@@ -464,8 +464,8 @@ TEST_F(ViewTest, ConstructionSendsTheScanningParametersToTrack1)
     halvern_trace_enable(false);
     EXPECT_THAT(halvernTraceLines(),
                 ::testing::ElementsAre(
-                    "displaydynamicint(1, 0, 6, 4, 4, 6, 1500, 1000)", "displaytostartpoint(1, 10)",
-                    "displayopt2dval(1, 8, 15, 15, 50)", "displaypicpersec(1, 10)",
+                    "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)", "displaytostartpoint(1, 10)",
+                    "displayopt2dval(1, 5, 10, 5, 5)", "displaypicpersec(1, 10)",
                     "displaypointrate(1, 25)", "displayworld(1, 0, 0)", "displayupdate(1)"));
 }
 

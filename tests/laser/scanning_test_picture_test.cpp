@@ -40,7 +40,7 @@ TEST_F(ScanningTest, APictureFileIsOutputWithTheStoredValuesWhateverTheCaseOfIts
     const auto calls = traced([&] { box("ShowTestpic")->click(); });
     EXPECT_THAT(calls, ElementsAre("displayloadpic(1, " + quoted(path) + ", 65535)",
                                    "displayopt2dval(1, 5, 10, 5, 5)",
-                                   "displaydynamicint(1, 0, 6, 0, 0, 9, 1500, 1000)",
+                                   "displaydynamicint(1, 0, 5, 2, 2, 9, 1500, 1200)",
                                    "displayflags(1, 0, 1536)", "displayframe(1, 0, 65535)",
                                    "displayvisualupdate(1)"));
     // The window keeps what the user typed; closing stores it.
@@ -128,7 +128,7 @@ TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture)
     EXPECT_THAT(calls, ElementsAre("displayreset(1, 0)", "displayinittrack(0)",
                                    "displayloadpic(1, " + quoted(chosen) + ", 65535)",
                                    "displayopt2dval(1, 5, 10, 5, 5)",
-                                   "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                                   "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
                                    "displayflags(1, 0, 1536)", "displayframe(1, 0, 65535)",
                                    "displaypointrate(1, 25)", "displayworld(1, 0, 2)",
                                    "displayvisualupdate(1)"));

@@ -108,11 +108,11 @@ TEST_F(ScanningTransfer, StoredValuesAreHeldToTheWindowsRanges)
     };
     for (const auto& c : cases)
         Profile::writeInt("ScanningParameter", c.key, c.stored);
-    const ScanningValues v = scanning::readStoredValues(scanning::flagReadDefaults());
+    const ScanningValues v = scanning::readStoredValues();
     for (const auto& c : cases)
         EXPECT_EQ(v.*c.member, c.expected) << c.key;
     EXPECT_THAT(traced([&] { scanning::sendBlanking(2, 0, v); }),
-                ElementsAre("displaydynamicint(2, 0, 0, 0, 0, 20, 1, 30000)"));
+                ElementsAre("displaydynamicint(2, 0, 0, 2, 2, 20, 1, 30000)"));
 }
 
 TEST_F(ScanningTransfer, ClosingStoresAllButTheSoftSwitches)

@@ -3,6 +3,8 @@
 
 #include "scanning_fixture.h"
 
+#include "engine/halvern.h"
+
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -15,8 +17,8 @@ namespace {
 std::vector<std::string> laserUpdate(int views)
 {
     std::vector<std::string> calls{"displaysetpic(1, 65532, 0)",
-                                   "displayopt2dval(1, 8, 15, 15, 50)",
-                                   "displaydynamicint(1, 0, 6, 0, 0, 6, 1500, 1000)",
+                                   "displayopt2dval(1, 5, 10, 5, 5)",
+                                   "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
                                    "displayframe(1, 0, 65532)", "displayvisualupdate(1)"};
     for (int i = 0; i < views; ++i) {
         calls.push_back("displayflags(1, 0, 1536)");
@@ -74,6 +76,36 @@ TEST_F(ScanningTest, OpeningShowsTheWindowsDefaultsAndAppliesTheStoredValues)
 
     // One window at a time: opening again does nothing.
     EXPECT_THAT(traced([&] { EXPECT_EQ(OpenScanningParameterWindow(doc.get()), dlg); }), IsEmpty());
+}
+
+// On a fresh profile the views' start-up, the laser update and the window
+// send the same values: opening the window, editing and closing it again
+// leave the output as it was.
+TEST_F(ScanningTest, OnAFreshProfileOpeningTheWindowLeavesTheOutputAsItWas)
+{
+    addViews(1);
+    C3DObject& layer = doc->CurrentLayer();
+    for (auto [x, y] : {std::pair{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}, {0.2, 0.2}})
+        layer.AppendPoint(C3DPoint(x, y, 0.5));
+    layer.SetBlank(1, true);
+    doc->UpdateLaser();
+    auto output = [] {
+        std::uint16_t preview = 0;
+        displaygetpreviewbuffercnt(1, &preview);
+        return std::pair{GetInterpolatedPointCnt(1), int(preview)};
+    };
+    const auto before = output();
+    ASSERT_GT(before.first, 0);
+
+    open();
+    EXPECT_EQ(output(), before);
+    doc->UpdateLaser(); // the next edit
+    EXPECT_EQ(output(), before);
+    CloseScanningParameterWindow();
+    settle();
+    EXPECT_EQ(output(), before);
+    doc->UpdateLaser();
+    EXPECT_EQ(output(), before);
 }
 
 // The exchange takes the fields in a fixed order and ends at the first refused
