@@ -115,9 +115,10 @@ CTOLVANView::CTOLVANView(EditorDocument* doc, QWidget* parent)
     SeedWorldRecords(m_worlds);
 
     using namespace scanningkeys;
-    displaydynamicint(1, 0, std::uint8_t(read(kPostBlankingOff)), std::uint8_t(read(kPostBlankingOn)),
-                      std::uint8_t(read(kPreBlankingOff)), std::uint8_t(read(kPreBlankingOn)),
-                      std::uint16_t(read(kMaxdistBlanked)), std::uint16_t(read(kMaxdistDrawn)));
+    displaydynamicint(1, 0, std::uint8_t(read(kPostBlankingOff)),
+                      std::uint8_t(read(kPostBlankingOn)), std::uint8_t(read(kPreBlankingOff)),
+                      std::uint8_t(read(kPreBlankingOn)), std::uint16_t(read(kMaxdistBlanked)),
+                      std::uint16_t(read(kMaxdistDrawn)));
     displaytostartpoint(1, std::uint8_t(read(kToStartPoint)));
     displayopt2dval(1, read(kOptimizeVal1), read(kOptimizeVal2), read(kOptimizeVal3),
                     read(kOptimizeVal4));

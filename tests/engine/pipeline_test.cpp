@@ -68,10 +68,10 @@ std::vector<Stroke> strokesOf(const std::vector<Beam>& beam)
             continue;
         if (open) {
             Stroke& s = out.back();
-            const long long cross = (long long)(s.x1 - s.x0) * (b.y - a.y) -
-                                    (long long)(s.y1 - s.y0) * (b.x - a.x);
-            const long long dot = (long long)(s.x1 - s.x0) * (b.x - a.x) +
-                                  (long long)(s.y1 - s.y0) * (b.y - a.y);
+            const long long cross =
+                (long long)(s.x1 - s.x0) * (b.y - a.y) - (long long)(s.y1 - s.y0) * (b.x - a.x);
+            const long long dot =
+                (long long)(s.x1 - s.x0) * (b.x - a.x) + (long long)(s.y1 - s.y0) * (b.y - a.y);
             if (cross == 0 && dot > 0) {
                 s.x1 = b.x, s.y1 = b.y;
                 continue;
@@ -181,8 +181,8 @@ TEST_F(PipelineTest, OptimiseInsertsBlankingWhereTheBeamTurnsOnAndOff)
     displaydynamicint(1, 0, 4, 3, 1, 2, 65535, 65535);
     const std::vector<TestPoint> frame = {
         {0, 0, 0, 0, true}, {10, 0}, {20, 0}, {30, 0, 0, 0, true}};
-    std::vector<Preview> expected = {dark(0, 0),  dark(0, 0),  lit(0, 0),
-                                     lit(0, 0),   lit(10, 0),  lit(20, 0)};
+    std::vector<Preview> expected = {dark(0, 0), dark(0, 0), lit(0, 0),
+                                     lit(0, 0),  lit(10, 0), lit(20, 0)};
     for (int k = 0; k < 3; ++k)
         expected.push_back(lit(20, 0));
     for (int k = 0; k < 4; ++k)

@@ -16,8 +16,7 @@ namespace {
 // What the document's laser update sends with n views and an empty layer.
 std::vector<std::string> laserUpdate(int views)
 {
-    std::vector<std::string> calls{"displaysetpic(1, 65532, 0)",
-                                   "displayopt2dval(1, 5, 10, 5, 5)",
+    std::vector<std::string> calls{"displaysetpic(1, 65532, 0)", "displayopt2dval(1, 5, 10, 5, 5)",
                                    "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200)",
                                    "displayframe(1, 0, 65532)", "displayvisualupdate(1)"};
     for (int i = 0; i < views; ++i) {
