@@ -425,6 +425,33 @@ TEST_F(PreviewFrame, ScreenShowsThePictureUprightAndNotMirrored)
     EXPECT_FLOAT_EQ(dlg->m_fInvHeight, 1.f / 200.f);
 }
 
+// Two strokes, A-B and C-D-E, each starting at a blanked point, output with
+// the first-start blanking values: the screen shows all three lines, with
+// and without optimising, and nothing between B and C.
+TEST_F(PreviewFrame, TheScreenShowsEveryStroke)
+{
+    displaysetbeamshowflag(1, false);
+    fillPreview(1, {{word(-0.6), word(-0.2), false},
+                    {word(-0.6), word(0.4)},
+                    {word(0), word(-0.2), false},
+                    {word(0), word(0.4)},
+                    {word(0.6), word(0.4)}});
+    displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1200);
+    displayopt2dval(1, 5, 10, 5, 5);
+    for (const std::uint16_t flags : {0x0400, 0x0600}) {
+        SCOPED_TRACE(flags);
+        displayflags(1, 0, flags);
+        displayvisualupdate(1);
+        frame();
+        const QImage image = target.pixels();
+        // Scene (x, y) is pixel (100 + 100 x, 100 + 100 y).
+        EXPECT_GT(litIn(image, QRect(38, 85, 5, 50)), 0);   // A-B
+        EXPECT_GT(litIn(image, QRect(98, 85, 5, 50)), 0);   // C-D
+        EXPECT_GT(litIn(image, QRect(105, 138, 50, 5)), 0); // D-E
+        EXPECT_EQ(litIn(image, QRect(55, 100, 30, 20)), 0); // no B-C
+    }
+}
+
 TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner)
 {
     displaysetbeamshowflag(2, false);
