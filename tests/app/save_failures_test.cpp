@@ -60,7 +60,7 @@ TEST_F(SaveFailures, CtrlSOnAFullDiskOrOverAReadOnlyFileKeepsTheFileAndTheWork)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].endsWith(c.message)) << messages[0].toStdString();
         EXPECT_EQ(content(path), old);
-        EXPECT_EQ(QDir(data.file("shows")).entryList(QDir::Files), QStringList{"twenty.pic"});
+        EXPECT_EQ(QDir(data.file("shows")).entryList(QDir::Files | QDir::Hidden), QStringList{"twenty.pic"});
         EXPECT_TRUE(doc()->IsModified());
     }
 
