@@ -20,10 +20,15 @@ namespace {
 SaveStepHook g_stepHook = nullptr;
 bool g_namedOnly = false;
 
-// The error a test plants in a step, or 0.
-int planted(SaveStep step)
+// The result of a step's system call, or the failure a test planted in it
+// (the call is then not made).
+template <typename Call> auto stepCall(SaveStep step, Call call) -> decltype(call())
 {
-    return g_stepHook ? g_stepHook(step) : 0;
+    if (const int err = g_stepHook ? g_stepHook(step) : 0) {
+        errno = err;
+        return -1;
+    }
+    return call();
 }
 
 // Names the temporary may take in the target's folder. Two saves of one file
@@ -209,9 +214,9 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::openUnnamed()
 {
-    if (const int err = planted(SaveStep::Create))
-        return failInFolder(err);
-    m_fd = ::openat(m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    m_fd = stepCall(SaveStep::Create, [this] {
+        return ::openat(m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    });
     if (m_fd >= 0) {
         m_unnamed = true;
         return true;
@@ -224,14 +229,14 @@ bool AtomicFile::openUnnamed()
 
 bool AtomicFile::openNamed()
 {
-    if (const int err = planted(SaveStep::Create))
-        return failInFolder(err);
     for (int index = 0; index < kTemporaryNames; ++index) {
         const std::string name = temporaryName(m_name, index);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            m_fd =
-                ::openat(m_dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         S_IRUSR | S_IWUSR);
+            m_fd = stepCall(SaveStep::Create, [&] {
+                return ::openat(m_dir, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+            });
             if (m_fd >= 0) {
                 m_temp = name;
                 return true;
@@ -279,11 +284,9 @@ bool AtomicFile::write(const void* data, std::size_t n)
 {
     if (m_fd < 0)
         return false;
-    if (const int err = planted(SaveStep::Write))
-        return fail(err);
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
-        const ssize_t k = ::write(m_fd, p, n);
+        const ssize_t k = stepCall(SaveStep::Write, [&] { return ::write(m_fd, p, n); });
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0)
@@ -301,7 +304,8 @@ bool AtomicFile::linkIn()
     for (int index = 0; index < kTemporaryNames; ++index) {
         const std::string name = temporaryName(m_name, index);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (linkUnnamed(m_fd, m_dir, name)) {
+            if (stepCall(SaveStep::Link, [&] { return linkUnnamed(m_fd, m_dir, name) ? 0 : -1; }) ==
+                0) {
                 m_temp = name;
                 return true;
             }
@@ -321,29 +325,20 @@ bool AtomicFile::commit()
         return false;
     // On disk before the rename: after a crash the name holds either the old
     // content or the whole new one.
-    if (const int err = planted(SaveStep::Sync))
-        return fail(err);
-    if (::fsync(m_fd) != 0)
+    if (stepCall(SaveStep::Sync, [this] { return ::fsync(m_fd); }) != 0)
         return fail(errno);
     // The unnamed file gets its name only now, just before it replaces the
     // target: a kill in between leaves a temporary that the next save of the
     // file removes.
-    if (m_unnamed) {
-        if (const int err = planted(SaveStep::Link))
-            return fail(err);
-        if (!linkIn())
-            return false;
-    }
+    if (m_unnamed && !linkIn())
+        return false;
     const int fd = m_fd;
     m_fd = -1;
-    const int closeError = planted(SaveStep::Close);
-    if (::close(fd) != 0)
+    const int closed = ::close(fd); // closed whatever a test plants
+    if (stepCall(SaveStep::Close, [closed] { return closed; }) != 0)
         return fail(errno);
-    if (closeError)
-        return fail(closeError);
-    if (const int err = planted(SaveStep::Rename))
-        return fail(err);
-    if (::renameat(m_dir, m_temp.c_str(), m_dir, m_name.c_str()) != 0)
+    if (stepCall(SaveStep::Rename,
+                 [this] { return ::renameat(m_dir, m_temp.c_str(), m_dir, m_name.c_str()); }) != 0)
         return fail(errno);
     m_committed = true;
     m_temp.clear();

@@ -1,9 +1,9 @@
 // A save in a process of its own, for tests that kill it half-way:
-//   atomic_save_child <target> <unnamed|named> <write|rename> <bytes>
+//   atomic_save_child <target> <unnamed|named> <write|rename|end> <bytes>
 // writes <bytes> bytes of 'n' to <target> through the program's writer and
 // stops where told, saying "ready" on its output: after the last write, or
 // just before the temporary is renamed over the target. It then waits to be
-// killed.
+// killed. With "end" the save runs to its end.
 
 #include "engine/AtomicFile.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         return 2;
     fileio::useNamedTemporaryForTest(std::strcmp(argv[2], "named") == 0);
     const bool stopAfterWriting = std::strcmp(argv[3], "write") == 0;
-    if (!stopAfterWriting)
+    if (std::strcmp(argv[3], "rename") == 0)
         fileio::setSaveStepHookForTest(&stopBeforeRename);
     fileio::AtomicFile file(argv[1]);
     if (!file.isOpen()) {
