@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <cerrno>
@@ -33,6 +34,19 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     static auto real = reinterpret_cast<int (*)(int, const char*, int, const char*)>(
         ::dlsym(RTLD_NEXT, "renameat"));
     return real(fromDir, from, toDir, to);
+}
+
+// The bytes the engine reads from files.
+std::size_t g_bytesRead = 0;
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t n, off_t offset)
+{
+    static auto real =
+        reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(::dlsym(RTLD_NEXT, "pread"));
+    const ssize_t k = real(fd, buffer, n, offset);
+    if (k > 0)
+        g_bytesRead += std::size_t(k);
+    return k;
 }
 
 namespace {
@@ -290,6 +304,32 @@ TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue)
     EXPECT_FALSE(displayimportqrb(1, file("other.kvt").c_str(), 40));
     EXPECT_STREQ(halvern_last_error(), "The format of this file is not supported.");
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 3u);
+}
+
+// A file of another kind is told by its signature, before the rest of it
+// is read: a large one does not hold the program.
+TEST_F(FilesTest, ImportsLookAtTheSignatureBeforeReadingTheFile)
+{
+    const std::string other = file("large.zip");
+    {
+        std::ofstream out(other, std::ios::binary);
+        out << "PK\x03\x04";
+    }
+    std::filesystem::resize_file(other, 64 << 20); // sparse: costs no disk
+    const std::vector<std::pair<const char*, std::function<bool()>>> imports = {
+        {"ILDA", [&] { return displayimportilda(1, other.c_str(), 0); }},
+        {"ILDA, counted", [&] { return countdisplayimportilda(1, other.c_str(), 0) > 0; }},
+        {"QRB", [&] { return displayimportqrb(1, other.c_str(), 0); }},
+        {"KVT", [&] { return displayimportkvt(1, other.c_str(), 0); }},
+        {"catalogue", [&] { return loadcat(1, other.c_str()); }},
+    };
+    for (const auto& [what, import] : imports) {
+        SCOPED_TRACE(what);
+        g_bytesRead = 0;
+        EXPECT_FALSE(import());
+        EXPECT_LE(g_bytesRead, 1u << 16);
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("not"));
+    }
 }
 
 TEST_F(FilesTest, SavesKeepThePermissionsOfTheFileTheyReplace)
