@@ -252,9 +252,11 @@ TEST_F(LibraryFrames, PasteAfterAPartialCutGivesOnlyTheFramesCut)
     EXPECT_NEAR(readFrame(10)->GetX(1), 0.2, 1e-4);
     EXPECT_EQ(frameCount(11), 0); // no stale frame 1 of the earlier copy
 
-    // A Copy that wrote no frame whole leaves nothing to paste.
+    // A Copy that wrote no frame whole leaves nothing to paste (0.pic of
+    // the Cut stays in the folder).
+    putFrame(0, many);
     messages.clear();
-    setRange(dlg, 1, 1);
+    setRange(dlg, 0, 0);
     {
         FileSizeLimit full(64);
         run(dlg, Copy);
@@ -264,7 +266,7 @@ TEST_F(LibraryFrames, PasteAfterAPartialCutGivesOnlyTheFramesCut)
     messages.clear();
     dlg->Frames().m_nSelFrame = 20;
     run(dlg, Paste);
-    EXPECT_EQ(frameCount(20), 0); // 1.pic of the first copy stays where it is
+    EXPECT_EQ(frameCount(20), 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
