@@ -197,9 +197,10 @@ private:
     // The selected frame as an engine frame number; false when it lies
     // outside the engine's frames.
     bool selectedFrameWord(int& frame) const;
-    // Copies the frames From..To into the clipboard folder (a failed write
-    // ends the run) and returns those whose copy holds the whole frame.
-    std::vector<int> copyRangeToClipboard(EngineFileReports& reports);
+    // Copies the frames From..To into the clipboard folder, up to the first
+    // that cannot be written whole, and returns the last frame copied whole
+    // (From - 1 when none was): the clipboard's range ends there.
+    int copyRangeToClipboard(EngineFileReports& reports);
 
     CommandRouter* m_router = nullptr;
     QMenuBar* m_menuBar = nullptr;

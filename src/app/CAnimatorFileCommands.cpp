@@ -402,26 +402,31 @@ void CAnimatorDlg::OnSaveFromToPics()
     reports.show(this);
 }
 
-std::vector<int> CAnimatorDlg::copyRangeToClipboard(EngineFileReports& reports)
+int CAnimatorDlg::copyRangeToClipboard(EngineFileReports& reports)
 {
-    std::vector<int> whole;
     WaitCursor wait;
     const QString folder = clipboardFolder();
     const int top = Profile::getInt(kClipboard, "top", 0);
+    // The stored range grows with each frame written whole and ends at the
+    // first that is not: Paste gives exactly what this copy wrote, never a
+    // file left from an earlier one.
     Profile::writeInt(kClipboard, "ifrom", m_nFrom);
-    Profile::writeInt(kClipboard, "ito", m_nTo);
+    Profile::writeInt(kClipboard, "ito", m_nFrom > m_nTo ? m_nTo : m_nFrom - 1);
     const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    int last = from - 1;
     for (int i = from; i <= to; ++i) {
         const QString file = numberedPic(folder, i);
         const bool ok = displaysavepic(g_nTrack, enginePath(file).constData(), std::uint16_t(i));
         // A note with a success: the file holds only part of the frame.
-        if (ok && EngineFileMessage().isEmpty())
-            whole.push_back(i);
-        if (!reports.add(ok, file))
+        const bool whole = ok && EngineFileMessage().isEmpty();
+        reports.add(ok, file);
+        if (!whole)
             break;
+        Profile::writeInt(kClipboard, "ito", i);
+        last = i;
     }
     writeClipboardTop(top);
-    return whole;
+    return last;
 }
 
 void CAnimatorDlg::OnEditCopy()
@@ -429,7 +434,14 @@ void CAnimatorDlg::OnEditCopy()
     if (!UpdateData(true))
         return;
     EngineFileReports reports;
-    copyRangeToClipboard(reports);
+    const int last = copyRangeToClipboard(reports);
+    const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    if (last < to)
+        reports.note(
+            last < from ? QStringLiteral("The clipboard holds no frame.")
+            : last == from
+                ? QStringLiteral("The clipboard holds frame %1 only.").arg(from)
+                : QStringLiteral("The clipboard holds frames %1-%2 only.").arg(from).arg(last));
     reports.show(this);
 }
 
@@ -450,21 +462,18 @@ void CAnimatorDlg::OnEditCut()
     if (!UpdateData(true))
         return;
     EngineFileReports reports;
-    const std::vector<int> whole = copyRangeToClipboard(reports);
-    // Library frames have no undo: only a frame that the clipboard holds
+    const int last = copyRangeToClipboard(reports);
+    // Library frames have no undo: only the frames that the clipboard holds
     // whole may go.
     std::vector<int> kept;
     {
         WaitCursor wait;
         const auto [from, to] = engineRange(m_nFrom, m_nTo);
-        auto next = whole.begin();
         for (int i = from; i <= to; ++i) {
-            if (next != whole.end() && *next == i) {
+            if (i <= last)
                 displaysetpic(g_nTrack, std::uint16_t(i), 0);
-                ++next;
-            } else {
+            else
                 kept.push_back(i);
-            }
         }
         repaintFrames();
     }
@@ -488,9 +497,13 @@ void CAnimatorDlg::OnEditPaste()
     {
         WaitCursor wait;
         const QString folder = clipboardFolder();
-        // The stored range comes from the profile: held to the engine's frames.
-        const int ifrom = std::clamp(Profile::getInt(kClipboard, "ifrom", 0), 0, kLastFrame);
-        const int ito = std::clamp(Profile::getInt(kClipboard, "ito", 0), 0, kLastFrame);
+        // The stored range comes from the profile: held to the engine's
+        // frames. A range that ends before it starts (a copy that wrote no
+        // frame whole) holds nothing.
+        const int storedFrom = Profile::getInt(kClipboard, "ifrom", 0);
+        const int storedTo = Profile::getInt(kClipboard, "ito", 0);
+        const int ifrom = std::clamp(storedFrom, 0, kLastFrame);
+        const int ito = storedTo < storedFrom ? ifrom - 1 : std::clamp(storedTo, 0, kLastFrame);
         const int first = m_wndFrames.m_nSelFrame;
         for (int k = 0; k <= ito - ifrom; ++k) {
             if (first + k > kLastFrame) {

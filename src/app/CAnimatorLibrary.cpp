@@ -62,6 +62,9 @@ bool saveCatalogue(int track, QWidget* parent)
         r.title = QStringLiteral("Animator");
         r.icon = MessageRequest::Warning;
         r.buttons = MessageRequest::YesNo;
+        // Enter keeps the other scanner's catalogue, as it keeps a file in
+        // the file dialogs' question whether to replace it.
+        r.defaultAnswer = MessageAnswer::No;
         r.parent = parent;
         if (MessageBox::show(r) != MessageAnswer::Yes)
             return false;

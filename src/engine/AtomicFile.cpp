@@ -3,15 +3,109 @@
 #include "engine/FileMode.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileio {
+
+namespace {
+
+SaveStepHook g_stepHook = nullptr;
+bool g_namedOnly = false;
+
+// The result of a step's system call, or the failure a test planted in it
+// (the call is then not made).
+template <typename Call> auto stepCall(SaveStep step, Call call) -> decltype(call())
+{
+    if (const int err = g_stepHook ? g_stepHook(step) : 0) {
+        errno = err;
+        return -1;
+    }
+    return call();
+}
+
+// Names the temporary may take in the target's folder. Two saves of one file
+// at the same time each take their own.
+constexpr int kTemporaryNames = 8;
+
+// The temporary's name: short and of a fixed length whatever the target's
+// (any name the system accepts can be saved), and the same for every save
+// of one file, so that the next save finds what a killed one left.
+std::string temporaryName(const std::string& target, int index)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const unsigned char c : target) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, ".vextor-save-%016llx-%d",
+                  static_cast<unsigned long long>(hash), index);
+    return name;
+}
+
+// Every save holds a lock on its temporary for as long as the temporary has
+// a name; one that nobody holds was left by a save that died, and goes.
+bool removeIfLeftBehind(int dir, const std::string& name)
+{
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat held {};
+    struct stat named {};
+    bool removed = false;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        removed = ::unlinkat(dir, name.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// Gives the unnamed file behind fd the name in dir: directly where the
+// process may, else through its entry in /proc.
+bool linkUnnamed(int fd, int dir, const std::string& name)
+{
+    if (::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, proc, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "something other";
+}
+
+} // namespace
+
+void setSaveStepHookForTest(SaveStepHook hook)
+{
+    g_stepHook = hook;
+}
+
+void useNamedTemporaryForTest(bool named)
+{
+    g_namedOnly = named;
+}
 
 std::string writeTarget(const std::string& path)
 {
@@ -44,38 +138,64 @@ std::string notWritableText(const std::string& path)
 
 AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
 {
+    const auto slash = m_target.rfind('/');
+    m_folder = slash == std::string::npos ? std::string(".")
+               : slash == 0               ? std::string("/")
+                                          : m_target.substr(0, slash);
+    m_name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+
+    // Looked at before anything is opened: a named pipe must not be opened
+    // for writing (that waits for a reader), and only files are replaced.
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            m_error = std::strerror(EISDIR);
+        m_existed = true;
+        if (!S_ISREG(st.st_mode)) {
+            const std::string what = std::string(kindOf(st.st_mode)) + ", not a file, so nothing "
+                                                                       "was saved there";
+            m_refused = m_notAFile = true;
+            m_error = path + " is " + what;
+            m_reason = "This is " + what + ".";
             return;
         }
         // Renaming over the file would replace what its owner protected (the
         // folder may well be writable). A file without any write permission
         // is taken as marked read-only even for a user whom the system lets
         // write everything.
-        if (S_ISREG(st.st_mode) && (::access(m_target.c_str(), W_OK) != 0 ||
-                                    (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+        if (::access(m_target.c_str(), W_OK) != 0 ||
+            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             m_refused = true;
             m_error = notWritableText(path);
+            m_reason = kNotWritable;
             return;
         }
     }
-    m_temp = m_target + ".XXXXXX";
-    m_fd = ::mkstemp(m_temp.data());
-    if (m_fd < 0) {
-        m_error = std::strerror(errno);
-        m_temp.clear();
+    if (m_name.empty()) {
+        fail(EISDIR);
         return;
     }
+    m_dir = ::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_dir < 0) {
+        fail(errno);
+        return;
+    }
+    // Unnamed files need Linux 3.11 and a file system that has them; linking
+    // one in goes through /proc for an unprivileged process.
+    if (g_namedOnly || ::access("/proc/self/fd", X_OK) != 0 || !openUnnamed())
+        if (m_error.empty())
+            openNamed();
+    if (m_fd < 0)
+        return;
+    // Held while the temporary has a name (see removeIfLeftBehind); a copy
+    // of the descriptor keeps it after the file is closed.
+    m_lock = ::dup(m_fd);
+    if (m_lock >= 0)
+        ::flock(m_lock, LOCK_EX | LOCK_NB);
     // Someone else's file stays theirs where the system lets it (an
     // administrator saving it, or a group the user belongs to); the mode
     // goes on after the owner, as a change of owner clears some of its bits.
-    struct stat old {};
-    if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(m_fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(m_fd, uid_t(-1), old.st_gid);
+    if (m_existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(m_fd, uid_t(-1), st.st_gid);
     ::fchmod(m_fd, replacementMode(m_target.c_str()));
 }
 
@@ -83,14 +203,80 @@ AtomicFile::~AtomicFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    // Removed before the lock goes, so that no other save takes it meanwhile.
     if (!m_committed && !m_temp.empty())
-        ::unlink(m_temp.c_str());
+        ::unlinkat(m_dir, m_temp.c_str(), 0);
+    if (m_lock >= 0)
+        ::close(m_lock);
+    if (m_dir >= 0)
+        ::close(m_dir);
 }
 
-bool AtomicFile::fail()
+bool AtomicFile::openUnnamed()
+{
+    m_fd = stepCall(SaveStep::Create, [this] {
+        return ::openat(m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    });
+    if (m_fd >= 0) {
+        m_unnamed = true;
+        return true;
+    }
+    // A file system (or kernel) without unnamed files: a named temporary.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return false;
+    return failInFolder(errno);
+}
+
+bool AtomicFile::openNamed()
+{
+    for (int index = 0; index < kTemporaryNames; ++index) {
+        const std::string name = temporaryName(m_name, index);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            m_fd = stepCall(SaveStep::Create, [&] {
+                return ::openat(m_dir, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+            });
+            if (m_fd >= 0) {
+                m_temp = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return failInFolder(errno);
+            if (attempt > 0 || !removeIfLeftBehind(m_dir, name))
+                break;
+        }
+    }
+    m_error = "Other saves of the file are under way";
+    return false;
+}
+
+bool AtomicFile::failInFolder(int err)
+{
+    if (err == EACCES || err == EPERM) {
+        m_folderCause = true;
+        m_error =
+            (m_existed ? "A save replaces the file and so needs a writable folder, but " + m_folder
+                       : "Its folder " + m_folder) +
+            " may not be written: " + std::strerror(err);
+        return false;
+    }
+    return fail(err);
+}
+
+std::string AtomicFile::reason() const
+{
+    if (m_refused)
+        return m_reason;
+    if (m_error.empty())
+        return {};
+    return m_error + (m_error.back() == '.' ? "" : ".");
+}
+
+bool AtomicFile::fail(int err)
 {
     if (m_error.empty())
-        m_error = std::strerror(errno);
+        m_error = std::strerror(err);
     return false;
 }
 
@@ -100,19 +286,37 @@ bool AtomicFile::write(const void* data, std::size_t n)
         return false;
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
-        const ssize_t k = ::write(m_fd, p, n);
+        const ssize_t k = stepCall(SaveStep::Write, [&] { return ::write(m_fd, p, n); });
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0)
-            return fail();
-        if (k == 0) {
-            errno = ENOSPC;
-            return fail();
-        }
+            return fail(errno);
+        if (k == 0)
+            return fail(ENOSPC);
         p += k;
         n -= std::size_t(k);
     }
     return true;
+}
+
+bool AtomicFile::linkIn()
+{
+    for (int index = 0; index < kTemporaryNames; ++index) {
+        const std::string name = temporaryName(m_name, index);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (stepCall(SaveStep::Link, [&] { return linkUnnamed(m_fd, m_dir, name) ? 0 : -1; }) ==
+                0) {
+                m_temp = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return fail(errno);
+            if (attempt > 0 || !removeIfLeftBehind(m_dir, name))
+                break;
+        }
+    }
+    m_error = "Other saves of the file are under way";
+    return false;
 }
 
 bool AtomicFile::commit()
@@ -121,15 +325,29 @@ bool AtomicFile::commit()
         return false;
     // On disk before the rename: after a crash the name holds either the old
     // content or the whole new one.
-    if (::fsync(m_fd) != 0)
-        return fail();
+    if (stepCall(SaveStep::Sync, [this] { return ::fsync(m_fd); }) != 0)
+        return fail(errno);
+    // The unnamed file gets its name only now, just before it replaces the
+    // target: a kill in between leaves a temporary that the next save of the
+    // file removes.
+    if (m_unnamed && !linkIn())
+        return false;
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0)
-        return fail();
-    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        return fail();
+    const int closed = ::close(fd); // closed whatever a test plants
+    if (stepCall(SaveStep::Close, [closed] { return closed; }) != 0)
+        return fail(errno);
+    if (stepCall(SaveStep::Rename,
+                 [this] { return ::renameat(m_dir, m_temp.c_str(), m_dir, m_name.c_str()); }) != 0)
+        return fail(errno);
     m_committed = true;
+    m_temp.clear();
+    // The new name on disk too; a folder that cannot be synced has it soon.
+    const int dir = ::openat(m_dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

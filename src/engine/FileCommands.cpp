@@ -80,15 +80,31 @@ int importFile(int track, const char* path, int first, Accept accept)
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    FileReader file;
+    if (!file.open(path, error)) {
+        failFile(error);
+        return -1;
+    }
+    // The signature first: a file of another kind is told at once, not
+    // after it has been read whole.
+    const std::size_t signatureSize = std::min<std::size_t>(file.size(), 8);
+    const std::uint8_t* signature = file.at(0, signatureSize);
+    const bool ilda = (signature && ilda::looksLikeIlda(signature, signatureSize)) ||
+                      (accept == Accept::Ilda && file.size() == 0);
+    const bool catalogue = !ilda && accept == Accept::IldaOrCatalogue && signature &&
+                           looksLikeCatalogue(signature, signatureSize);
+    if (!ilda && !catalogue) {
+        failFile(accept == Accept::Ilda ? "The file is not an ILDA file."
+                                        : "The format of this file is not supported.");
+        return -1;
+    }
+    if (!file.readAll(bytes, error)) {
         failFile(error);
         return -1;
     }
     ImportReport report;
     std::vector<Frame> frames;
     int total = 0;
-    const bool ilda = ilda::looksLikeIlda(bytes.data(), bytes.size()) ||
-                      (accept == Accept::Ilda && bytes.empty());
     if (ilda) {
         // Frames that would land beyond the library are not decoded at all.
         // Each frame is decoded straight into the track, into the frame it
@@ -126,20 +142,15 @@ int importFile(int track, const char* path, int first, Accept accept)
         e.lastImport = report;
         e.lastError = partialMessage(report);
         return stored;
-    } else if (accept == Accept::IldaOrCatalogue &&
-               looksLikeCatalogue(bytes.data(), bytes.size())) {
-        std::map<std::uint16_t, Frame> catalogue;
-        if (!parseCatalogue(bytes.data(), bytes.size(), catalogue, error)) {
+    } else {
+        std::map<std::uint16_t, Frame> read;
+        if (!parseCatalogue(bytes.data(), bytes.size(), read, error)) {
             failFile(error);
             return -1;
         }
-        for (auto& [number, frame] : catalogue)
+        for (auto& [number, frame] : read)
             frames.push_back(std::move(frame));
         total = int(frames.size());
-    } else {
-        failFile(accept == Accept::Ilda ? "The file is not an ILDA file."
-                                        : "The format of this file is not supported.");
-        return -1;
     }
     const int stored = storeFrames(*t, first, frames, total, report);
     e.lastImport = report;
@@ -160,8 +171,15 @@ bool loadcat(int track, const char* path)
     std::vector<std::uint8_t> bytes;
     std::string error;
     std::map<std::uint16_t, Frame> frames;
-    if (!readWholeFile(path, bytes, error) ||
-        !parseCatalogue(bytes.data(), bytes.size(), frames, error))
+    FileReader file;
+    if (!file.open(path, error))
+        return failFile(error);
+    // The signature first, as the imports do.
+    const std::size_t signatureSize = std::min<std::size_t>(file.size(), 8);
+    const std::uint8_t* signature = file.at(0, signatureSize);
+    if (!signature || !looksLikeCatalogue(signature, signatureSize))
+        return failFile("The file is not a picture catalogue.");
+    if (!file.readAll(bytes, error) || !parseCatalogue(bytes.data(), bytes.size(), frames, error))
         return failFile(error);
     // The program's own frames stay; the library becomes the file's.
     frames.erase(frames.upper_bound(HALVERN_LAST_LIBRARY_FRAME), frames.end());

@@ -111,12 +111,13 @@ bool writeFileAtomic(const char* path, const std::vector<std::uint8_t>& bytes, s
     fileio::AtomicFile file(path);
     if (!file.isOpen()) {
         // The engine's caller puts the path before what it reports.
-        error = file.refused() ? std::string(fileio::kNotWritable)
-                               : "The file could not be created: " + file.error() + ".";
+        error = file.refused() || file.folderCause() ? file.reason()
+                : file.existed() ? "The file could not be saved: " + file.reason()
+                                 : "The file could not be created: " + file.reason();
         return false;
     }
     if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
-        error = "The file could not be written: " + file.error() + ".";
+        error = "The file could not be written: " + file.reason();
         return false;
     }
     return true;

@@ -331,13 +331,13 @@ Result writeFile(const std::string& path, const Point* points, int count)
     fileio::AtomicFile file(path);
     if (!file.isOpen())
         return fail(Status::CannotOpen,
-                    file.refused()
-                        ? std::string(fileio::kNotWritable)
-                        : "The picture file could not be created: " + file.error() + ".");
+                    file.refused() || file.folderCause() ? file.reason()
+                    : file.existed() ? "The picture file could not be saved: " + file.reason()
+                                     : "The picture file could not be created: " + file.reason());
     FileSink sink(file);
     // A failed write or commit leaves the old file; the temporary goes with file.
     if (!write(sink, points, count).ok() || !file.commit())
-        return fail(Status::WriteFailed, "The picture could not be written: " + file.error() + ".");
+        return fail(Status::WriteFailed, "The picture could not be written: " + file.reason());
     return {};
 }
 

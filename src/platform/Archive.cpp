@@ -22,14 +22,16 @@ QString ArchiveError::message() const
     QString text;
     switch (m_cause) {
     case EndOfFile: return QString("An attempt was made to read past the end of %1.").arg(name);
-    // The refusal names the file itself.
-    case ReadOnly: return m_detail + QLatin1Char('.');
+    // The refusals name the file themselves.
+    case ReadOnly:
+    case NotAFile: return m_detail + QLatin1Char('.');
     case BadFormat:
         return m_detail.isEmpty() ? QString("%1 has an unexpected format.").arg(name)
                                   : QString("%1 has an unexpected format: %2").arg(name, m_detail);
     case FileNotFound: text = QString("%1 was not found.").arg(name); break;
     case AccessDenied: text = QString("%1 could not be accessed.").arg(name); break;
     case WriteFailed: text = QString("An error occurred while writing %1.").arg(name); break;
+    case SaveFailed: text = QString("%1 could not be saved.").arg(name); break;
     case Generic:
         text = QString("An unexpected error occurred while accessing %1.").arg(name);
         break;
@@ -226,11 +228,9 @@ void Archive::storeFile(const QString& path, const std::function<void(Archive&)>
     const auto reason = [&file] { return QString::fromLocal8Bit(file.error().c_str()); };
     if (!file.isOpen()) {
         if (file.refused())
-            throw ArchiveError(ArchiveError::ReadOnly, path, reason());
-        throw ArchiveError(QFileInfo::exists(path) || QFileInfo(path).isDir()
-                               ? ArchiveError::Generic
-                               : ArchiveError::FileNotFound,
-                           path, reason());
+            throw ArchiveError(file.notAFile() ? ArchiveError::NotAFile : ArchiveError::ReadOnly,
+                               path, reason());
+        throw ArchiveError(ArchiveError::SaveFailed, path, reason());
     }
     AtomicFileDevice device(file);
     Archive ar(&device, Store, path);

@@ -16,7 +16,20 @@ class QIODevice;
 
 class ArchiveError : public std::runtime_error {
 public:
-    enum Cause { Generic, EndOfFile, BadFormat, FileNotFound, AccessDenied, WriteFailed, ReadOnly };
+    // ReadOnly and NotAFile: an existing file a save refuses to replace (one
+    // the user may not write, or no regular file). SaveFailed: the new
+    // content's file could not be made where the file belongs.
+    enum Cause {
+        Generic,
+        EndOfFile,
+        BadFormat,
+        FileNotFound,
+        AccessDenied,
+        WriteFailed,
+        ReadOnly,
+        NotAFile,
+        SaveFailed
+    };
 
     ArchiveError(Cause cause, const QString& fileName, const QString& detail = {});
 
@@ -85,7 +98,8 @@ public:
     // that replaces the old one only when body, every write and the flush to
     // disk have succeeded, so a failure leaves the old file byte for byte and
     // throws with the system's reason. An existing file the user may not
-    // write is refused (ReadOnly).
+    // write is refused (ReadOnly), and so is anything that is not a regular
+    // file (NotAFile).
     static void storeFile(const QString& path, const std::function<void(Archive&)>& body);
 
 private:

@@ -50,6 +50,19 @@ MessageAnswer show(const MessageRequest& request)
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
+    if (request.defaultAnswer) {
+        static const std::pair<MessageAnswer, QMessageBox::StandardButton> buttons[] = {
+            {MessageAnswer::Ok, QMessageBox::Ok},
+            {MessageAnswer::Cancel, QMessageBox::Cancel},
+            {MessageAnswer::Yes, QMessageBox::Yes},
+            {MessageAnswer::No, QMessageBox::No},
+            {MessageAnswer::Abort, QMessageBox::Abort},
+            {MessageAnswer::Retry, QMessageBox::Retry},
+            {MessageAnswer::Ignore, QMessageBox::Ignore}};
+        for (const auto& [answer, button] : buttons)
+            if (answer == *request.defaultAnswer)
+                box.setDefaultButton(button);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

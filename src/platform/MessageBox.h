@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
+
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 struct MessageRequest {
     enum Icon { Information, Warning, Error, Question };
@@ -14,10 +17,10 @@ struct MessageRequest {
     QString title;
     Icon icon = Information;
     Buttons buttons = Ok;
+    // The button that Enter presses; unset, the first of the buttons.
+    std::optional<MessageAnswer> defaultAnswer;
     QWidget* parent = nullptr;
 };
-
-enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 using MessageResponder = std::function<MessageAnswer(const MessageRequest&)>;
 

@@ -187,6 +187,28 @@ TEST_F(Exit, ALibraryChangedOnAnotherScannerIsAskedAbout)
     EXPECT_EQ(displaygetpic(3, 30), 1);
 }
 
+// Every scanner's library is asked about, the last one's too.
+TEST_F(Exit, EveryScannersChangedLibraryIsAskedAbout)
+{
+    // No library has a catalogue of this run yet (an earlier test's stays).
+    g_strCatFileName.fill(QStringLiteral("UNKNOWN.CAT"));
+    for (QString& name : g_strCatFileInMemory)
+        name.clear();
+    for (int track = 1; track <= kLibraryScanners; ++track) {
+        auto picture = std::make_unique<C3DObject>();
+        picture->AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+        picture->ToEngine(track, 30);
+    }
+    answer = MessageAnswer::No;
+    ASSERT_TRUE(exitProgram());
+    QStringList expected;
+    for (int track = 1; track <= kLibraryScanners; ++track)
+        expected << QStringLiteral("Save the picture library?\n\nScanner %1: its library has no "
+                                   "catalogue file yet; Yes asks for one.")
+                        .arg(track);
+    EXPECT_EQ(messages.join('|').toStdString(), expected.join('|').toStdString());
+}
+
 // No at one script editor and Cancel at the next: the program stays open,
 // and both texts still count as unsaved work at the next Exit.
 TEST_F(Exit, ACancelAtALaterScriptKeepsTheScriptsLetGoBeforeUnsaved)

@@ -176,7 +176,8 @@ TEST_F(LibraryFrames, ARefusedNumberStopsTheCommand)
     }
 }
 
-// Library frames have no undo: Cut clears only what the clipboard holds whole.
+// Library frames have no undo: Cut clears only what the clipboard holds
+// whole, which ends at the first frame it could not copy whole.
 TEST_F(LibraryFrames, CutLeavesTheFramesItCouldNotCopyWhole)
 {
     putFrame(1, {{0.1, 0.2}});
@@ -187,10 +188,10 @@ TEST_F(LibraryFrames, CutLeavesTheFramesItCouldNotCopyWhole)
     run(dlg, Cut);
     EXPECT_EQ(frameCount(1), 0);
     EXPECT_EQ(frameCount(2), 12000);
-    EXPECT_EQ(frameCount(3), 0);
+    EXPECT_EQ(frameCount(3), 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].endsWith("Frame 2 was not cut: the clipboard does not hold it whole, "
-                                     "so it stays in the library."))
+    EXPECT_TRUE(messages[0].endsWith("Frames 2-3 were not cut: the clipboard does not hold them "
+                                     "whole, so they stay in the library."))
         << messages[0].toStdString();
 
     // A full disk: the write error, and every frame stays.
@@ -212,6 +213,61 @@ TEST_F(LibraryFrames, CutLeavesTheFramesItCouldNotCopyWhole)
         << messages[0].toStdString();
     // Nothing half-written is left in the clipboard for a later Paste.
     EXPECT_FALSE(QFile::exists(data.file("clipboard/5.pic")));
+}
+
+// Paste gives what the last Cut or Copy wrote whole, and nothing that an
+// earlier copy left in the clipboard folder.
+TEST_F(LibraryFrames, PasteAfterAPartialCutGivesOnlyTheFramesCut)
+{
+    putFrame(0, {{0.1, 0.1}});
+    putFrame(1, {{0.7, 0.7}, {0.8, 0.8}});
+    CAnimatorDlg* dlg = open();
+    setRange(dlg, 0, 1);
+    run(dlg, Copy); // an earlier copy: 1.pic stays in the folder
+    ASSERT_TRUE(messages.isEmpty());
+
+    // The disk fills after frame 0: its 25-byte file fits, frame 1's does not.
+    std::vector<Pt> many;
+    for (int k = 0; k < 10; ++k)
+        many.push_back({0.05 * k, 0.3});
+    putFrame(0, {{0.2, 0.2}});
+    putFrame(1, many);
+    const auto cut0 = raw(0);
+    {
+        FileSizeLimit full(64);
+        run(dlg, Cut);
+    }
+    EXPECT_EQ(frameCount(0), 0);
+    EXPECT_EQ(frameCount(1), 10);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith("Frame 1 was not cut: the clipboard does not hold it whole, "
+                                     "so it stays in the library."))
+        << messages[0].toStdString();
+
+    messages.clear();
+    dlg->Frames().m_nSelFrame = 10;
+    run(dlg, Paste);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(raw(10).size(), cut0.size());
+    EXPECT_NEAR(readFrame(10)->GetX(1), 0.2, 1e-4);
+    EXPECT_EQ(frameCount(11), 0); // no stale frame 1 of the earlier copy
+
+    // A Copy that wrote no frame whole leaves nothing to paste (0.pic of
+    // the Cut stays in the folder).
+    putFrame(0, many);
+    messages.clear();
+    setRange(dlg, 0, 0);
+    {
+        FileSizeLimit full(64);
+        run(dlg, Copy);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith("The clipboard holds no frame.")) << messages[0].toStdString();
+    messages.clear();
+    dlg->Frames().m_nSelFrame = 20;
+    run(dlg, Paste);
+    EXPECT_EQ(frameCount(20), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 // Load Pic and Paste say what they could not store: the points beyond a

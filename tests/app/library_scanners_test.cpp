@@ -7,7 +7,11 @@
 #include "app/AnimatorCommandIds.h"
 #include "engine/halvern_host.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 using namespace animcmd;
 
@@ -135,6 +139,28 @@ TEST_F(LibraryScanners, ACatalogueThatAnotherScannerHoldsIsReplacedOnlyAfterAski
     run(dlg, FileOpen);
     putFrameOn(2, 0);
     const QByteArray before = content(lib);
+
+    // In the real box, Enter keeps the other scanner's catalogue.
+    MessageBox::setResponder({});
+    QString asked;
+    QTimer enter;
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    enter.start(20);
+    run(dlg, FileSave);
+    enter.stop();
+    MessageBox::setResponder([this](const MessageRequest& r) {
+        messages << r.text;
+        return answer;
+    });
+    EXPECT_TRUE(asked.startsWith(lib + " also holds the library of Scanner 1."))
+        << asked.toStdString();
+    EXPECT_EQ(content(lib), before);
+    EXPECT_TRUE(CAnimatorDlg::LibraryNeedsSaving(2));
 
     answer = MessageAnswer::No;
     messages.clear();

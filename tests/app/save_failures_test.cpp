@@ -4,12 +4,14 @@
 #include "FileSizeLimit.h"
 #include "MainWindowTestSupport.h"
 
+#include "engine/AtomicFile.h"
 #include "platform/Profile.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -36,31 +38,47 @@ TEST_F(SaveFailures, CtrlSOnAFullDiskOrOverAReadOnlyFileKeepsTheFileAndTheWork)
     doc()->CurrentLayer().AppendPoint(C3DPoint(0.9, 0.9, 0.5));
     doc()->SetModifiedFlag();
 
+    enum Fault { FullDisk, FailedSync, FailedClose, FailedRename, ReadOnly };
     struct Case {
         const char* what;
-        bool fullDisk;   // else the file is marked read-only
+        Fault fault;
         QString message; // how the message ends
     };
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO)) + ".";
     const Case cases[] = {
-        {"full disk", true, qt_error_string(EFBIG) + "."},
-        {"read-only file", false, "Existing file " + path + " is not writable."},
+        {"full disk", FullDisk, qt_error_string(EFBIG) + "."},
+        // The last steps of a save fail only on a failing disk.
+        {"failed sync", FailedSync, eio},
+        {"failed close", FailedClose, eio},
+        {"failed rename", FailedRename, eio},
+        {"read-only file", ReadOnly, "Existing file " + path + " is not writable."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.fullDisk)
+        if (c.fault == ReadOnly)
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                             QFileDevice::ReadOther);
+        static Fault planted;
+        planted = c.fault;
+        fileio::setSaveStepHookForTest([](fileio::SaveStep step) {
+            const bool fails = (planted == FailedSync && step == fileio::SaveStep::Sync) ||
+                               (planted == FailedClose && step == fileio::SaveStep::Close) ||
+                               (planted == FailedRename && step == fileio::SaveStep::Rename);
+            return fails ? EIO : 0;
+        });
         messages.clear();
         {
             std::optional<FileSizeLimit> full;
-            if (c.fullDisk)
+            if (c.fault == FullDisk)
                 full.emplace();
             QTest::keyClick(frame(), Qt::Key_S, Qt::ControlModifier);
         }
+        fileio::setSaveStepHookForTest(nullptr);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].endsWith(c.message)) << messages[0].toStdString();
         EXPECT_EQ(content(path), old);
-        EXPECT_EQ(QDir(data.file("shows")).entryList(QDir::Files), QStringList{"twenty.pic"});
+        EXPECT_EQ(QDir(data.file("shows")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"twenty.pic"});
         EXPECT_TRUE(doc()->IsModified());
     }
 

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <cerrno>
@@ -27,12 +28,25 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
-extern "C" int rename(const char* from, const char* to)
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     g_fileCalls.push_back("rename");
+    static auto real = reinterpret_cast<int (*)(int, const char*, int, const char*)>(
+        ::dlsym(RTLD_NEXT, "renameat"));
+    return real(fromDir, from, toDir, to);
+}
+
+// The bytes the engine reads from files.
+std::size_t g_bytesRead = 0;
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t n, off_t offset)
+{
     static auto real =
-        reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
-    return real(from, to);
+        reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(::dlsym(RTLD_NEXT, "pread"));
+    const ssize_t k = real(fd, buffer, n, offset);
+    if (k > 0)
+        g_bytesRead += std::size_t(k);
+    return k;
 }
 
 namespace {
@@ -292,6 +306,32 @@ TEST_F(FilesTest, OtherProgramsFormatsImportWhenTheyHoldIldaOrACatalogue)
     EXPECT_EQ(halvernState().tracks[0].frames.size(), 3u);
 }
 
+// A file of another kind is told by its signature, before the rest of it
+// is read: a large one does not hold the program.
+TEST_F(FilesTest, ImportsLookAtTheSignatureBeforeReadingTheFile)
+{
+    const std::string other = file("large.zip");
+    {
+        std::ofstream out(other, std::ios::binary);
+        out << "PK\x03\x04";
+    }
+    std::filesystem::resize_file(other, 64 << 20); // sparse: costs no disk
+    const std::vector<std::pair<const char*, std::function<bool()>>> imports = {
+        {"ILDA", [&] { return displayimportilda(1, other.c_str(), 0); }},
+        {"ILDA, counted", [&] { return countdisplayimportilda(1, other.c_str(), 0) > 0; }},
+        {"QRB", [&] { return displayimportqrb(1, other.c_str(), 0); }},
+        {"KVT", [&] { return displayimportkvt(1, other.c_str(), 0); }},
+        {"catalogue", [&] { return loadcat(1, other.c_str()); }},
+    };
+    for (const auto& [what, import] : imports) {
+        SCOPED_TRACE(what);
+        g_bytesRead = 0;
+        EXPECT_FALSE(import());
+        EXPECT_LE(g_bytesRead, 1u << 16);
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("not"));
+    }
+}
+
 TEST_F(FilesTest, SavesKeepThePermissionsOfTheFileTheyReplace)
 {
     putRaw(1, 4, kExtremes);
@@ -401,7 +441,8 @@ TEST_F(FilesTest, SavesAreDurableAndWriteThroughSymbolicLinks)
 
         g_fileCalls.clear();
         ASSERT_TRUE(save(link.c_str()));
-        EXPECT_EQ(g_fileCalls, (std::vector<std::string>{"fsync", "rename"}));
+        // The file, then the folder that holds its new name.
+        EXPECT_EQ(g_fileCalls, (std::vector<std::string>{"fsync", "rename", "fsync"}));
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_GT(fs::file_size(target), 3u);
         EXPECT_EQ(namesIn(folder + "/real"), std::vector<std::string>{"target"});
@@ -409,8 +450,9 @@ TEST_F(FilesTest, SavesAreDurableAndWriteThroughSymbolicLinks)
 }
 
 // A file marked read-only is refused in the editor's words, not replaced
-// through the writable folder it lies in.
-TEST_F(FilesTest, SavesRefuseAFileMarkedReadOnly)
+// through the writable folder it lies in; a named pipe is left as it is,
+// without waiting for a reader.
+TEST_F(FilesTest, SavesRefuseAFileMarkedReadOnlyAndAPipe)
 {
     putRaw(1, 4, kExtremes);
     for (const auto& [what, save] : everySave()) {
@@ -424,6 +466,14 @@ TEST_F(FilesTest, SavesRefuseAFileMarkedReadOnly)
         EXPECT_EQ(std::string(halvern_last_error()), "The existing file is not writable.");
         EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>{7});
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"old"});
+
+        const std::string pipe = folder + "/pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        EXPECT_FALSE(save(pipe.c_str()));
+        EXPECT_STREQ(halvern_last_error(),
+                     "This is a named pipe, not a file, so nothing was saved there.");
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"old", "pipe"}));
     }
 }
 
@@ -452,7 +502,8 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
         const std::string folderAsFile = folder + "/sub";
         std::filesystem::create_directories(folderAsFile);
         EXPECT_FALSE(save(folderAsFile.c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EISDIR)));
+        EXPECT_STREQ(halvern_last_error(),
+                     "This is a folder, not a file, so nothing was saved there.");
         EXPECT_FALSE(save((folder + "/missing/x").c_str()));
         EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(ENOENT)));
     }

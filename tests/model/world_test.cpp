@@ -270,7 +270,7 @@ TEST_F(WorldFiles, NamesThatAreNoFileNamesTouchNoFile)
     WorldSetting w = named("../escape");
     w.SaveWorldRecord(1);
     EXPECT_FALSE(w.LoadWorldRecord(1));
-    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(worldFolder().isEmpty());
 
     // Scanners above 4 keep no files.

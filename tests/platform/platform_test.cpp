@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
+#include "engine/AtomicFile.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
 #include "platform/Numbers.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cerrno>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
 
 TEST(Profile, EachReaderKeepsItsOwnDefaultUntilAValueIsWritten)
 {
@@ -172,7 +175,7 @@ TEST_F(DataFolderTest, FailedAndRefusedStoresKeepTheOldFileByteForByte)
             << e.message().toStdString();
     }
     EXPECT_EQ(content(), old);
-    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList{"keep.pic"});
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.pic"});
 
     QFile::setPermissions(path,
                           QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -184,7 +187,7 @@ TEST_F(DataFolderTest, FailedAndRefusedStoresKeepTheOldFileByteForByte)
         EXPECT_EQ(e.message(), "Existing file " + path + " is not writable.");
     }
     EXPECT_EQ(content(), old);
-    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList{"keep.pic"});
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.pic"});
 }
 
 // A failed open or save says why, after the program's own sentence.
@@ -207,13 +210,10 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
     const QString folder = data.file("folder");
     const Case cases[] = {
         {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, EISDIR},
-        {"save over a folder", [&] { Archive::storeFile(folder, [](Archive&) {}); },
-         EISDIR},
         {"open a missing file", [&] { Archive::loadFile(data.file("none"), [](Archive&) {}); },
          ENOENT},
         {"save into a missing folder",
-         [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
-         ENOENT},
+         [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); }, ENOENT},
         {"save past the size limit",
          [&] {
              FileSizeLimit full;
@@ -232,10 +232,93 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
         const QString byQt = qt_error_string(c.error) + ".";
         const QString bySystem = QString::fromLocal8Bit(std::strerror(c.error)) + ".";
         EXPECT_TRUE(text.endsWith(byQt) || text.endsWith(bySystem))
-            << text.toStdString() << " | " << byQt.toStdString() << " | "
-            << bySystem.toStdString();
+            << text.toStdString() << " | " << byQt.toStdString() << " | " << bySystem.toStdString();
         EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
     }
+}
+
+namespace {
+
+fileio::SaveStep g_failingStep = fileio::SaveStep::Write;
+int g_stepError = 0;
+
+int failStep(fileio::SaveStep step)
+{
+    return step == g_failingStep ? g_stepError : 0;
+}
+
+} // namespace
+
+// A save that fails at its very end (the flush to disk, the close, the
+// rename) is an error like any other, and the old file stays; a save that
+// cannot begin says "could not be saved" with the reason, naming the folder
+// where the folder is the cause; a named pipe is refused, and left alone.
+TEST_F(DataFolderTest, SavesThatFailAtTheirEndOrCannotBeginSayWhy)
+{
+    const QString folder = data.file("shows");
+    QDir().mkpath(folder);
+    const QString path = folder + "/keep.pic";
+    const QByteArray old(100, 'o');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    auto content = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto messageOf = [](const QString& target) {
+        try {
+            Archive::storeFile(target, [](Archive& ar) { ar.write("new", 3); });
+        } catch (const ArchiveError& e) {
+            return e.message();
+        }
+        return QStringLiteral("saved");
+    };
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    struct Case {
+        fileio::SaveStep step;
+        int error;
+        QString target;
+        QString message;
+    };
+    const Case cases[] = {
+        {fileio::SaveStep::Sync, EIO, path,
+         "An error occurred while writing " + path + ". " + eio + "."},
+        {fileio::SaveStep::Close, EIO, path,
+         "An error occurred while writing " + path + ". " + eio + "."},
+        {fileio::SaveStep::Rename, EIO, path,
+         "An error occurred while writing " + path + ". " + eio + "."},
+        {fileio::SaveStep::Create, EROFS, folder + "/new.pic",
+         folder + "/new.pic could not be saved. " + QString::fromLocal8Bit(std::strerror(EROFS)) +
+             "."},
+        {fileio::SaveStep::Create, EACCES, folder + "/new.pic",
+         folder + "/new.pic could not be saved. Its folder " + folder +
+             " may not be written: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."},
+        {fileio::SaveStep::Create, EACCES, path,
+         path +
+             " could not be saved. A save replaces the file and so needs a writable folder, "
+             "but " +
+             folder + " may not be written: " + QString::fromLocal8Bit(std::strerror(EACCES)) +
+             "."},
+    };
+    fileio::setSaveStepHookForTest(&failStep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        g_failingStep = c.step;
+        g_stepError = c.error;
+        EXPECT_EQ(messageOf(c.target), c.message);
+        EXPECT_EQ(content(), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.pic"});
+    }
+    fileio::setSaveStepHookForTest(nullptr);
+
+    const QString pipe = folder + "/pipe.pic";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    EXPECT_EQ(messageOf(pipe), pipe + " is a named pipe, not a file, so nothing was saved there.");
+    EXPECT_TRUE(QFileInfo(pipe).isFile() == false && QFileInfo::exists(pipe));
+    EXPECT_EQ(messageOf(folder), folder + " is a folder, not a file, so nothing was saved there.");
 }
 
 TEST(Paths, DirectoryAndTitleSplitAPathTheStandardWay)
