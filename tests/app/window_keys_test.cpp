@@ -168,6 +168,7 @@ TEST_F(WindowKeys, AltAndALetterOpensTheMenuOfTheActiveWindow)
 
 TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
 {
+    Profile::writeInt("Animator", "Frame", 5);
     const struct {
         const char* what;
         int command;
@@ -175,6 +176,8 @@ TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
     } cases[] = {
         {"scanning parameters", cmd::EditScanningParameter, "9"},
         {"point attributes", cmd::EditPointAttributes, "5"},
+        // The frame counter, at the frame stored when the last one closed.
+        {"animator", cmd::ViewAnimator, "7"},
         // An empty layer: the window shows point 0 and takes no typing.
         {"active point", cmd::EditActivePoint, nullptr},
     };
