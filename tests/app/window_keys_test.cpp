@@ -321,3 +321,33 @@ TEST_F(WindowKeys, TheMainWindowsKeysDoNothingWhileAnotherWindowIsActive)
     EXPECT_EQ(opened, QStringLiteral("&View"));
     EXPECT_EQ(from, app->MainFrame()->menuBar());
 }
+
+TEST_F(WindowKeys, AnAltAndALetterWithoutAMenuTypesNothingInTheScriptEditor)
+{
+    QPointer<QWidget> window = openByCommand(cmd::EditScript);
+    ASSERT_NE(window, nullptr);
+    auto* edit = window->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(turnTo(window));
+    edit->setFocus(Qt::OtherFocusReason);
+    for (Qt::Key letter : {Qt::Key_E, Qt::Key_M, Qt::Key_Q})
+        QTest::keyClick(edit, letter, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    closePopups();
+    EXPECT_EQ(edit->toPlainText(), QString());
+    EXPECT_FALSE(edit->document()->isModified());
+    // Nothing changed, so Escape closes the editor without a question.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_TRUE(!window || !window->isVisible());
+
+    // The same letters without Alt are text.
+    QWidget* next = openByCommand(cmd::EditScript);
+    ASSERT_NE(next, nullptr);
+    auto* nextEdit = next->findChild<QPlainTextEdit*>();
+    ASSERT_NE(nextEdit, nullptr);
+    nextEdit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(nextEdit, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClicks(nextEdit, "em");
+    EXPECT_EQ(nextEdit->toPlainText(), QStringLiteral("em"));
+}
