@@ -351,3 +351,28 @@ TEST_F(WindowKeys, AnAltAndALetterWithoutAMenuTypesNothingInTheScriptEditor)
     QTest::keyClicks(nextEdit, "em");
     EXPECT_EQ(nextEdit->toPlainText(), QStringLiteral("em"));
 }
+
+TEST_F(WindowKeys, TabInTheScanningParametersFollowsTheRows)
+{
+    // The fields column by column, each top to bottom and each row left to
+    // right: the invert buttons beside the size, then the offsets below.
+    const QStringList expected = {
+        "MaxDistDrawn",  "MaxDistBlanked", "PreBlankOn", "PostOff",       "PreOff",
+        "PostOn",        "ToStartPoints",  "Scanspeed",  "World",         "MaxRepeats",
+        "CorneroptExpo", "CorneroptScale", "LengthOpt",  "Size",          "InvertX",
+        "InvertY",       "OffsetX",        "OffsetY",    "HiddenSurface", "SoftColor",
+        "SoftBlank",     "DepthCue",       "RGB",        "Optimize",      "ShowTestpic",
+        "Testpicture",   "Browse",         "Default",    "Close"};
+    QWidget* window = openByCommand(cmd::EditScanningParameter);
+    ASSERT_NE(window, nullptr);
+    QStringList walked;
+    for (int k = 0; k < 100 && QApplication::focusWidget(); ++k) {
+        QWidget* w = QApplication::focusWidget();
+        if (!walked.isEmpty() && w->objectName() == walked.front())
+            break;
+        walked << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    CloseScanningParameterWindow();
+}
