@@ -22,6 +22,7 @@
 #include "platform/Profile.h"
 #include "platform/X11Display.h"
 #include "platform/widgets/WindowPosition.h"
+#include "platform/widgets/WindowShortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -521,6 +522,9 @@ QString CMainFrame::PaneText(int index) const
 
 void CMainFrame::createAccelerators()
 {
+    // The accelerators and the menu bar's Alt keys act while this window is
+    // the active one, not over the animator or another window in front.
+    WindowShortcuts::keepToOwnWindow();
     QList<QKeyCombination> taken;
     for (const Accelerator& acc : mainAccelerators()) {
         if (taken.contains(acc.key))

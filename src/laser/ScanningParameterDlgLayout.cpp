@@ -6,6 +6,7 @@
 #include "laser/CornerRepeatCurve.h"
 #include "laser/ScanningParameterDlg.h"
 #include "platform/widgets/BuddySpin.h"
+#include "platform/widgets/KeyboardOrder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -214,4 +215,7 @@ void CScanningParameterDlg::buildControls()
     all->addLayout(flags);
     all->addLayout(bottom);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab walks the fields as they stand, row by row: the invert buttons
+    // beside the size, before the offsets below them.
+    KeyboardOrder::chain(KeyboardOrder::inLayout(all));
 }

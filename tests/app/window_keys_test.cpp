@@ -2,10 +2,13 @@
 // window manager, with the main window behind them: Alt and a letter opens
 // the menu of the window that is active, and a window opens on its first
 // field with the text selected, so that typing replaces the value; a click
-// into a field selects its text as well.
+// into a field selects its text as well. The main window's keys act in the
+// main window only, an Alt and a letter without a menu types nothing, and
+// Tab follows the rows a window shows.
 
 #include "AppTestSupport.h"
 
+#include "app/CAnimatorDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CScriptEditorDlg.h"
 #include "app/CTOLVANApp.h"
@@ -15,15 +18,22 @@
 #include "editor/dialogs/CAttributDlg.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/C3DObject.h"
+#include "platform/Profile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,7 +95,7 @@ protected:
     {
         QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(keys, letter, Qt::AltModifier);
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         std::pair<QString, QMenuBar*> opened;
         if (menu) {
@@ -96,6 +106,17 @@ protected:
         }
         closePopups();
         return opened;
+    }
+
+    // Whether Alt and the letter names an entry of the window's own menu bar.
+    static bool namesAMenu(QWidget* window, Qt::Key letter)
+    {
+        const QKeySequence alt(QKeyCombination(Qt::AltModifier, letter));
+        if (auto* bar = window->findChild<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (QKeySequence::mnemonic(a->text()) == alt)
+                    return true;
+        return false;
     }
 
     std::unique_ptr<CTOLVANApp> app;
@@ -147,6 +168,7 @@ TEST_F(WindowKeys, AltAndALetterOpensTheMenuOfTheActiveWindow)
 
 TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
 {
+    Profile::writeInt("Animator", "Frame", 5);
     const struct {
         const char* what;
         int command;
@@ -154,6 +176,8 @@ TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
     } cases[] = {
         {"scanning parameters", cmd::EditScanningParameter, "9"},
         {"point attributes", cmd::EditPointAttributes, "5"},
+        // The frame counter, at the frame stored when the last one closed.
+        {"animator", cmd::ViewAnimator, "7"},
         // An empty layer: the window shows point 0 and takes no typing.
         {"active point", cmd::EditActivePoint, nullptr},
     };
@@ -187,4 +211,168 @@ TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
             window->close();
         QTest::qWait(50);
     }
+}
+
+namespace {
+
+// What the main window's keys would change: the points of the current layer
+// and which layer is current.
+struct Picture {
+    int layer = 0;
+    std::vector<std::array<double, 3>> points;
+    std::vector<bool> active;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture pictureOf(CTOLVANDoc& doc)
+{
+    Picture p;
+    p.layer = doc.m_nCurLayer;
+    const C3DObject& layer = doc.CurrentLayer();
+    for (int i = 0; i < layer.GetPointCount(); ++i) {
+        C3DPoint point;
+        layer.GetPoint(i, point);
+        p.points.push_back({point.X, point.Y, point.Z});
+        p.active.push_back(point.Active);
+    }
+    return p;
+}
+
+} // namespace
+
+TEST_F(WindowKeys, TheMainWindowsKeysDoNothingWhileAnotherWindowIsActive)
+{
+    // A small triangle off the centre, every point active: centring,
+    // maximising or adding a normal vector would change it.
+    for (const auto& [x, y] : {std::pair{0.1, 0.1}, {0.3, 0.1}, {0.2, 0.3}}) {
+        C3DPoint p(x, y, 0.5);
+        p.Active = true;
+        doc().CurrentLayer().AppendPoint(p);
+    }
+    const Picture drawn = pictureOf(doc());
+    const struct {
+        const char* what;
+        int command;
+    } windows[] = {
+        {"animator", cmd::ViewAnimator},
+        {"scanning parameters", cmd::EditScanningParameter},
+        {"point attributes", cmd::EditPointAttributes},
+        {"active point", cmd::EditActivePoint},
+        {"script editor", cmd::EditScript},
+        {"preview", cmd::ViewPreviewWindow},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        QWidget* window = openByCommand(w.command);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(turnTo(window));
+        // Alt+C, Alt+M and Alt+N act on the picture in the main window.
+        for (Qt::Key letter : {Qt::Key_C, Qt::Key_M, Qt::Key_N}) {
+            if (namesAMenu(window, letter))
+                continue; // the window's own (the preview's Alt+C takes a screenshot)
+            QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            QTest::keyClick(keys, letter, Qt::AltModifier);
+            closePopups();
+        }
+        // A control that takes no typing: a digit there is no layer, a letter
+        // no selection of the main window.
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) {
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_2);
+                QTest::keyClick(b, Qt::Key_I);
+                break;
+            }
+        EXPECT_TRUE(pictureOf(doc()) == drawn) << "the picture behind the window changed";
+        // Nor do the main window's menus open over the window (where the
+        // window has no menu of the letter itself).
+        for (Qt::Key letter : {Qt::Key_V, Qt::Key_O}) {
+            if (namesAMenu(window, letter))
+                continue;
+            ASSERT_TRUE(turnTo(window));
+            const auto [opened, from] = menuOpenedBy(window, letter);
+            EXPECT_NE(from, app->MainFrame()->menuBar()) << opened.toStdString();
+        }
+        if (window == g_pLaserDlg)
+            ClosePreviewWindow();
+        else if (window == g_pScanningParameterDlg)
+            CloseScanningParameterWindow();
+        else
+            window->close();
+        QTest::qWait(50);
+    }
+    // A panel torn off the main window is part of it: the keys act there,
+    // and in the main window itself.
+    QDockWidget* panel = app->MainFrame()->PalettePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setFloating(true);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(turnTo(panel));
+    QTest::keyClick(panel, Qt::Key_C, Qt::AltModifier);
+    const Picture centred = pictureOf(doc());
+    EXPECT_FALSE(centred == drawn);
+    panel->setFloating(false);
+    ASSERT_TRUE(turnTo(app->MainFrame()));
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : app->MainFrame();
+    QTest::keyClick(keys, Qt::Key_M, Qt::AltModifier);
+    EXPECT_FALSE(pictureOf(doc()) == centred);
+    const auto [opened, from] = menuOpenedBy(app->MainFrame(), Qt::Key_V);
+    EXPECT_EQ(opened, QStringLiteral("&View"));
+    EXPECT_EQ(from, app->MainFrame()->menuBar());
+}
+
+TEST_F(WindowKeys, AnAltAndALetterWithoutAMenuTypesNothingInTheScriptEditor)
+{
+    QPointer<QWidget> window = openByCommand(cmd::EditScript);
+    ASSERT_NE(window, nullptr);
+    auto* edit = window->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(turnTo(window));
+    edit->setFocus(Qt::OtherFocusReason);
+    for (Qt::Key letter : {Qt::Key_E, Qt::Key_M, Qt::Key_Q})
+        QTest::keyClick(edit, letter, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    closePopups();
+    EXPECT_EQ(edit->toPlainText(), QString());
+    EXPECT_FALSE(edit->document()->isModified());
+    // Nothing changed, so Escape closes the editor without a question.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_TRUE(!window || !window->isVisible());
+
+    // The same letters without Alt are text.
+    QWidget* next = openByCommand(cmd::EditScript);
+    ASSERT_NE(next, nullptr);
+    auto* nextEdit = next->findChild<QPlainTextEdit*>();
+    ASSERT_NE(nextEdit, nullptr);
+    nextEdit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(nextEdit, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClicks(nextEdit, "em");
+    EXPECT_EQ(nextEdit->toPlainText(), QStringLiteral("em"));
+}
+
+TEST_F(WindowKeys, TabInTheScanningParametersFollowsTheRows)
+{
+    // The fields column by column, each top to bottom and each row left to
+    // right: the invert buttons beside the size, then the offsets below.
+    const QStringList expected = {
+        "MaxDistDrawn",  "MaxDistBlanked", "PreBlankOn", "PostOff",       "PreOff",
+        "PostOn",        "ToStartPoints",  "Scanspeed",  "World",         "MaxRepeats",
+        "CorneroptExpo", "CorneroptScale", "LengthOpt",  "Size",          "InvertX",
+        "InvertY",       "OffsetX",        "OffsetY",    "HiddenSurface", "SoftColor",
+        "SoftBlank",     "DepthCue",       "RGB",        "Optimize",      "ShowTestpic",
+        "Testpicture",   "Browse",         "Default",    "Close"};
+    QWidget* window = openByCommand(cmd::EditScanningParameter);
+    ASSERT_NE(window, nullptr);
+    QStringList walked;
+    for (int k = 0; k < 100 && QApplication::focusWidget(); ++k) {
+        QWidget* w = QApplication::focusWidget();
+        if (!walked.isEmpty() && w->objectName() == walked.front())
+            break;
+        walked << w->objectName();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    CloseScanningParameterWindow();
 }

@@ -11,9 +11,13 @@ const char* const kEnterPressed = "fieldEditEnterPressed";
 const char* const kEntryWatch = "FieldEdit::EntryWatch";
 
 // Qt selects a field's text when Tab or a shortcut enters it, but a click
-// places the cursor where it lands. The watch remembers a click that gave the
-// focus and selects the text when that click's button is released, unless
-// the press and a drag have selected part of it.
+// places the cursor where it lands, and a window that opens gives its first
+// field the focus with the cursor at the end. The watch remembers a click
+// that gave the focus and selects the text when that click's button is
+// released, unless the press and a drag have selected part of it; and it
+// selects the text when the window's activation gives the field the focus,
+// unless that only gives back the focus the field had when the user turned
+// to another window (the cursor is then where the user left it).
 class EntryWatch : public QObject {
 public:
     explicit EntryWatch(QLineEdit* edit) : QObject(edit)
@@ -27,10 +31,19 @@ protected:
     {
         auto* edit = static_cast<QLineEdit*>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn:
-            m_bClicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            m_bClicked = reason == Qt::MouseFocusReason;
+            if (reason == Qt::ActiveWindowFocusReason && !m_bLeftWithWindow)
+                edit->selectAll();
+            m_bLeftWithWindow = false;
             break;
-        case QEvent::FocusOut: m_bClicked = false; break;
+        }
+        case QEvent::FocusOut:
+            m_bClicked = false;
+            m_bLeftWithWindow =
+                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+            break;
         case QEvent::MouseButtonRelease:
             if (m_bClicked && !edit->hasSelectedText())
                 edit->selectAll();
@@ -43,6 +56,8 @@ protected:
 
 private:
     bool m_bClicked = false;
+    // The field lost the focus because its window did.
+    bool m_bLeftWithWindow = false;
 };
 
 } // namespace

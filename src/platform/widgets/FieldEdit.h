@@ -32,7 +32,9 @@ void onEditEnded(QLineEdit* edit, QObject* context, std::function<void()> action
 void enter(QLineEdit* edit);
 
 // Makes a click that gives the field the focus select its whole text, as Tab
-// does (a drag that selects part of the text keeps that part).
+// does (a drag that selects part of the text keeps that part), and so does
+// the window opening or turning active on the field, unless the field only
+// gets back the focus it had when the user turned to another window.
 void selectOnEntry(QLineEdit* edit);
 // The same for every field of a window, including those in its group boxes.
 void selectOnEntry(QWidget* window);

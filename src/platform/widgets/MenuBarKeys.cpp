@@ -1,6 +1,7 @@
 #include "platform/widgets/MenuBarKeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -12,6 +13,13 @@ namespace {
 
 const char* const kName = "MenuBarKeys::Watch";
 
+// Alt (with Shift or not) and a key that would type a character.
+bool altCharacter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return held == Qt::AltModifier && !key.text().isEmpty() && key.text().at(0).isPrint();
+}
+
 class MenuKeyWatch : public QObject {
 public:
     explicit MenuKeyWatch(QMenuBar* bar) : QObject(bar), m_bar(bar)
@@ -21,27 +29,33 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The override comes first, and a claimed one keeps the key from every
         // shortcut. The key press that follows goes to the menu just opened,
-        // where the letter would choose an item: it has done its work.
-        if (event->type() == QEvent::KeyPress && m_opened) {
+        // where the letter would choose an item, or to the control with the
+        // focus, where it would be typed: either way it has done its work.
+        if (event->type() == QEvent::KeyPress && m_pending) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool same = key->key() == m_opened && !key->isAutoRepeat();
-            m_opened = 0;
+            const bool same = key->key() == m_pending && key->modifiers() == m_pendingModifiers &&
+                              !key->isAutoRepeat();
+            stopWaiting();
             return same;
         }
-        if (event->type() != QEvent::ShortcutOverride)
+        if (event->type() != QEvent::ShortcutOverride || !m_bar || watched != m_bar->window())
             return false;
-        QAction* entry = entryFor(*static_cast<QKeyEvent*>(event));
-        if (!entry)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QAction* entry = entryFor(*key);
+        if (!entry) {
+            // Alt and a letter that names no menu of the window is no text:
+            // a shortcut of the window may still take it, an edit may not.
+            if (altCharacter(*key) && m_bar->isVisible())
+                waitFor(*key, QApplication::focusWidget());
             return false;
+        }
         event->accept();
         if (QMenu* menu = entry->menu()) {
-            menu->removeEventFilter(this);
-            menu->installEventFilter(this);
-            m_opened = static_cast<QKeyEvent*>(event)->key();
+            waitFor(*key, menu);
             m_bar->setActiveAction(entry);
         } else {
             entry->trigger();
@@ -63,9 +77,31 @@ private:
         return nullptr;
     }
 
+    // Swallows the press of the key that reaches the receiver next (or the
+    // window, when nothing there takes it first).
+    void waitFor(const QKeyEvent& key, QObject* receiver)
+    {
+        stopWaiting();
+        m_pending = key.key();
+        m_pendingModifiers = key.modifiers();
+        if (receiver && receiver != m_bar->window()) {
+            m_receiver = receiver;
+            receiver->installEventFilter(this);
+        }
+    }
+    void stopWaiting()
+    {
+        if (m_receiver)
+            m_receiver->removeEventFilter(this);
+        m_receiver = nullptr;
+        m_pending = 0;
+    }
+
     QPointer<QMenuBar> m_bar;
-    // The letter whose menu was opened, until its key press has passed.
-    int m_opened = 0;
+    // The key whose press is still to come, and where it goes.
+    int m_pending = 0;
+    Qt::KeyboardModifiers m_pendingModifiers;
+    QPointer<QObject> m_receiver;
 };
 
 } // namespace

@@ -10,6 +10,8 @@ namespace MenuBarKeys {
 
 // Claims Alt with the mnemonic letter of each of the bar's entries for the
 // bar's window: the entry's menu opens (a plain entry runs its command).
+// Alt with a letter that names no entry types nothing into the window's
+// fields: it is a key of a menu that is not there, not text.
 void keepWithinWindow(QMenuBar* bar);
 
 } // namespace MenuBarKeys
