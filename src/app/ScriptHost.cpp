@@ -254,6 +254,11 @@ void CScriptSite::RunScript(const QString& text)
     m_host->stopRequested = false;
     {
         vbs::Interpreter engine(*m_host);
+        m_engine = &engine;
+        struct Forget {
+            vbs::Interpreter*& engine;
+            ~Forget() { engine = nullptr; }
+        } forget{m_engine};
         // The document object is made before the script's first line and
         // released after its last, as if the script began with
         // Set Pic = CreateObject("Vextor.Document") and ended with Pic = 0.
@@ -287,6 +292,10 @@ void CScriptSite::RunScript(const QString& text)
 void CScriptSite::Stop()
 {
     m_host->stopRequested = true;
+    // A stop that comes while the script waits (in a box it shows) is
+    // acted on at its next statement.
+    if (m_engine)
+        m_engine->requestStop();
 }
 
 QString CScriptSite::ErrorText(const vbs::ScriptError& error)

@@ -14,8 +14,9 @@
 #include <memory>
 
 namespace vbs {
+class Interpreter;
 class ScriptError;
-}
+} // namespace vbs
 
 class CScriptSite {
 public:
@@ -57,5 +58,6 @@ public:
 private:
     class Host;
     std::unique_ptr<Host> m_host;
+    vbs::Interpreter* m_engine = nullptr; // while a script runs
     bool m_running = false;
 };

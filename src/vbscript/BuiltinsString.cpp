@@ -2,6 +2,7 @@
 // (vbTextCompare) ignores case.
 
 #include "vbscript/Builtins.h"
+#include "vbscript/Operators.h"
 #include "vbscript/Text.h"
 
 namespace vbs {
@@ -69,6 +70,36 @@ std::size_t findLast(Runtime& rt, View hay, View needle, std::size_t endExclusiv
         }
     }
     return npos;
+}
+
+// Where the spaces at the start of `s` end (its size when it is all
+// spaces). A long run of spaces is scanned a piece at a time, each piece
+// counted as work.
+std::size_t leadingSpaces(Runtime& rt, View s)
+{
+    for (std::size_t from = 0; from < s.size(); from += kScanChunk) {
+        const View part = s.substr(from, kScanChunk);
+        const std::size_t at = part.find_first_not_of(u' ');
+        rt.work(at == npos ? part.size() : at);
+        if (at != npos)
+            return from + at;
+    }
+    return s.size();
+}
+
+// Where the spaces at the end of `s` begin (0 when it is all spaces),
+// scanned as leadingSpaces does.
+std::size_t trailingSpaces(Runtime& rt, View s)
+{
+    for (std::size_t to = s.size(); to > 0;) {
+        const std::size_t from = to > kScanChunk ? to - kScanChunk : 0;
+        const std::size_t at = s.substr(from, to - from).find_last_not_of(u' ');
+        rt.work(at == npos ? to - from : to - from - at);
+        if (at != npos)
+            return from + at + 1;
+        to = from;
+    }
+    return 0;
 }
 
 // A text function of one text argument; Null gives Null.
@@ -220,23 +251,20 @@ void addStringBuiltins(BuiltinTable& t)
                       return mapText(rt, a, [](View s) { return upper(String(s)); });
                   }};
     t["ltrim"] = {"LTrim", 1, 1, [](Runtime& rt, Args a) {
-                      return mapText(rt, a, [](View s) {
-                          const std::size_t b = s.find_first_not_of(u' ');
-                          return b == npos ? String() : String(s.substr(b));
-                      });
+                      return mapText(
+                          rt, a, [&rt](View s) { return String(s.substr(leadingSpaces(rt, s))); });
                   }};
     t["rtrim"] = {"RTrim", 1, 1, [](Runtime& rt, Args a) {
-                      return mapText(rt, a, [](View s) {
-                          const std::size_t e = s.find_last_not_of(u' ');
-                          return e == npos ? String() : String(s.substr(0, e + 1));
+                      return mapText(rt, a, [&rt](View s) {
+                          return String(s.substr(0, trailingSpaces(rt, s)));
                       });
                   }};
     t["trim"] = {"Trim", 1, 1, [](Runtime& rt, Args a) {
-                     return mapText(rt, a, [](View s) {
-                         const std::size_t b = s.find_first_not_of(u' ');
-                         if (b == npos)
+                     return mapText(rt, a, [&rt](View s) {
+                         const std::size_t b = leadingSpaces(rt, s);
+                         if (b == s.size())
                              return String();
-                         return String(s.substr(b, s.find_last_not_of(u' ') - b + 1));
+                         return String(s.substr(b, trailingSpaces(rt, s) - b));
                      });
                  }};
     t["space"] = {"Space", 1, 1, [](Runtime& rt, Args a) {
@@ -354,17 +382,16 @@ void addStringBuiltins(BuiltinTable& t)
                         out.append(from.substr(pos));
                         return Value::string(std::move(out));
                     }};
-    t["strcomp"] = {
-        "StrComp", 2, 3, [](Runtime&, Args a) {
-            bool n1, n2;
-            const TextArg x(a[0], &n1);
-            const TextArg y(a[1], &n2);
-            const bool textMode = textCompare(a, 2);
-            if (n1 || n2)
-                return Value::null();
-            return Value::integer(static_cast<std::int16_t>(
-                textMode ? compareText(x.view(), y.view()) : compareBinary(x.view(), y.view())));
-        }};
+    t["strcomp"] = {"StrComp", 2, 3, [](Runtime& rt, Args a) {
+                        bool n1, n2;
+                        const TextArg x(a[0], &n1);
+                        const TextArg y(a[1], &n2);
+                        const bool textMode = textCompare(a, 2);
+                        if (n1 || n2)
+                            return Value::null();
+                        return Value::integer(static_cast<std::int16_t>(
+                            compareTexts(x.view(), y.view(), textMode, &rt)));
+                    }};
     t["split"] = {"Split", 1, 4, [](Runtime& rt, Args a) {
                       const TextArg s(a[0]);
                       const String delim = argString(a, 1, u" ");

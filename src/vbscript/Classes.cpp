@@ -145,7 +145,7 @@ void Runtime::putMember(ClassInstance& obj, const Expr& e, Value value, bool isS
         if (e.args.empty()) {
             field = std::move(value);
         } else if (field.isArray()) {
-            field.uniqueArray().at(Args(args.span().data(), e.args.size())) = std::move(value);
+            ownArray(field).at(Args(args.span().data(), e.args.size())) = std::move(value);
         } else if (field.isObject() && field.obj()) {
             // o.Items(k) = v: the default property of the object it holds.
             const Value held = field;
@@ -201,7 +201,7 @@ void Runtime::classPut(ClassInstance& obj, std::string_view name, Args args, con
         if (args.empty()) {
             field = value;
         } else if (field.isArray()) {
-            field.uniqueArray().at(args) = value;
+            ownArray(field).at(args) = value;
         } else if (field.isObject() && field.obj()) {
             const Value held = field;
             held.obj()->put("", args, value, isSet);

@@ -70,9 +70,11 @@ public:
             requireArgs(a, 0, 0);
             std::vector<Value> out;
             out.reserve(m_index.size());
-            for (const Entry& e : m_entries)
+            for (const Entry& e : m_entries) {
                 if (e.live)
                     out.push_back(name == "keys" ? e.key : e.item);
+                work(1);
+            }
             return ArrayData::fromItems(std::move(out));
         }
         if (name == "remove") {
@@ -89,7 +91,9 @@ public:
         }
         if (name == "removeall") {
             requireArgs(a, 0, 0);
+            const std::size_t entries = m_entries.size();
             clearContents();
+            work(entries);
             return {};
         }
         if (name == "comparemode") {
@@ -141,9 +145,11 @@ public:
 
     bool items(std::vector<Value>& out) override
     {
-        for (const Entry& e : m_entries)
+        for (const Entry& e : m_entries) {
             if (e.live)
                 out.push_back(e.key);
+            work(1);
+        }
         return true;
     }
 
@@ -156,6 +162,14 @@ public:
     }
 
 private:
+    // Work on the entries, counted as the running script's work: a long
+    // list lets the host keep its windows alive and a stop reach it.
+    void work(std::size_t units)
+    {
+        if (runtime)
+            runtime->work(units);
+    }
+
     struct Entry {
         Value key;
         Value item;

@@ -75,7 +75,7 @@ Value Runtime::evalBinary(const Expr& e)
     const Value l = eval(*e.left);
     const Value r = eval(*e.right);
     if (isComparison(e.op))
-        return compare(e.op, l, r, isFixedOperand(*e.left), isFixedOperand(*e.right));
+        return compare(e.op, l, r, isFixedOperand(*e.left), isFixedOperand(*e.right), this);
     const VT lt = l.type(), rt = r.type();
     const bool lInt = lt == VT::Integer || lt == VT::Long;
     const bool rInt = rt == VT::Integer || rt == VT::Long;
@@ -280,7 +280,7 @@ Value* Runtime::reference(const Expr& e, std::vector<ArrayPin>& pins)
         return nullptr;
     ArgBuffer indices(e.args.size());
     evalArgs(e.args, indices);
-    ArrayData& a = v->uniqueArray();
+    ArrayData& a = ownArray(*v);
     Value& item = a.at(indices.span());
     pins.emplace_back(&a);
     return &item;
@@ -315,7 +315,7 @@ void Runtime::assign(const Expr& target, Value value, bool isSet)
         ArgBuffer args(target.args.size());
         evalArgs(target.args, args);
         if (v->isArray()) {
-            v->uniqueArray().at(args.span()) = std::move(value);
+            ownArray(*v).at(args.span()) = std::move(value);
             return;
         }
         if (v->isObject() && v->obj()) {

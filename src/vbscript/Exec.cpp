@@ -247,9 +247,9 @@ Flow Runtime::execSelect(const Stmt& s)
             bool match = true;
             try {
                 const Value x = eval(*v);
-                match =
-                    !subject.isNull() && !x.isNull() &&
-                    compareValues(subject, x, isFixedOperand(*s.value), isFixedOperand(*v)) == 0;
+                match = !subject.isNull() && !x.isNull() &&
+                        compareValues(subject, x, isFixedOperand(*s.value), isFixedOperand(*v),
+                                      this) == 0;
             } catch (...) {
                 resumeOrRethrow(s);
             }
@@ -431,6 +431,7 @@ void Runtime::execReDim(const Stmt& s)
                 a.reserveBudget(count);
                 a.items.resize(count);
                 a.upper = upper;
+                work(count); // the items, copied or made
                 continue;
             }
         }
@@ -446,6 +447,7 @@ void Runtime::execErase(const Stmt& s)
             err::raise(err::TypeMismatch, d.var->written);
         if (var->arr()->pins > 0)
             err::raise(err::ArrayLocked);
+        work(var->arr()->items.size()); // each item is let go
         if (var->arr()->fixed) {
             for (Value& item : var->uniqueArray().items)
                 item = Value();

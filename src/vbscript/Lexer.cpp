@@ -30,12 +30,13 @@ constexpr std::size_t kMaxIdentifier = 255;
 
 class Lexer {
 public:
-    explicit Lexer(const String& text) : t(text) {}
+    Lexer(const String& text, const Progress& progress) : t(text), progress(progress) {}
 
     std::vector<Token> run()
     {
         bool space = false;
         while (i < t.size()) {
+            tellProgress();
             const char16_t c = t[i];
             if (c == '\r' || c == '\n') {
                 endStatement(false);
@@ -108,6 +109,15 @@ private:
         lineStart = next;
     }
 
+    // Tells the progress every few thousand characters.
+    void tellProgress()
+    {
+        if (progress && i - reported >= kCharactersPerReport) {
+            progress(i - reported);
+            reported = i;
+        }
+    }
+
     bool lastIsOperand() const
     {
         if (tokens.empty())
@@ -173,6 +183,7 @@ private:
                 break;
             }
             s += t[i++];
+            tellProgress();
         }
         tok.kind = Token::Literal;
         tok.value = Value::string(std::move(s));
@@ -320,7 +331,10 @@ private:
         fail(err::InvalidCharacter, i);
     }
 
+    static constexpr std::size_t kCharactersPerReport = 4096;
     const String& t;
+    const Progress& progress;
+    std::size_t reported = 0; // characters read when progress was last told
     std::size_t i = 0;
     int line = 0;
     std::size_t lineStart = 0;
@@ -329,9 +343,9 @@ private:
 
 } // namespace
 
-std::vector<Token> tokenize(const String& text)
+std::vector<Token> tokenize(const String& text, const Progress& progress)
 {
-    return Lexer(text).run();
+    return Lexer(text, progress).run();
 }
 
 } // namespace vbs

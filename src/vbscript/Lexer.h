@@ -4,6 +4,7 @@
 
 #include "vbscript/Value.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,11 @@ struct Token {
     bool isWord(const char* word) const { return kind == Ident && !bracketed && text == word; }
 };
 
+// Told, a piece at a time, how much of a long text has been read, so that
+// reading it can be stopped (by throwing).
+using Progress = std::function<void(std::size_t units)>;
+
 // Throws ScriptError (a syntax error) at the bad character.
-std::vector<Token> tokenize(const String& text);
+std::vector<Token> tokenize(const String& text, const Progress& progress = {});
 
 } // namespace vbs

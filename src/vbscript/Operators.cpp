@@ -1,7 +1,9 @@
 #include "vbscript/Operators.h"
 
+#include "vbscript/Runtime.h"
 #include "vbscript/Text.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -155,7 +157,21 @@ bool isNumeric(const Value& v)
 
 } // namespace
 
-int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed)
+int compareTexts(std::u16string_view a, std::u16string_view b, bool textMode, Runtime* rt)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t at = 0; at < n; at += Runtime::kWorkPerCheck) {
+        const std::size_t len = std::min(n - at, Runtime::kWorkPerCheck);
+        const auto x = a.substr(at, len), y = b.substr(at, len);
+        if (const int c = textMode ? compareText(x, y) : compareBinary(x, y))
+            return c;
+        if (rt)
+            rt->work(len);
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed, Runtime* rt)
 {
     const Value a = a0.resolved(), b = b0.resolved();
     if (a.isArray() || b.isArray() || a.isMissing() || b.isMissing())
@@ -164,7 +180,7 @@ int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed)
     if (a.isEmpty() && b.isEmpty())
         return 0;
     if (a.isString() && b.isString())
-        return compareBinary(a.str(), b.str());
+        return compareTexts(a.str(), b.str(), false, rt);
     if (a.isString() || b.isString()) {
         const Value& s = a.isString() ? a : b;
         const Value& n = a.isString() ? b : a;
@@ -201,7 +217,7 @@ bool isComparison(Op op)
     }
 }
 
-Value compare(Op op, const Value& a0, const Value& b0, bool aFixed, bool bFixed)
+Value compare(Op op, const Value& a0, const Value& b0, bool aFixed, bool bFixed, Runtime* rt)
 {
     int c;
     const VT at = a0.type(), bt = b0.type();
@@ -222,7 +238,7 @@ Value compare(Op op, const Value& a0, const Value& b0, bool aFixed, bool bFixed)
             err::raise(err::TypeMismatch);
         if (a.isNull() || b.isNull())
             return Value::null();
-        c = compareValues(a, b, aFixed, bFixed);
+        c = compareValues(a, b, aFixed, bFixed, rt);
     }
     switch (op) {
     case Op::Eq: return Value::boolean(c == 0);

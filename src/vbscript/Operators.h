@@ -5,7 +5,11 @@
 
 #include "vbscript/Ast.h"
 
+#include <string_view>
+
 namespace vbs {
+
+class Runtime;
 
 // Throws ScriptError. Comparisons take their operands as not fixed (see
 // compare).
@@ -14,14 +18,21 @@ Value unaryOp(Op op, const Value& a);
 // a & b; appends in place when a holds the only reference to its text.
 Value concat(Value a, const Value& b);
 // -1, 0 or 1 for a against b; aFixed/bFixed mark a literal operand, to
-// whose type the other side is converted. Neither side may be Null.
-int compareValues(const Value& a, const Value& b, bool aFixed = false, bool bFixed = false);
+// whose type the other side is converted. Neither side may be Null. Texts
+// are compared as compareTexts does, with the work counted for rt.
+int compareValues(const Value& a, const Value& b, bool aFixed = false, bool bFixed = false,
+                  Runtime* rt = nullptr);
+// -1, 0 or 1 for text a against b, ignoring case in text mode. Long texts
+// are compared a piece at a time, each piece counted as the running
+// script's work (when rt is given), so that a stop reaches the comparison.
+int compareTexts(std::u16string_view a, std::u16string_view b, bool textMode, Runtime* rt);
 // Whether op is one of =, <>, <, >, <= and >=.
 bool isComparison(Op op);
 // The comparison operators, for the running script and for constants folded
 // when it is compiled alike: Null when either side is Null, else True or
 // False by compareValues.
-Value compare(Op op, const Value& a, const Value& b, bool aFixed, bool bFixed);
+Value compare(Op op, const Value& a, const Value& b, bool aFixed, bool bFixed,
+              Runtime* rt = nullptr);
 // An operand written as a literal or a constant's name (a fixed operand of
 // compareValues).
 bool isFixedOperand(const Expr& e);

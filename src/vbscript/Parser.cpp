@@ -19,14 +19,14 @@ bool isReserved(const std::string& w)
     return kReserved.count(w) != 0;
 }
 
-Unit parseUnit(const String& text)
+Unit parseUnit(const String& text, const Progress& progress)
 {
-    return Parser(text).unit();
+    return Parser(text, progress).unit();
 }
 
-ExprPtr parseExpression(const String& text)
+ExprPtr parseExpression(const String& text, const Progress& progress)
 {
-    return Parser(text).wholeExpression();
+    return Parser(text, progress).wholeExpression();
 }
 
 Parser::Depth::Depth(Parser& parser) : p(parser)
@@ -49,6 +49,10 @@ const Token& Parser::peek(std::size_t ahead) const
 
 const Token& Parser::next()
 {
+    if (m_progress && ++m_unreported == kTokensPerReport) {
+        m_progress(m_unreported);
+        m_unreported = 0;
+    }
     const Token& t = peek();
     if (m_pos < m_tokens.size() - 1)
         ++m_pos;

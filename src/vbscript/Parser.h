@@ -10,12 +10,17 @@
 
 namespace vbs {
 
-Unit parseUnit(const String& text);
-ExprPtr parseExpression(const String& text);
+// The progress of reading a long text is told as it goes (see tokenize):
+// characters read, then tokens parsed.
+Unit parseUnit(const String& text, const Progress& progress = {});
+ExprPtr parseExpression(const String& text, const Progress& progress = {});
 
 class Parser {
 public:
-    explicit Parser(const String& text) : m_tokens(tokenize(text)) {}
+    explicit Parser(const String& text, const Progress& progress = {})
+        : m_tokens(tokenize(text, progress)), m_progress(progress)
+    {
+    }
 
     Unit unit();
     ExprPtr wholeExpression();
@@ -89,6 +94,9 @@ private:
     static constexpr int kMaxDepth = 200;
 
     std::vector<Token> m_tokens;
+    Progress m_progress;
+    std::size_t m_unreported = 0; // tokens parsed since progress was last told
+    static constexpr std::size_t kTokensPerReport = 1024;
     std::size_t m_pos = 0;
     int m_depth = 0;
     int m_withLevel = 0;

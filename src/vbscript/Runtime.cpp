@@ -61,7 +61,9 @@ void Runtime::addNamedObject(const std::string& name, const Value& value)
 
 std::unique_ptr<Unit> Runtime::compile(const String& text, Frame* within)
 {
-    auto u = std::make_unique<Unit>(parseUnit(text));
+    // Reading a long text (an Execute of a generated one) is work a stop
+    // reaches.
+    auto u = std::make_unique<Unit>(parseUnit(text, [this](std::size_t n) { work(n); }));
     try {
         Compiler(*this, within).unit(*u);
     } catch (...) {
@@ -252,7 +254,7 @@ Value Runtime::evaluate(const String& text)
 {
     checkStack();
     return ReplaceErrorPlace::run([&] {
-        ExprPtr e = parseExpression(text);
+        ExprPtr e = parseExpression(text, [this](std::size_t n) { work(n); });
         Frame* within = m_frame && m_frame->proc ? m_frame : nullptr;
         Compiler(*this, within).expression(*e);
         return eval(*e);

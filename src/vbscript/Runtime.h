@@ -89,7 +89,8 @@ public:
     void addNamedObject(const std::string& name, const Value& value);
     void run(const String& text, int firstLine);
     void setStepLimit(std::uint64_t steps) { m_stepLimit = steps; }
-    void requestStop() { m_stopRequested = true; }
+    // Seen at the next statement or the next work a built-in reports.
+    void requestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
     // For work that runs long inside one statement (a regular expression's
     // match): counts its steps and lets the host keep its windows alive.
     // False when the script is to stop; the caller then unwinds its own
@@ -104,8 +105,16 @@ public:
     void work(std::size_t units)
     {
         m_work += units;
-        if (m_work >= kWorkPerCheck)
+        if (m_work >= kWorkPerCheck || m_stopRequested.load(std::memory_order_relaxed))
             workCheckpoint();
+    }
+    // The array a variable holds, for changing in place: one shared with
+    // another variable is copied first, and the copy counted as work.
+    ArrayData& ownArray(Value& v)
+    {
+        if (v.arr()->refs > 1)
+            work(v.arr()->items.size());
+        return v.uniqueArray();
     }
     ScriptHost& host() { return m_host; }
     ErrObject& errObject() { return *m_err; }
@@ -168,9 +177,11 @@ private:
     Flow execAfterFailedHeader(const Stmt& s);
     void checkpoint();
     void workCheckpoint();
+    // Every statement and loop turn: the host is asked now and then, a
+    // stop request is acted on at once.
     void tick()
     {
-        if (--m_countdown <= 0)
+        if (--m_countdown <= 0 || m_stopRequested.load(std::memory_order_relaxed))
             checkpoint();
     }
     void runTerminates();

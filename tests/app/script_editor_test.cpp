@@ -412,4 +412,42 @@ TEST_F(ScriptEditorTest, EscapeStopsALongBuiltIn)
     EXPECT_TRUE(editor->isVisible());
 }
 
+TEST_F(ScriptEditorTest, AStopIsNeverLostInAShortScript)
+{
+    // Escape while the script's box is open, or once it is inside a short
+    // loop of long text comparisons: far fewer statements than lie between
+    // two looks at the windows.
+    bool later = false;
+    MessageBox::setResponder([&](const MessageRequest& r) {
+        boxes.push_back(r);
+        if (r.text == "go" && !later)
+            QTest::keyClick(editor->edit(), Qt::Key_Escape);
+        if (r.text == "go" && later)
+            QTimer::singleShot(0, editor,
+                               [this] { QTest::keyClick(editor->edit(), Qt::Key_Escape); });
+        return MessageAnswer::Ok;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, editor, [this] { editor->OnStop(); });
+    guard.start(60000);
+    runScript("MsgBox \"go\"\nMsgBox \"finished\"");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.toStdString(), "The script was stopped at line 1.");
+
+    boxes.clear();
+    later = true;
+    runScript("s = String(4000000, \"a\")\n"
+              "t = String(4000000, \"a\")\n"
+              "MsgBox \"go\"\n"
+              "For i = 1 To 20\n"
+              " x = StrComp(s, t, vbTextCompare)\n"
+              "Next\n"
+              "MsgBox \"finished\"");
+    EXPECT_TRUE(guard.isActive()) << "not stopped by Escape";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.toStdString(), "The script was stopped at line 5.");
+    EXPECT_TRUE(editor->isVisible());
+}
+
 } // namespace

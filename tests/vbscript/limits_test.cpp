@@ -286,6 +286,50 @@ TEST(Limits, AStopEndsARunningMatch)
     EXPECT_EQ(impatient.calls, 50);
 }
 
+TEST(Limits, AStopIsNeverLostInAShortScript)
+{
+    // s.Arm asks for the stop while its statement runs, as the editor's
+    // Stop may come while the script waits in a call. The script has far
+    // fewer statements than lie between two questions to the host: the stop
+    // is acted on at the next statement, or at the work a built-in reports
+    // before the statement ends.
+    struct Stopper : vbs::ScriptObject {
+        vbs::Value get(std::string_view name, vbs::Args) override
+        {
+            if (name == "arm")
+                interpreter->requestStop();
+            return vbs::Value::string(u"");
+        }
+        vbs::Interpreter* interpreter = nullptr;
+    };
+    struct StopperHost : TestHost {
+        vbs::Ref<vbs::ScriptObject> createObject(const std::string& progId) override
+        {
+            return progId == "Stopper" ? vbs::Ref<vbs::ScriptObject>(stopper.get())
+                                       : TestHost::createObject(progId);
+        }
+        vbs::Ref<Stopper> stopper{new Stopper};
+    };
+    const std::vector<std::string> cases = {
+        "s.Arm\nMsgBox \"finished\"",
+        // Space reports its work: MsgBox is never called.
+        "MsgBox s.Arm & Space(10)\nMsgBox \"finished\"",
+    };
+    for (const std::string& body : cases) {
+        StopperHost host;
+        vbs::Interpreter interpreter(host);
+        host.stopper->interpreter = &interpreter;
+        try {
+            interpreter.run("Set s = CreateObject(\"Stopper\")\n" + body, 1);
+            ADD_FAILURE() << "not stopped: " << body;
+        } catch (const vbs::ScriptError& e) {
+            EXPECT_TRUE(e.stop) << body;
+            EXPECT_EQ(e.line, 2) << body;
+        }
+        EXPECT_EQ(host.shown, "") << body;
+    }
+}
+
 TEST(Limits, AStopNamesTheStatementThatWasRunning)
 {
     struct StopLater : TestHost {

@@ -85,7 +85,43 @@ TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
         bool armed = false;
     };
     const std::string regExp = "Set re = New RegExp\nre.Global = True\nre.Pattern = \"a\"\n";
+    const std::string twoTexts = "s = String(3000000, \"a\")\nt = String(3000000, \"a\")";
+    const std::string blank = "s = Space(3000000)";
+    const std::string dictionary = "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+                                   "For i = 1 To 200000: d.Add i, i: Next";
+    // A long text whose statements never run: only reading it is work.
+    const std::string neverCalled =
+        "c = \"Sub Never\" & vbLf & Replace(Space(100000), \" \", \"x = 1\" & vbLf) & \"End Sub\"";
     const std::vector<std::pair<std::string, std::string>> cases = {
+        {twoTexts, "x = StrComp(s, t, vbTextCompare)"},
+        {twoTexts, "x = StrComp(s, t)"},
+        {twoTexts, "x = (s = t)"},
+        {twoTexts, "If s <> t Then x = 1"},
+        {twoTexts, "x = s >= t"},
+        {twoTexts, "Select Case s: Case t: x = 1: End Select"},
+        {blank, "r = Trim(s)"},
+        {blank, "r = LTrim(s)"},
+        {blank, "r = RTrim(s)"},
+        {dictionary, "k = d.Keys"},
+        {dictionary, "k = d.Items"},
+        {dictionary, "d.RemoveAll"},
+        {"ReDim a(300000)", "ReDim Preserve a(300001)"},
+        {dictionary, "For Each k In d: Exit For: Next"},
+        // The copy an assignment makes, when one of the two is changed.
+        {"ReDim a(300000)\nb = a", "b(0) = 1"},
+        {"ReDim a(300000)\nb = a\nSub S(v): End Sub", "S b(0)"},
+        {"ReDim a(300000)\nClass C: Public f: End Class\nSet o = New C\no.f = a", "o.f(0) = 1"},
+        {"ReDim a(300000)", "Erase a"},
+        {"Dim f(300000)", "Erase f"},
+        {neverCalled, "Execute c"},
+        {"c = \"'\" & String(300000, \"x\") & vbLf & \"x = 1\"", "Execute c"},
+        // Fewer characters than the host is asked after, but as many
+        // statements to parse; the Space before empties the count of work.
+        {"c = \"Sub Never\" & Replace(Space(25000), \" \", \":x\") & \":End Sub\"\n"
+         "z = Space(70000)",
+         "Execute c"},
+        {neverCalled, "ExecuteGlobal c"},
+        {"c = \"\"\"\" & String(300000, \"a\") & \"\"\"\"", "x = Eval(c)"},
         {"s = String(3000000, \"a\")", "r = Replace(s, \"a\", \"bc\")"},
         {"s = String(3000000, \"a\")", "r = Replace(s, \"A\", \"b\", 1, -1, vbTextCompare)"},
         {"s = String(3000000, \"a\")", "x = InStr(1, s, \"b\", vbTextCompare)"},
