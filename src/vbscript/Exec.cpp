@@ -424,11 +424,10 @@ void Runtime::execReDim(const Stmt& s)
                 if (old->upper.size() != upper.size() ||
                     !std::equal(old->upper.begin(), old->upper.end() - 1, upper.begin()))
                     err::raise(err::Subscript);
-                ArrayData* sized = ArrayData::make(upper, false); // checks the bounds
-                const std::size_t count = sized->items.size();
-                delete sized;
+                const std::size_t count = ArrayData::itemCount(upper); // checks the bounds
                 ArrayData& a = var->uniqueArray();
-                a.reserveBudget(count);
+                if (count > a.items.capacity())
+                    a.reserveGrowing(count); // the reserve is outgrown: the items move
                 a.items.resize(count);
                 a.upper = upper;
                 continue;
