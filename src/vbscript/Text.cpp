@@ -265,7 +265,7 @@ bool scanNumber(std::u16string_view s, std::u16string_view& radix, int& base, st
 // rounded half to even at the fifth decimal. False past the Currency range.
 bool scaledDecimal(const std::string& ascii, bool negative, std::int64_t& out)
 {
-    std::string digits; // without leading zeros
+    std::string digits;     // without leading zeros
     long long exponent = 4; // the result counts ten-thousandths
     const std::size_t point = ascii.find('.');
     std::size_t i = 0;

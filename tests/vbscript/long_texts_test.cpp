@@ -84,16 +84,17 @@ TEST(LongTexts, GrowingAnArrayAStepAtATimeCopiesItOncePerDoubling)
     g_allocated = 0;
     // Shrinking and growing again keeps the items below the new bound and
     // gives Empty above it.
-    interpreter.run(std::string("Dim a()\nReDim a(0)\nMsgBox \"start\"\n"
-                                "For i = 1 To 20000\n"
-                                " ReDim Preserve a(UBound(a) + 1)\n"
-                                " a(UBound(a)) = i\n"
-                                "Next\n"
-                                "MsgBox \"end\"\n"
-                                "ReDim Preserve a(10)\nReDim Preserve a(12)\n"
-                                "MsgBox UBound(a) & \" \" & a(1) & \" \" & a(10) & \" \" & IsEmpty(a(11))\n"
-                                "b = a\nReDim Preserve a(13)\na(1) = 7\n"
-                                "MsgBox UBound(b) & \" \" & b(1) & \" \" & a(1)"));
+    interpreter.run(
+        std::string("Dim a()\nReDim a(0)\nMsgBox \"start\"\n"
+                    "For i = 1 To 20000\n"
+                    " ReDim Preserve a(UBound(a) + 1)\n"
+                    " a(UBound(a)) = i\n"
+                    "Next\n"
+                    "MsgBox \"end\"\n"
+                    "ReDim Preserve a(10)\nReDim Preserve a(12)\n"
+                    "MsgBox UBound(a) & \" \" & a(1) & \" \" & a(10) & \" \" & IsEmpty(a(11))\n"
+                    "b = a\nReDim Preserve a(13)\na(1) = 7\n"
+                    "MsgBox UBound(b) & \" \" & b(1) & \" \" & a(1)"));
     g_counting = false;
     // A copy at every step would ask for some gigabytes.
     EXPECT_LT(g_allocated.load(), 20000u * 64) << g_allocated.load();
