@@ -106,16 +106,19 @@ Flow Runtime::execStatement(const Stmt& s)
     case Stmt::Const: return Flow::Normal; // made when the scope began
     case Stmt::ReDim: execReDim(s); return Flow::Normal;
     case Stmt::Erase: execErase(s); return Flow::Normal;
+    // Blocks nested in blocks: a check as each opens, not at each turn
+    // of a loop.
     case Stmt::If:
+        checkStack();
         for (std::size_t i = 0; i < s.conditions.size(); ++i)
             if (headerTest(s, *s.conditions[i]).value_or(true))
                 return execBlock(s.blocks[i]);
         return execBlock(s.elseBlock);
-    case Stmt::Select: return execSelect(s);
-    case Stmt::For: return execFor(s);
-    case Stmt::ForEach: return execForEach(s);
-    case Stmt::Do: return execDo(s);
-    case Stmt::With: return execWith(s);
+    case Stmt::Select: checkStack(); return execSelect(s);
+    case Stmt::For: checkStack(); return execFor(s);
+    case Stmt::ForEach: checkStack(); return execForEach(s);
+    case Stmt::Do: checkStack(); return execDo(s);
+    case Stmt::With: checkStack(); return execWith(s);
     case Stmt::Exit:
         switch (s.exitKind) {
         case Stmt::ExitFor: return Flow::ExitFor;

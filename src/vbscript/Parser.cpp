@@ -19,20 +19,20 @@ bool isReserved(const std::string& w)
     return kReserved.count(w) != 0;
 }
 
-Unit parseUnit(const String& text)
+Unit parseUnit(const String& text, const char* stackLimit)
 {
-    return Parser(text).unit();
+    return Parser(text, stackLimit).unit();
 }
 
-ExprPtr parseExpression(const String& text)
+ExprPtr parseExpression(const String& text, const char* stackLimit)
 {
-    return Parser(text).wholeExpression();
+    return Parser(text, stackLimit).wholeExpression();
 }
 
-Parser::Depth::Depth(Parser& parser) : p(parser)
+Parser::Depth::Depth(Parser& p)
 {
-    if (++p.m_depth > kMaxDepth) {
-        --p.m_depth;
+    const char here = 0;
+    if (&here < p.m_stackLimit) {
         ScriptError e(err::OutOfStack, err::description(err::OutOfStack), p.peek().line,
                       p.peek().column);
         e.syntax = true;

@@ -1,6 +1,9 @@
 #pragma once
 // Parses script text into a Unit (or one expression, for Eval); throws
 // ScriptError with the zero-based position of the first syntax error.
+// stackLimit is the lowest stack address the parser may reach (the guard of
+// the script's own recursion): nesting deeper than that is Out of stack
+// space.
 
 #include "vbscript/Ast.h"
 #include "vbscript/Lexer.h"
@@ -10,12 +13,15 @@
 
 namespace vbs {
 
-Unit parseUnit(const String& text);
-ExprPtr parseExpression(const String& text);
+Unit parseUnit(const String& text, const char* stackLimit);
+ExprPtr parseExpression(const String& text, const char* stackLimit);
 
 class Parser {
 public:
-    explicit Parser(const String& text) : m_tokens(tokenize(text)) {}
+    Parser(const String& text, const char* stackLimit)
+        : m_tokens(tokenize(text)), m_stackLimit(stackLimit)
+    {
+    }
 
     Unit unit();
     ExprPtr wholeExpression();
@@ -79,18 +85,16 @@ private:
     void deepen(Expr& e, const Expr& child);
     static constexpr int kMaxExprDepth = 1000;
 
-    // Nesting of statements and expressions is bounded so that a script
-    // cannot exhaust the parser's stack.
+    // Nesting of statements and expressions (parentheses, arguments,
+    // blocks) is bounded by the stack the script may use, so that a script
+    // cannot exhaust the parser's stack: a Depth at each level checks it.
     struct Depth {
         explicit Depth(Parser& p);
-        ~Depth() { --p.m_depth; }
-        Parser& p;
     };
-    static constexpr int kMaxDepth = 200;
 
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
-    int m_depth = 0;
+    const char* m_stackLimit = nullptr;
     int m_withLevel = 0;
     int m_maxWith = 0;
     std::vector<Context> m_contexts;

@@ -61,7 +61,7 @@ void Runtime::addNamedObject(const std::string& name, const Value& value)
 
 std::unique_ptr<Unit> Runtime::compile(const String& text, Frame* within)
 {
-    auto u = std::make_unique<Unit>(parseUnit(text));
+    auto u = std::make_unique<Unit>(parseUnit(text, m_stackLimit));
     try {
         Compiler(*this, within).unit(*u);
     } catch (...) {
@@ -133,11 +133,9 @@ const char* stackLimit(const char* here, std::size_t reserve)
 
 } // namespace
 
-void Runtime::checkStack() const
+void Runtime::outOfStack()
 {
-    const char here = 0;
-    if (m_stackLimit && &here < m_stackLimit)
-        err::raise(err::OutOfStack);
+    err::raise(err::OutOfStack);
 }
 
 void Runtime::run(const String& text, int firstLine)
@@ -252,7 +250,7 @@ Value Runtime::evaluate(const String& text)
 {
     checkStack();
     return ReplaceErrorPlace::run([&] {
-        ExprPtr e = parseExpression(text);
+        ExprPtr e = parseExpression(text, m_stackLimit);
         Frame* within = m_frame && m_frame->proc ? m_frame : nullptr;
         Compiler(*this, within).expression(*e);
         return eval(*e);
