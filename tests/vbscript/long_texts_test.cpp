@@ -99,9 +99,15 @@ TEST(LongTexts, GrowingAnArrayAStepAtATimeCopiesItOncePerDoubling)
     // A copy at every step would ask for some gigabytes.
     EXPECT_LT(g_allocated.load(), 20000u * 64) << g_allocated.load();
     EXPECT_EQ(host.shown, "start|end|12 1 10 True|12 1 7");
-    // Past the item cap it is still Out of memory.
+    // Past the item cap it is still Out of memory; room to spare that the
+    // budget has not is left out, not an error.
     EXPECT_EQ(run("Dim a()\nReDim a(10)\nReDim Preserve a(5000000)"),
               "error 7 line 3: Out of memory");
+    vbs::memory::setLimit(sizeof(vbs::Value) * 2500000);
+    EXPECT_EQ(run("ReDim a(1500000)\nReDim Preserve a(2000000)\nMsgBox UBound(a)\n"
+                  "ReDim Preserve a(2600000)"),
+              "2000000|error 7 line 4: Out of memory");
+    vbs::memory::setLimit(vbs::kMemoryBudget);
 }
 
 TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
