@@ -2,7 +2,8 @@
 // arithmetic within 0.25 s on one core; doubling a text up to the size cap
 // well under a second; walking a text character by character costs the
 // same per character at any length (a few times a Python loop of
-// s[i] slices, about 0.1 us a character).
+// s[i] slices, about 0.1 us a character); growing an array one element at
+// a time with ReDim Preserve costs the same per element at any length.
 
 #include "vbscript/Interpreter.h"
 
@@ -104,6 +105,28 @@ void BM_WalkingAText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_WalkingAText)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+void BM_GrowingAnArrayOneAtATime(benchmark::State& state)
+{
+    // ReDim Preserve by one element copies the items only when the array
+    // outgrows its reserve: the time per element (items per second) stays
+    // the same at every length.
+    const auto n = state.range(0);
+    runScript(state, "Dim a()\n"
+                     "ReDim a(0)\n"
+                     "For i = 1 To " +
+                         std::to_string(n) +
+                         "\n"
+                         "  ReDim Preserve a(UBound(a) + 1)\n"
+                         "  a(UBound(a)) = i\n"
+                         "Next");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_GrowingAnArrayOneAtATime)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

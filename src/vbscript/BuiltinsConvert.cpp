@@ -33,7 +33,21 @@ void addConversionBuiltins(BuiltinTable& t)
                       return Value::byte(static_cast<std::uint8_t>(d));
                   }};
     t["ccur"] = {"CCur", 1, 1, [](Runtime&, Args a) {
-                     const double scaled = std::round(notNull(a[0]).toDouble() * 10000.0);
+                     const Value v = notNull(a[0]);
+                     if (v.type() == VT::Currency)
+                         return v;
+                     if (v.isString()) {
+                         // Read digit by digit: a double would lose the
+                         // decimals of large amounts.
+                         double d;
+                         if (!parseNumber(v.str(), d))
+                             err::raise(err::TypeMismatch);
+                         std::int64_t tenThousandths;
+                         if (!parseCurrency(v.str(), tenThousandths))
+                             err::raise(err::Overflow);
+                         return Value::currency(tenThousandths);
+                     }
+                     const double scaled = std::round(v.toDouble() * 10000.0);
                      if (!(std::fabs(scaled) < 9.2233720368547758e18))
                          err::raise(err::Overflow);
                      return Value::currency(static_cast<std::int64_t>(scaled));

@@ -36,6 +36,8 @@ const std::string& writtenName(const Expr* e)
 
 void Runtime::evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out)
 {
+    if (!exprs.empty())
+        checkStack(); // calls nested in arguments
     for (std::size_t i = 0; i < exprs.size(); ++i)
         out[i] = exprs[i] ? eval(*exprs[i]) : Value::missing();
 }

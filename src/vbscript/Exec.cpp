@@ -106,16 +106,19 @@ Flow Runtime::execStatement(const Stmt& s)
     case Stmt::Const: return Flow::Normal; // made when the scope began
     case Stmt::ReDim: execReDim(s); return Flow::Normal;
     case Stmt::Erase: execErase(s); return Flow::Normal;
+    // Blocks nested in blocks: a check as each opens, not at each turn
+    // of a loop.
     case Stmt::If:
+        checkStack();
         for (std::size_t i = 0; i < s.conditions.size(); ++i)
             if (headerTest(s, *s.conditions[i]).value_or(true))
                 return execBlock(s.blocks[i]);
         return execBlock(s.elseBlock);
-    case Stmt::Select: return execSelect(s);
-    case Stmt::For: return execFor(s);
-    case Stmt::ForEach: return execForEach(s);
-    case Stmt::Do: return execDo(s);
-    case Stmt::With: return execWith(s);
+    case Stmt::Select: checkStack(); return execSelect(s);
+    case Stmt::For: checkStack(); return execFor(s);
+    case Stmt::ForEach: checkStack(); return execForEach(s);
+    case Stmt::Do: checkStack(); return execDo(s);
+    case Stmt::With: checkStack(); return execWith(s);
     case Stmt::Exit:
         switch (s.exitKind) {
         case Stmt::ExitFor: return Flow::ExitFor;
@@ -424,11 +427,10 @@ void Runtime::execReDim(const Stmt& s)
                 if (old->upper.size() != upper.size() ||
                     !std::equal(old->upper.begin(), old->upper.end() - 1, upper.begin()))
                     err::raise(err::Subscript);
-                ArrayData* sized = ArrayData::make(upper, false); // checks the bounds
-                const std::size_t count = sized->items.size();
-                delete sized;
+                const std::size_t count = ArrayData::itemCount(upper); // checks the bounds
                 ArrayData& a = var->uniqueArray();
-                a.reserveBudget(count);
+                if (count > a.items.capacity())
+                    a.reserveGrowing(count); // the reserve is outgrown: the items move
                 a.items.resize(count);
                 a.upper = upper;
                 work(count); // the items, copied or made

@@ -245,10 +245,17 @@ private:
         double d;
         if (!parseNumber(std::u16string_view(t).substr(start, i - start), d))
             fail(err::InvalidNumber, start);
-        if (i < t.size() && t[i] == '&')
-            ++i; // the Long suffix
         tok.kind = Token::Literal;
-        (void)digits;
+        if (i < t.size() && t[i] == '&') {
+            // The Long suffix: the digits are a 32-bit value, so &HFF00& is
+            // 65280 where &HFF00 is the Integer -256.
+            ++i;
+            const bool integerDigits = i - 1 - digits <= (radix == 'o' || radix == 'O' ? 6u : 4u);
+            if (d < 0 && d >= -32768 && integerDigits)
+                d += 65536;
+            tok.value = Value::integral(static_cast<std::int64_t>(d), VT::Long);
+            return;
+        }
         tok.value = Value::integral(static_cast<std::int64_t>(d));
     }
 

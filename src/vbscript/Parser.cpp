@@ -19,20 +19,20 @@ bool isReserved(const std::string& w)
     return kReserved.count(w) != 0;
 }
 
-Unit parseUnit(const String& text, const Progress& progress)
+Unit parseUnit(const String& text, const char* stackLimit, const Progress& progress)
 {
-    return Parser(text, progress).unit();
+    return Parser(text, stackLimit, progress).unit();
 }
 
-ExprPtr parseExpression(const String& text, const Progress& progress)
+ExprPtr parseExpression(const String& text, const char* stackLimit, const Progress& progress)
 {
-    return Parser(text, progress).wholeExpression();
+    return Parser(text, stackLimit, progress).wholeExpression();
 }
 
-Parser::Depth::Depth(Parser& parser) : p(parser)
+Parser::Depth::Depth(Parser& p)
 {
-    if (++p.m_depth > kMaxDepth) {
-        --p.m_depth;
+    const char here = 0;
+    if (&here < p.m_stackLimit) {
         ScriptError e(err::OutOfStack, err::description(err::OutOfStack), p.peek().line,
                       p.peek().column);
         e.syntax = true;

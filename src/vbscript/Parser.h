@@ -1,6 +1,9 @@
 #pragma once
 // Parses script text into a Unit (or one expression, for Eval); throws
 // ScriptError with the zero-based position of the first syntax error.
+// stackLimit is the lowest stack address the parser may reach (the guard of
+// the script's own recursion): nesting deeper than that is Out of stack
+// space.
 
 #include "vbscript/Ast.h"
 #include "vbscript/Lexer.h"
@@ -12,13 +15,14 @@ namespace vbs {
 
 // The progress of reading a long text is told as it goes (see tokenize):
 // characters read, then tokens parsed.
-Unit parseUnit(const String& text, const Progress& progress = {});
-ExprPtr parseExpression(const String& text, const Progress& progress = {});
+Unit parseUnit(const String& text, const char* stackLimit, const Progress& progress = {});
+ExprPtr parseExpression(const String& text, const char* stackLimit,
+                        const Progress& progress = {});
 
 class Parser {
 public:
-    explicit Parser(const String& text, const Progress& progress = {})
-        : m_tokens(tokenize(text, progress)), m_progress(progress)
+    Parser(const String& text, const char* stackLimit, const Progress& progress = {})
+        : m_tokens(tokenize(text, progress)), m_progress(progress), m_stackLimit(stackLimit)
     {
     }
 
@@ -84,21 +88,19 @@ private:
     void deepen(Expr& e, const Expr& child);
     static constexpr int kMaxExprDepth = 1000;
 
-    // Nesting of statements and expressions is bounded so that a script
-    // cannot exhaust the parser's stack.
+    // Nesting of statements and expressions (parentheses, arguments,
+    // blocks) is bounded by the stack the script may use, so that a script
+    // cannot exhaust the parser's stack: a Depth at each level checks it.
     struct Depth {
         explicit Depth(Parser& p);
-        ~Depth() { --p.m_depth; }
-        Parser& p;
     };
-    static constexpr int kMaxDepth = 200;
 
     std::vector<Token> m_tokens;
     Progress m_progress;
     std::size_t m_unreported = 0; // tokens parsed since progress was last told
     static constexpr std::size_t kTokensPerReport = 1024;
     std::size_t m_pos = 0;
-    int m_depth = 0;
+    const char* m_stackLimit = nullptr;
     int m_withLevel = 0;
     int m_maxWith = 0;
     std::vector<Context> m_contexts;

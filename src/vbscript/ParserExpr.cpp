@@ -87,23 +87,27 @@ ExprPtr Parser::expression()
     return binaryLevel(0);
 }
 
+// The binary operators of `level` and the levels above it, one call for
+// all of them: a parenthesis nests one call deep, not one per level.
 ExprPtr Parser::binaryLevel(int level)
 {
-    if (level == kNotLevel)
-        return notLevel();
     if (level == kNegLevel)
         return negLevel();
-    ExprPtr e = binaryLevel(level + 1);
+    ExprPtr e = level <= kNotLevel ? notLevel() : negLevel();
     for (;;) {
         const Token& t = peek();
         const LevelOp* found = nullptr;
-        for (const LevelOp& o : levelOps(level))
-            if ((t.kind == Token::Op && t.text == o.text) || t.isWord(o.text))
-                found = &o;
+        int opLevel = level;
+        for (; opLevel < kNegLevel && !found; ++opLevel)
+            for (const LevelOp& o : levelOps(opLevel))
+                if ((t.kind == Token::Op && t.text == o.text) || t.isWord(o.text))
+                    found = &o;
         if (!found)
             return e;
         next();
-        e = binary(t, found->op, std::move(e), binaryLevel(level + 1));
+        // The loop stepped past the operator's level: the right operand
+        // holds the operators that bind more tightly.
+        e = binary(t, found->op, std::move(e), binaryLevel(opLevel));
     }
 }
 
@@ -123,7 +127,12 @@ ExprPtr Parser::negLevel()
     if (peek().is("-") || peek().is("+")) {
         const Token& t = next();
         ExprPtr operand = negLevel();
-        return t.text == "-" ? unary(t, Op::Neg, std::move(operand)) : std::move(operand);
+        if (t.text == "-")
+            return unary(t, Op::Neg, std::move(operand));
+        // A plus sign changes nothing but nests as a minus sign does.
+        if (++operand->depth > kMaxExprDepth)
+            failAt(err::OutOfStack, t);
+        return operand;
     }
     return powLevel();
 }

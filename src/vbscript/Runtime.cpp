@@ -63,7 +63,8 @@ std::unique_ptr<Unit> Runtime::compile(const String& text, Frame* within)
 {
     // Reading a long text (an Execute of a generated one) is work a stop
     // reaches.
-    auto u = std::make_unique<Unit>(parseUnit(text, [this](std::size_t n) { work(n); }));
+    auto u = std::make_unique<Unit>(
+        parseUnit(text, m_stackLimit, [this](std::size_t n) { work(n); }));
     try {
         Compiler(*this, within).unit(*u);
     } catch (...) {
@@ -135,11 +136,9 @@ const char* stackLimit(const char* here, std::size_t reserve)
 
 } // namespace
 
-void Runtime::checkStack() const
+void Runtime::outOfStack()
 {
-    const char here = 0;
-    if (m_stackLimit && &here < m_stackLimit)
-        err::raise(err::OutOfStack);
+    err::raise(err::OutOfStack);
 }
 
 void Runtime::run(const String& text, int firstLine)
@@ -254,7 +253,7 @@ Value Runtime::evaluate(const String& text)
 {
     checkStack();
     return ReplaceErrorPlace::run([&] {
-        ExprPtr e = parseExpression(text, [this](std::size_t n) { work(n); });
+        ExprPtr e = parseExpression(text, m_stackLimit, [this](std::size_t n) { work(n); });
         Frame* within = m_frame && m_frame->proc ? m_frame : nullptr;
         Compiler(*this, within).expression(*e);
         return eval(*e);

@@ -268,8 +268,15 @@ public:
     // microseconds of scanning, as long as kCheckInterval plain statements.
     static constexpr std::size_t kWorkPerCheck = 64u * 1024;
     static constexpr std::size_t kReserveBytes = 120u * 1024;
-    // Out of stack space when the native stack runs low.
-    void checkStack() const;
+    // Out of stack space when the native stack runs low. Inline: blocks and
+    // calls with arguments check it each time they run.
+    void checkStack() const
+    {
+        const char here = 0;
+        if (m_stackLimit && &here < m_stackLimit)
+            outOfStack();
+    }
+    [[noreturn]] static void outOfStack();
 };
 
 // An object of a class the script defined.

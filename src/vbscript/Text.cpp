@@ -185,7 +185,13 @@ bool parseRadix(std::u16string_view t, int radix, double& out)
 
 } // namespace
 
-bool parseNumber(std::u16string_view s, double& out)
+namespace {
+
+// The number forms of parseNumber after the spaces around are gone: &H / &O
+// give `radix`, the others `ascii` (digits, an optional "." and decimals,
+// an optional "e" exponent) and the sign. False when the text is not numeric.
+bool scanNumber(std::u16string_view s, std::u16string_view& radix, int& base, std::string& ascii,
+                bool& negative)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && isSpace(s[b]))
@@ -195,17 +201,18 @@ bool parseNumber(std::u16string_view s, double& out)
     if (b == e)
         return false;
     std::u16string_view t = s.substr(b, e - b);
+    base = 10;
     if (t.size() > 2 && t[0] == '&') {
+        radix = t.substr(2);
         if (t[1] == 'h' || t[1] == 'H')
-            return parseRadix(t.substr(2), 16, out);
-        if (t[1] == 'o' || t[1] == 'O')
-            return parseRadix(t.substr(2), 8, out);
-        return false;
+            base = 16;
+        else if (t[1] == 'o' || t[1] == 'O')
+            base = 8;
+        return base != 10;
     }
-    std::string ascii;
     ascii.reserve(t.size());
     std::size_t i = 0;
-    bool negative = false;
+    negative = false;
     auto sign = [&] {
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
             negative = t[i] == '-';
@@ -251,13 +258,103 @@ bool parseNumber(std::u16string_view s, double& out)
         if (!expDigits)
             return false;
     }
-    if (i != t.size())
+    return i == t.size();
+}
+
+// The ten-thousandths of a scanned decimal number, read digit by digit and
+// rounded half to even at the fifth decimal. False past the Currency range.
+bool scaledDecimal(const std::string& ascii, bool negative, std::int64_t& out)
+{
+    std::string digits;     // without leading zeros
+    long long exponent = 4; // the result counts ten-thousandths
+    const std::size_t point = ascii.find('.');
+    std::size_t i = 0;
+    for (; i < ascii.size() && ascii[i] != 'e'; ++i) {
+        if (i == point)
+            continue;
+        if (point < i)
+            --exponent; // a decimal
+        if (!digits.empty() || ascii[i] != '0')
+            digits += ascii[i];
+    }
+    if (i < ascii.size()) {
+        // The exponent, held within a range that already decides the result.
+        long long e = 0;
+        bool minus = false;
+        for (++i; i < ascii.size(); ++i) {
+            if (ascii[i] == '-')
+                minus = true;
+            else if (ascii[i] != '+')
+                e = std::min(e * 10 + (ascii[i] - '0'), 1000000000000LL);
+        }
+        exponent += minus ? -e : e;
+    }
+    // The value is digits x 10^exponent: `whole` digits stand before the
+    // point of the ten-thousandths.
+    const long long whole = static_cast<long long>(digits.size()) + exponent;
+    if (digits.empty() || whole < 0) {
+        out = 0;
+        return true;
+    }
+    if (whole > 19)
         return false;
+    std::uint64_t v = 0;
+    for (long long k = 0; k < whole; ++k) {
+        const unsigned d =
+            k < static_cast<long long>(digits.size()) ? static_cast<unsigned>(digits[k] - '0') : 0;
+        if (v > (UINT64_MAX - d) / 10)
+            return false;
+        v = v * 10 + d;
+    }
+    if (whole < static_cast<long long>(digits.size())) {
+        const std::size_t first = static_cast<std::size_t>(whole);
+        const char dropped = digits[first];
+        const bool beyond = digits.find_first_not_of('0', first + 1) != std::string::npos;
+        if (dropped > '5' || (dropped == '5' && (beyond || (v & 1))))
+            ++v;
+    }
+    const std::uint64_t limit = negative ? 0x8000000000000000u : 0x7FFFFFFFFFFFFFFFu;
+    if (v > limit)
+        return false;
+    out = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+    return true;
+}
+
+} // namespace
+
+bool parseNumber(std::u16string_view s, double& out)
+{
+    std::u16string_view radix;
+    int base = 10;
+    std::string ascii;
+    bool negative = false;
+    if (!scanNumber(s, radix, base, ascii, negative))
+        return false;
+    if (base != 10)
+        return parseRadix(radix, base, out);
     const double d = decimalValue(ascii);
     if (!std::isfinite(d))
         return false;
     out = negative ? -d : d;
     return true;
+}
+
+bool parseCurrency(std::u16string_view s, std::int64_t& tenThousandths)
+{
+    std::u16string_view radix;
+    int base = 10;
+    std::string ascii;
+    bool negative = false;
+    if (!scanNumber(s, radix, base, ascii, negative))
+        return false;
+    if (base != 10) {
+        double d;
+        if (!parseRadix(radix, base, d))
+            return false;
+        tenThousandths = static_cast<std::int64_t>(d) * 10000; // at most 32 bits
+        return true;
+    }
+    return scaledDecimal(ascii, negative, tenThousandths);
 }
 
 double decimalValue(const std::string& ascii)

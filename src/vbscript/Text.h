@@ -43,6 +43,10 @@ double decimalValue(const std::string& ascii);
 // grouping commas, decimals, exponent, a leading "$", or &H / &O forms.
 // False when the text is not numeric.
 bool parseNumber(std::u16string_view s, double& out);
+// The same forms read exactly as Currency, in ten-thousandths, a fifth
+// decimal rounded half to even. False when the text is not numeric or lies
+// outside the Currency range.
+bool parseCurrency(std::u16string_view s, std::int64_t& tenThousandths);
 // A double as the language prints it: up to `digits` significant digits,
 // "1E+20" and "1.5E-07" forms for very large and small magnitudes.
 String formatNumber(double d, int digits = 15);

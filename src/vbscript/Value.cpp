@@ -112,6 +112,21 @@ void ArrayData::reserveBudget(std::size_t count)
     account();
 }
 
+void ArrayData::reserveGrowing(std::size_t count)
+{
+    if (count <= items.capacity())
+        return;
+    std::size_t capacity = std::min(std::max(count, 2 * items.capacity()), kMaxArrayItems);
+    if (capacity > count) {
+        const std::size_t bytes = arrayBytes(capacity, upper.capacity());
+        if (bytes > counted && !memory::tryTake(bytes - counted))
+            capacity = count;
+        else
+            counted = std::max(counted, bytes);
+    }
+    reserveBudget(capacity);
+}
+
 void ArrayData::account()
 {
     recount(counted, arrayBytes(items.capacity(), upper.capacity()));
@@ -462,7 +477,7 @@ ArrayData& Value::uniqueArray()
     return *m_arr;
 }
 
-ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
+std::size_t ArrayData::itemCount(const std::vector<std::int32_t>& upper)
 {
     if (upper.empty() || upper.size() > 60)
         err::raise(err::Subscript);
@@ -474,11 +489,17 @@ ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
     }
     if (count > static_cast<double>(kMaxArrayItems))
         err::raise(err::OutOfMemory);
+    return static_cast<std::size_t>(count);
+}
+
+ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
+{
+    const std::size_t count = itemCount(upper);
     auto* a = new ArrayData;
     try {
         a->upper = upper;
-        a->reserveBudget(static_cast<std::size_t>(count));
-        a->items.resize(static_cast<std::size_t>(count));
+        a->reserveBudget(count);
+        a->items.resize(count);
     } catch (...) {
         delete a;
         throw;

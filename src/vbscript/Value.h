@@ -213,6 +213,10 @@ struct ArrayData {
     // Makes room for `count` items, taking what the array grows by from the
     // budget before it grows.
     void reserveBudget(std::size_t count);
+    // As reserveBudget, with room to spare for an array grown a step at a
+    // time: it is copied once per doubling, not at every step. The spare
+    // room is left out where the budget has not that much.
+    void reserveGrowing(std::size_t count);
     // Counts the record and its storage as they are now.
     void account();
     // A record waiting to be deleted (see destroy).
@@ -230,6 +234,8 @@ struct ArrayData {
     // Throws Subscript out of range for bad bounds, Out of memory past
     // kMaxArrayItems.
     static ArrayData* make(const std::vector<std::int32_t>& upper, bool fixed = false);
+    // The number of items of such bounds, with the same errors as make.
+    static std::size_t itemCount(const std::vector<std::int32_t>& upper);
     // A dynamic array not yet given bounds (Dim a()): no dimensions.
     static ArrayData* unallocated();
     // A new array of the items (a one-dimensional array, as Array() gives).

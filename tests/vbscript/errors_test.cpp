@@ -75,7 +75,7 @@ TEST(Errors, SyntaxErrorsRunNothing)
         {"Dim n: n = 3\nDim a(n)", "error 1026 line 2: Expected integer constant"},
         {"x = 5\nConst K = x", "error 1045 line 2: Expected literal constant"},
         {"MsgBox Me", "error 1037 line 1: Invalid use of 'Me' keyword"},
-        {"x = " + std::string(300, '('), "error 28 line 1: Out of stack space"},
+        {"x = " + std::string(100000, '('), "error 28 line 1: Out of stack space"},
         {"Option Explicit\nOption Explicit", "error 1024 line 2: Expected statement"},
         {"x = 1\nOption Explicit", "error 1024 line 2: Expected statement"},
         {"Class C\n Public Default Property Let P(v): End Property\nEnd Class",

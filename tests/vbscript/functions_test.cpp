@@ -110,6 +110,21 @@ TEST(Functions, Conversions)
         {"MsgBox TypeName(CByte(1)) & TypeName(CCur(1)) & TypeName(CSng(1)) & "
          "TypeName(CDate(\"1/2/2003\")) & TypeName(CDbl(\"1.5\"))",
          "ByteCurrencySingleDateDouble"},
+        // A text becomes Currency exactly, across the whole range.
+        {"MsgBox CCur(\"12345678901234.5678\") & \" \" & CCur(\"922337203685477.5807\") & \" \" & "
+         "CCur(\"-922337203685477.5808\") & \" \" & CCur(CCur(\"922337203685477.5807\"))",
+         "12345678901234.5678 922337203685477.5807 -922337203685477.5808 922337203685477.5807"},
+        {"MsgBox CCur(\"922337203685477.5808\")", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(\"-922337203685477.5809\")", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(\"1E15\")", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(\"12 34\")", "error 13 line 1: Type mismatch"},
+        // Spaces, sign, "$", grouping and exponent as in other conversions;
+        // a fifth decimal rounds half to even.
+        {"MsgBox CCur(\"1.00005\") & \" \" & CCur(\"1.00015\") & \" \" & CCur(\"1.000050001\") & "
+         "\" \" & CCur(\" -$1,234.56789 \") & \" \" & CCur(\"9.223372036854775807E14\") & \" \" & "
+         "CCur(\"&HFF\") & \" \" & CCur(\"0.00000001\") & \" \" & CCur(\"-0.00005\") & \" \" & "
+         "CCur(\"123456789012345678E-4\") & \" \" & TypeName(CCur(\"1\"))",
+         "1 1.0002 1.0001 -1234.5679 922337203685477.5807 255 0 0 12345678901234.5678 Currency"},
         {"MsgBox IsNumeric(\"459.95\") & IsNumeric(\"45 Help\") & IsNumeric(Empty) & "
          "IsNumeric(\" -1,000.5 \") & IsNumeric(Null) & IsNumeric(#1/1/2000#)",
          "TrueFalseTrueTrueFalseFalse"},

@@ -27,6 +27,16 @@ TEST(Language, ExpressionsAndOperators)
          "TrueTruexFalse"},
         {"MsgBox &HFF & \" \" & &HFFFF & \" \" & &O17 & \" \" & &O777 & \" \" & &H10000",
          "255 -1 15 511 65536"},
+        // The Long suffix makes the digits a 32-bit value.
+        {"MsgBox &HFF00& & \" \" & &HFFFF& & \" \" & &H8000& & \" \" & &HFFFFFFFF& & \" \" & "
+         "&O177777& & \" \" & &O100000& & \" \" & &O177777 & \" \" & &HFF00",
+         "65280 65535 32768 -1 65535 32768 -1 -256"},
+        {"MsgBox TypeName(&HFF&) & TypeName(&H8000&) & TypeName(&O17&) & TypeName(&HFFFF) & "
+         "TypeName(&H10000) & TypeName(&HFFFFFFFF&)",
+         "LongLongLongIntegerLongLong"},
+        {"MsgBox (RGB(18, 52, 86) And &HFF00&) \\ 256 & \" \" & (RGB(18, 52, 86) And &HFF&) & "
+         "\" \" & &HFF&+1",
+         "52 18 256"},
         {"MsgBox 1.5E3 & \" \" & .25 & \" \" & 1E20 & \" \" & 1.5E-7", "1500 0.25 1E+20 1.5E-07"},
         {"MsgBox \"say \"\"hi\"\"\"", "say \"hi\""},
         {"Set a = New C: Set b = a\nClass C\nEnd Class\nMsgBox (a Is b) & (a Is New C) & "

@@ -41,24 +41,99 @@ TEST(Limits, RecursionAThousandCallsDeepRuns)
     EXPECT_EQ(run("x = 1" + std::string(2000, '+') + "1"), "error 28 line 1: Out of stack space");
 }
 
+// Scripts nesting parentheses, calls or blocks n deep; each shows n + 1.
+std::string nestedParentheses(int n)
+{
+    std::string e(static_cast<std::size_t>(n), '(');
+    e += "1";
+    for (int i = 0; i < n; ++i)
+        e += " + 1)";
+    return "MsgBox " + e;
+}
+
+std::string nestedCalls(int n)
+{
+    std::string e;
+    for (int i = 0; i < n; ++i)
+        e += i % 2 ? "Abs(" : "F(";
+    e += "1" + std::string(static_cast<std::size_t>(n), ')');
+    return "Function F(v)\n F = v + 1\nEnd Function\nx = " + e + "\nMsgBox x + " +
+           std::to_string(n / 2);
+}
+
+std::string nestedBlocks(int n)
+{
+    std::string script;
+    for (int i = 0; i < n; ++i)
+        script += i % 2 ? "If True Then\n" : "For k = 1 To 1\n";
+    script += "x = " + std::to_string(n + 1) + "\n";
+    for (int i = n - 1; i >= 0; --i)
+        script += i % 2 ? "End If\n" : "Next\n";
+    return script + "MsgBox x";
+}
+
+TEST(Limits, NestingCountsParenthesesCallsAndBlocks)
+{
+    // A few hundred levels compile and run, in a script and in Eval and
+    // Execute texts.
+    for (const auto& nested : {nestedParentheses, nestedCalls, nestedBlocks}) {
+        EXPECT_EQ(run(nested(400)), "401") << nested(3);
+        std::string text = nested(300);
+        std::replace(text.begin(), text.end(), '\n', '|');
+        for (std::size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 2))
+            text.insert(q, "\"");
+        EXPECT_EQ(run("Execute Replace(\"" + text + "\", \"|\", vbLf)"), "301") << nested(3);
+    }
+    EXPECT_EQ(run("MsgBox Eval(\"" + nestedParentheses(300).substr(7) + "\")"), "301");
+    // Depths no stack holds end with the language's error.
+    EXPECT_EQ(run("x = " + std::string(100000, '(') + "1" + std::string(100000, ')')),
+              "error 28 line 1: Out of stack space");
+    EXPECT_EQ(run(nestedCalls(100000)), "error 28 line 4: Out of stack space");
+    EXPECT_EQ(run(nestedBlocks(100000)).substr(0, 14), "error 28 line ");
+}
+
 TEST(Limits, DeepRecursionUnderASmallStackEndsWithOutOfStackSpace)
 {
-    // In a child whose stack is as small as "ulimit -s 1024" or 2048 makes
-    // it, the guard follows the stack's real size: recursion without end
-    // stops with the language's error, not a crash, and calls a hundred
-    // deep still run.
+    // In a child whose stack is as small as "ulimit -s 512", 1024 or 2048
+    // makes it, or as large as 65536, the guard follows the stack's real
+    // size: recursion without end and nesting without end stop with the
+    // language's error, not a crash, and calls a hundred deep and a couple
+    // of hundred nested parentheses, calls and blocks still run.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto child = [] {
+        // Each call of F goes deep in operators, arguments or blocks before
+        // it calls F again: nesting that fitted where the script was read
+        // may not fit where it runs.
+        std::string deepOperators = "F = F(n + 1)", deepArguments, deepBlocks;
+        for (int i = 0; i < 999; ++i)
+            deepOperators += " + 1";
+        for (int i = 0; i < 50000; ++i)
+            deepArguments += "Abs(";
+        deepArguments += "F(n + 1)" + std::string(50000, ')');
+        for (int i = 0; i < 50000; ++i)
+            deepBlocks += "If n Then\n";
+        deepBlocks += "F = F(n + 1)\n";
+        for (int i = 0; i < 50000; ++i)
+            deepBlocks += "End If\n";
         const std::vector<std::string> endless = {
             "Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)",
+            "Function F(n)\n" + deepOperators + "\nEnd Function\nx = F(1)",
+            "Function F(n)\n F = " + deepArguments + "\nEnd Function\nx = F(1)",
+            "Function F(n)\n" + deepBlocks + "End Function\nx = F(1)",
             "Class C\n Function G(n)\n  G = Me.G(n + 1) + 1\n End Function\nEnd Class\nSet o = "
             "New C\nx = o.G(1)",
             "Sub S\n Execute \"S\"\nEnd Sub\nS",
             "Function A(n)\n A = Eval(\"B(\" & n & \")\")\nEnd Function\nFunction B(n)\n B = "
             "A(n + 1)\nEnd Function\nx = A(1)",
         };
+        // Nesting no small stack holds.
+        const std::vector<std::string> tooDeep = {
+            nestedParentheses(100000),
+            nestedCalls(100000),
+            nestedBlocks(100000),
+        };
         int failures = 0;
-        for (const rlim_t kb : {1024, 2048}) {
+        for (const rlim_t kb : {512, 1024, 2048, 65536}) {
             rlimit limit{};
             getrlimit(RLIMIT_STACK, &limit);
             limit.rlim_cur = std::min<rlim_t>(kb * 1024, limit.rlim_max);
@@ -66,7 +141,10 @@ TEST(Limits, DeepRecursionUnderASmallStackEndsWithOutOfStackSpace)
                 std::fprintf(stderr, "stack limit not set\n");
                 ++failures;
             }
-            for (const std::string& script : endless) {
+            std::vector<std::string> scripts = endless;
+            if (kb <= 2048)
+                scripts.insert(scripts.end(), tooDeep.begin(), tooDeep.end());
+            for (const std::string& script : scripts) {
                 const std::string result = run(script);
                 if (result.rfind("error 28 ", 0) != 0) {
                     std::fprintf(stderr, "%s -> %s\n", script.c_str(), result.c_str());
@@ -79,6 +157,13 @@ TEST(Limits, DeepRecursionUnderASmallStackEndsWithOutOfStackSpace)
             if (deep != "100") {
                 std::fprintf(stderr, "a hundred calls deep -> %s\n", deep.c_str());
                 ++failures;
+            }
+            for (const auto& nested : {nestedParentheses, nestedCalls, nestedBlocks}) {
+                const std::string result = run(nested(200));
+                if (result != "201") {
+                    std::fprintf(stderr, "%s... -> %s\n", nested(2).c_str(), result.c_str());
+                    ++failures;
+                }
             }
         }
         std::fprintf(stderr, "small stacks, failures: %d\n", failures);

@@ -1,5 +1,6 @@
 // Built-ins on long texts: they read a text without copying it, a cap they
-// reach is an error, and a stop reaches them while they run.
+// reach is an error, and a stop reaches them while they run. Arrays grown a
+// step at a time are not copied at every step either.
 
 #include "ScriptTestHost.h"
 
@@ -68,6 +69,45 @@ TEST(LongTexts, ReadingATextDoesNotCopyIt)
     g_counting = false;
     // Less than one copy of the text for all the hundred turns.
     EXPECT_LT(g_allocated.load(), 1000000u) << g_allocated.load();
+}
+
+TEST(LongTexts, GrowingAnArrayAStepAtATimeCopiesItOncePerDoubling)
+{
+    struct CountingHost : TestHost {
+        int msgBox(const vbs::String& prompt, int b, const vbs::String& t) override
+        {
+            g_counting = prompt == u"start";
+            return TestHost::msgBox(prompt, b, t);
+        }
+    } host;
+    vbs::Interpreter interpreter(host);
+    g_allocated = 0;
+    // Shrinking and growing again keeps the items below the new bound and
+    // gives Empty above it.
+    interpreter.run(
+        std::string("Dim a()\nReDim a(0)\nMsgBox \"start\"\n"
+                    "For i = 1 To 20000\n"
+                    " ReDim Preserve a(UBound(a) + 1)\n"
+                    " a(UBound(a)) = i\n"
+                    "Next\n"
+                    "MsgBox \"end\"\n"
+                    "ReDim Preserve a(10)\nReDim Preserve a(12)\n"
+                    "MsgBox UBound(a) & \" \" & a(1) & \" \" & a(10) & \" \" & IsEmpty(a(11))\n"
+                    "b = a\nReDim Preserve a(13)\na(1) = 7\n"
+                    "MsgBox UBound(b) & \" \" & b(1) & \" \" & a(1)"));
+    g_counting = false;
+    // A copy at every step would ask for some gigabytes.
+    EXPECT_LT(g_allocated.load(), 20000u * 64) << g_allocated.load();
+    EXPECT_EQ(host.shown, "start|end|12 1 10 True|12 1 7");
+    // Past the item cap it is still Out of memory; room to spare that the
+    // budget has not is left out, not an error.
+    EXPECT_EQ(run("Dim a()\nReDim a(10)\nReDim Preserve a(5000000)"),
+              "error 7 line 3: Out of memory");
+    vbs::memory::setLimit(sizeof(vbs::Value) * 2500000);
+    EXPECT_EQ(run("ReDim a(1500000)\nReDim Preserve a(2000000)\nMsgBox UBound(a)\n"
+                  "ReDim Preserve a(2600000)"),
+              "2000000|error 7 line 4: Out of memory");
+    vbs::memory::setLimit(vbs::kMemoryBudget);
 }
 
 TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
