@@ -7,6 +7,7 @@
 #include "vbscript/Operators.h"
 #include "vbscript/Runtime.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -429,11 +430,13 @@ void Runtime::execReDim(const Stmt& s)
                     err::raise(err::Subscript);
                 const std::size_t count = ArrayData::itemCount(upper); // checks the bounds
                 ArrayData& a = var->uniqueArray();
-                if (count > a.items.capacity())
+                const std::size_t kept = std::min(count, a.items.size());
+                const bool moves = count > a.items.capacity();
+                if (moves)
                     a.reserveGrowing(count); // the reserve is outgrown: the items move
                 a.items.resize(count);
                 a.upper = upper;
-                work(count); // the items, copied or made
+                work(moves ? count : count - kept); // the items copied or made
                 continue;
             }
         }
