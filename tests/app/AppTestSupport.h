@@ -11,8 +11,11 @@
 #include "platform/Profile.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -41,6 +44,26 @@ inline bool turnToWindow(QWidget* w)
             return false;
         },
         5000);
+}
+
+// The frame that the window manager of the window tests gives a window in
+// its normal state (not maximised), by a probe window. A window restored
+// from maximised gets this frame back some time after its normal size.
+inline QMargins normalWindowFrame()
+{
+    static const QMargins frame = [] {
+        QWidget probe;
+        probe.resize(80, 60);
+        probe.show();
+        auto margins = [&probe] {
+            const QWindow* handle = probe.windowHandle();
+            return handle ? handle->frameMargins() : QMargins();
+        };
+        if (!QTest::qWaitFor([&] { return margins().top() > 0; }, 20000))
+            return QMargins();
+        return margins();
+    }();
+    return frame;
 }
 
 class AppTest : public DataFolderTest {

@@ -23,10 +23,20 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
 namespace {
+
+std::string describe(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
 
 class ScreenFit : public AppTest {
 protected:
@@ -47,30 +57,52 @@ protected:
         app = std::make_unique<CTOLVANApp>();
         ASSERT_TRUE(app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return settled(app->MainFrame()); }, 10000));
-        QTest::qWait(200);
+        ASSERT_TRUE(waitUntil([this] { return settled(app->MainFrame()); }));
     }
     CMainFrame* main() const { return app->MainFrame(); }
     QRect screenArea() const { return main()->screen()->availableGeometry(); }
 
+    // On a loaded machine the window manager and the program may take their
+    // time: the tests wait for the state they check, with a generous limit.
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        return QTest::qWaitFor(done, 30000);
+    }
     // Framed by the window manager, with no placement pending.
     static bool settled(const QWidget* w)
     {
         return w->isVisible() && WindowPosition::frameGeometry(*w) != w->geometry() &&
                !w->findChild<QObject*>("WindowPosition::FramingWatch");
     }
-    // The main window as the user restores it from maximised.
+    static QMargins frameMargins(const QWidget* w)
+    {
+        const QRect frame = WindowPosition::frameGeometry(*w);
+        const QRect client = w->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
+    // The main window as the user restores it from maximised: once the
+    // window manager has given it the frame of a normal window again (that
+    // comes after the restored size) and the program has brought it onto the
+    // screen.
     QRect restoredFrame()
     {
+        const QMargins normal = normalWindowFrame();
         main()->showNormal();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return !(main()->windowState() & Qt::WindowMaximized); }, 5000));
-        // The window manager restores the size first; the program then
-        // brings the window onto the screen once it has settled.
-        QTest::qWait(300);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return settled(main()); }, 10000));
-        QTest::qWait(200);
+        EXPECT_TRUE(waitUntil([&] {
+            return !(main()->windowState() & Qt::WindowMaximized) && settled(main()) &&
+                   frameMargins(main()) == normal;
+        })) << "frame "
+            << describe(WindowPosition::frameGeometry(*main())) << " around "
+            << describe(main()->geometry());
+        onScreen(main());
         return WindowPosition::frameGeometry(*main());
+    }
+    // Waits until the window's frame lies on the screen (a move of the
+    // program's may still be on its way); false when it never does.
+    bool onScreen(const QWidget* w) const
+    {
+        return waitUntil([&] { return screenArea().contains(WindowPosition::frameGeometry(*w)); });
     }
     static QRect squareOnScreen(const CTOLVANView& view)
     {
@@ -81,17 +113,24 @@ protected:
     std::unique_ptr<CTOLVANApp> app;
 };
 
-std::string describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
 } // namespace
 
 TEST_F(ScreenFit, AtTheFirstStartEveryViewShowsItsWholePictureWithoutScrollBars)
 {
     startProgram();
+    // The views fit their panes once the maximised window has been laid out.
+    auto fits = [](const CTOLVANView* view) {
+        const QSize pane = view->viewport()->size();
+        return view->FitsPane() && !view->horizontalScrollBar()->isVisible() &&
+               !view->verticalScrollBar()->isVisible() &&
+               view->VisibleSquare() == QRect(QPoint(0, 0), view->GetViewSize()) &&
+               view->GetViewSize().width() == std::min(pane.width(), pane.height());
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const std::array<CTOLVANView*, 4>& panes = main()->Panes();
+        return (main()->windowState() & Qt::WindowMaximized) &&
+               std::all_of(panes.begin(), panes.end(), fits);
+    }));
     ASSERT_TRUE(main()->windowState() & Qt::WindowMaximized);
     for (CTOLVANView* view : main()->Panes()) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -132,6 +171,8 @@ TEST_F(ScreenFit, APlacementFromALargerScreenIsShrunkOntoThisOne)
         stored.setNormalRect(QRect(100, 50, 1500, 950));
         ASSERT_TRUE(PrivateProfile::writePlacement("Vextor", "Window", stored));
         startProgram();
+        if (c.showCmd == WindowPlacement::ShowNormal)
+            onScreen(main());
         const QRect frame = c.showCmd == WindowPlacement::ShowNormal
                                 ? WindowPosition::frameGeometry(*main())
                                 : restoredFrame();
@@ -155,20 +196,31 @@ TEST_F(ScreenFit, ThePreviewOpensOnFreeSpaceWithItsCountsReadable)
     ASSERT_NE(g_pLaserDlg, nullptr);
     CLaserDlg* preview = g_pLaserDlg;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(preview); }, 10000));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([&] { return settled(preview); }));
+    QMenuBar* bar = main()->menuBar();
+    const std::array<CTOLVANView*, 4>& panes = main()->Panes();
+    const QWidget* parts[] = {main()->MainToolBar(), main()->ToolsBar(), main()->PalettePanel()};
+    auto covers = [](const QWidget* part, const QRect& frame) {
+        return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()).intersects(frame);
+    };
+    // A move of the window manager's may still be on its way.
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect frame = WindowPosition::frameGeometry(*preview);
+        return screenArea().contains(frame) &&
+               frame.top() >= bar->mapToGlobal(QPoint(0, bar->height())).y() &&
+               std::none_of(std::begin(parts), std::end(parts),
+                            [&](const QWidget* part) { return covers(part, frame); }) &&
+               !squareOnScreen(*panes[0]).intersects(frame);
+    }));
     const QRect frame = WindowPosition::frameGeometry(*preview);
     EXPECT_TRUE(screenArea().contains(frame)) << describe(frame);
-    QMenuBar* bar = main()->menuBar();
     EXPECT_GE(frame.top(), bar->mapToGlobal(QPoint(0, bar->height())).y());
 
     // Never over the tool bars, the palette or the first view's picture;
     // where the screen has room beside them (1920 x 1080 has about 400
     // pixels beside the first view), over no view's picture at all.
-    const std::array<CTOLVANView*, 4>& panes = main()->Panes();
-    const QWidget* parts[] = {main()->MainToolBar(), main()->ToolsBar(), main()->PalettePanel()};
     for (const QWidget* part : parts)
-        EXPECT_FALSE(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()).intersects(frame))
+        EXPECT_FALSE(covers(part, frame))
             << part->objectName().toStdString() << " under " << describe(frame);
     EXPECT_FALSE(squareOnScreen(*panes[0]).intersects(frame)) << describe(frame);
     if (screenArea().width() >= 1920) {
@@ -181,7 +233,7 @@ TEST_F(ScreenFit, ThePreviewOpensOnFreeSpaceWithItsCountsReadable)
     // stroke falls between two rows of pixels, below the view's top edge.
     PreviewGLWidget* view = preview->glWidget();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->m_hGLRC != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return preview->m_hGLRC != nullptr; }));
     preview->m_bShowInfos = 1;
     const QImage image = view->grabFramebuffer();
     auto orange = [&](int x, int y) {

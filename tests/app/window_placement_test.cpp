@@ -278,8 +278,19 @@ TEST_F(Placement, EveryToolShowsOnAScreen768PixelsHigh)
 {
     CMainFrame* main = app->MainFrame();
     main->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([main] { return !(main->windowState() & Qt::WindowMaximized); }));
-    QTest::qWait(200);
+    // The window manager gives the window back the frame of a normal window
+    // some time after its size; the frame's height is that frame's.
+    const QMargins normal = normalWindowFrame();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [main, normal] {
+            const QRect frame = WindowPosition::frameGeometry(*main);
+            const QRect client = main->geometry();
+            return !(main->windowState() & Qt::WindowMaximized) &&
+                   QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                            frame.right() - client.right(),
+                            frame.bottom() - client.bottom()) == normal;
+        },
+        30000));
     // The client area of a maximised window on a screen of 1366 x 768.
     const int frameHeight = WindowPosition::frameGeometry(*main).height() - main->height();
     const QSize client(1366, 768 - frameHeight);

@@ -5,6 +5,9 @@
 #include "FuzzSupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,9 +18,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static int argc = 1;
     static char name[] = "vextor-fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    static QApplication* const app = new QApplication(argc, argv);
     QApplication::setOrganizationName("Zantrel");
     QApplication::setApplicationName("Vextor");
+    // Qt keeps the font files it has opened and the fonts it has drawn in
+    // per-thread stores that it makes on the first use of a font and takes
+    // down at exit; the main thread's part of them is freed with the
+    // application object, so that object has to go first, or the leak
+    // check at the end of the run finds what they hold. A font used now
+    // makes the stores, and the object goes at exit before them.
+    (void)QFontMetrics(QApplication::font()).height();
+    std::atexit([] { delete app; });
     fuzz::freshProfile();
     fuzz::answerDialogs();
     return 0;

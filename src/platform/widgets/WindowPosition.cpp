@@ -256,10 +256,20 @@ void putFrameAt(QWidget& window, QPoint pos)
 // While the manager takes the window into its frame, Qt may briefly report
 // the client area relative to the frame, so the work waits until the
 // window's geometry has been quiet for a moment.
+//
+// A window that is framed already may be about to get another frame: a
+// window manager restoring a maximised window gives it back its size and the
+// borders of a normal window, and on a busy machine the new borders can
+// follow the new size by half a second or more. Qt sends no event when the
+// frame changes, so the watch looks at it whenever it looks at the window.
+// Such a window is worked on once its size or place has changed, and again
+// when its frame changes; the watch ends once both have changed.
 class FramingWatch : public QObject {
 public:
     FramingWatch(QWidget& window, std::function<void(QWidget&)> work)
-        : QObject(&window), m_window(&window), m_work(std::move(work))
+        : QObject(&window), m_window(&window), m_work(std::move(work)),
+          m_reframing(isFramed(window)), m_startGeometry(window.geometry()),
+          m_startMargins(marginsOf(window)), m_seenMargins(m_startMargins)
     {
         setObjectName(QStringLiteral("WindowPosition::FramingWatch"));
         m_settle.setSingleShot(true);
@@ -296,7 +306,7 @@ private:
             return;
         m_armed = true;
         m_settle.start();
-        QTimer::singleShot(kFramingWaitMs, this, [this] { finish(); });
+        QTimer::singleShot(kFramingWaitMs, this, [this] { givenUp(); });
     }
     void settled()
     {
@@ -304,8 +314,29 @@ private:
             m_settle.start(); // not framed yet: look again
             return;
         }
-        lastMargins() = marginsOf(*m_window);
+        const QMargins margins = marginsOf(*m_window);
+        if (margins != m_seenMargins) {
+            m_seenMargins = margins; // the frame has just changed: wait for quiet
+            m_settle.start();
+            return;
+        }
+        if (m_reframing && m_window->geometry() == m_startGeometry) {
+            m_settle.start(); // not yet restored
+            return;
+        }
+        lastMargins() = margins;
         m_work(*m_window);
+        if (m_reframing && margins == m_startMargins) {
+            m_settle.start(); // the frame of the new state is still to come
+            return;
+        }
+        finish();
+    }
+    // No frame came, or a window manager keeps the same frame in both states.
+    void givenUp()
+    {
+        if (m_reframing && m_window && m_window->isVisible() && plausiblyFramed(*m_window))
+            m_work(*m_window);
         finish();
     }
     // A frame around the client with a title bar above it.
@@ -326,12 +357,18 @@ private:
     std::function<void(QWidget&)> m_work;
     QTimer m_settle;
     bool m_armed = false;
+    // Framed already when the watch began: the frame is about to change.
+    const bool m_reframing;
+    const QRect m_startGeometry;
+    const QMargins m_startMargins;
+    QMargins m_seenMargins;
 };
 
 // Runs the work now and, on a display with a window manager, again once the
 // window is framed: only then is the size of its frame known. A framed
-// window may still be moving (a window manager restores a maximised window
-// after telling it so): `untilQuiet` has the work wait for that too.
+// window may still be moving and about to be framed anew (a window manager
+// restores a maximised window after telling it so): `untilQuiet` has the
+// work wait for that too.
 void nowAndWhenFramed(QWidget& window, const std::function<void(QWidget&)>& work,
                       bool untilQuiet = false)
 {
