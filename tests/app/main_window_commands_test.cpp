@@ -17,9 +17,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSplitter>
 #include <QToolBar>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -240,11 +243,19 @@ TEST_F(MainWindowCommands, SplitMovesTheDividersWithThePointerUntilAClickOrEscap
     auto* top = qobject_cast<QSplitter*>(outer->widget(0));
     auto* bottom = qobject_cast<QSplitter*>(outer->widget(1));
     // The new size lays the window out again, the tool bars fitting
-    // themselves afterwards: the panes' sizes are taken once they hold.
+    // themselves afterwards, sliding into place (the window animates its
+    // bars, later still on a busy machine): the panes' sizes are taken once
+    // no bar moves and they hold.
+    const auto barsMove = [&] {
+        const auto moves = frame()->findChildren<QPropertyAnimation*>();
+        return std::any_of(moves.begin(), moves.end(), [](const QPropertyAnimation* a) {
+            return a->state() == QAbstractAnimation::Running;
+        });
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QList<int> before = outer->sizes() + top->sizes();
         QTest::qWait(100);
-        return outer->sizes() + top->sizes() == before;
+        return !barsMove() && outer->sizes() + top->sizes() == before;
     }));
     const QList<int> rows = outer->sizes(), columns = top->sizes();
     const int half = outer->handleWidth() / 2;
