@@ -1,7 +1,9 @@
 #include "engine/AtomicFile.h"
 
+#include "engine/FileKind.h"
 #include "engine/FileMode.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -82,17 +84,13 @@ bool linkUnnamed(int fd, int dir, const std::string& name)
     return ::linkat(AT_FDCWD, proc, dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-const char* kindOf(mode_t mode)
+// A name of this save's own, which no other save takes for a leftover.
+std::string ownTemporaryName()
 {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "something other";
+    static std::atomic<unsigned> next{0};
+    char name[48];
+    std::snprintf(name, sizeof name, ".vextor-own-%ld-%u", long(::getpid()), next++);
+    return name;
 }
 
 } // namespace
@@ -147,7 +145,14 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
     // Looked at before anything is opened: a named pipe must not be opened
     // for writing (that waits for a reader), and only files are replaced.
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0) {
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (!exists && errno == ELOOP) {
+        // Links that lead round in a loop: no file to write, and the links
+        // stay as they are.
+        fail(ELOOP);
+        return;
+    }
+    if (exists) {
         m_existed = true;
         if (!S_ISREG(st.st_mode)) {
             const std::string what = std::string(kindOf(st.st_mode)) + ", not a file, so nothing "
@@ -161,6 +166,13 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
         // folder may well be writable). A file without any write permission
         // is taken as marked read-only even for a user whom the system lets
         // write everything.
+        if (::access(m_target.c_str(), W_OK) != 0 && errno == EROFS) {
+            // The whole file system is read-only: the file itself is as
+            // writable as it ever was, and another place may take it.
+            m_notReplaceable = true;
+            fail(EROFS);
+            return;
+        }
         if (::access(m_target.c_str(), W_OK) != 0 ||
             (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             m_refused = true;
@@ -185,11 +197,19 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
             openNamed();
     if (m_fd < 0)
         return;
-    // Held while the temporary has a name (see removeIfLeftBehind); a copy
-    // of the descriptor keeps it after the file is closed.
+    // Held while the temporary has a name of the pattern (see
+    // removeIfLeftBehind); a copy of the descriptor keeps it after the file
+    // is closed.
     m_lock = ::dup(m_fd);
-    if (m_lock >= 0)
-        ::flock(m_lock, LOCK_EX | LOCK_NB);
+    const bool locked = m_lock >= 0 && stepCall(SaveStep::Lock, [this] {
+                                           return ::flock(m_lock, LOCK_EX | LOCK_NB);
+                                       }) == 0;
+    // A named temporary takes the pattern's name only now that it is locked.
+    if (!m_unnamed && locked && !linkNamed()) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
     // Someone else's file stays theirs where the system lets it (an
     // administrator saving it, or a group the user belongs to); the mode
     // goes on after the owner, as a change of owner clears some of its bits.
@@ -229,32 +249,71 @@ bool AtomicFile::openUnnamed()
 
 bool AtomicFile::openNamed()
 {
+    // First under a name of this save's own: another save that finds a
+    // temporary of the pattern before it is locked would take it for one
+    // that a killed save left, and remove it.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = ownTemporaryName();
+        m_fd = stepCall(SaveStep::Create, [&] {
+            return ::openat(m_dir, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+        });
+        if (m_fd >= 0) {
+            m_temp = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return failInFolder(errno);
+    }
+    return fail(EEXIST);
+}
+
+bool AtomicFile::linkNamed()
+{
     for (int index = 0; index < kTemporaryNames; ++index) {
         const std::string name = temporaryName(m_name, index);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            m_fd = stepCall(SaveStep::Create, [&] {
-                return ::openat(m_dir, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                S_IRUSR | S_IWUSR);
-            });
-            if (m_fd >= 0) {
+            if (stepCall(SaveStep::Link, [&] {
+                    return ::linkat(m_dir, m_temp.c_str(), m_dir, name.c_str(), 0);
+                }) == 0) {
+                ::unlinkat(m_dir, m_temp.c_str(), 0);
                 m_temp = name;
                 return true;
             }
+            if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)
+                return true; // no links here: the save keeps its own name
             if (errno != EEXIST)
-                return failInFolder(errno);
+                return fail(errno);
             if (attempt > 0 || !removeIfLeftBehind(m_dir, name))
                 break;
         }
     }
-    m_error = "Other saves of the file are under way";
-    return false;
+    return true; // every name of the pattern is taken: its own name serves
+}
+
+bool AtomicFile::failToRename(int err)
+{
+    // In a sticky folder (such as /tmp) only a file's owner may replace it.
+    struct stat folder {};
+    struct stat target {};
+    if (err == EPERM && ::fstat(m_dir, &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+        ::fstatat(m_dir, m_name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+        target.st_uid != ::geteuid()) {
+        m_notReplaceable = true;
+        m_error = "In the folder " + m_folder +
+                  " only the file's owner may replace it: " + std::strerror(err);
+        return false;
+    }
+    return fail(err);
 }
 
 bool AtomicFile::failInFolder(int err)
 {
+    if (err == EROFS)
+        m_notReplaceable = true;
     if (err == EACCES || err == EPERM) {
-        m_folderCause = true;
+        m_folderCause = m_notReplaceable = true;
         m_error =
             (m_existed ? "A save replaces the file and so needs a writable folder, but " + m_folder
                        : "Its folder " + m_folder) +
@@ -339,15 +398,21 @@ bool AtomicFile::commit()
         return fail(errno);
     if (stepCall(SaveStep::Rename,
                  [this] { return ::renameat(m_dir, m_temp.c_str(), m_dir, m_name.c_str()); }) != 0)
-        return fail(errno);
+        return failToRename(errno);
     m_committed = true;
     m_temp.clear();
-    // The new name on disk too; a folder that cannot be synced has it soon.
+    // The new name on disk too, or a power cut may bring back the old file.
+    // The folder's own descriptor is only a path (O_PATH), which cannot be
+    // synced: the folder is opened for it. A folder the user may not read,
+    // or a file system that cannot sync folders (EINVAL), has it soon.
     const int dir = ::openat(m_dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (dir < 0)
+        return errno == EACCES || fail(errno);
+    const int synced = stepCall(SaveStep::SyncFolder, [dir] { return ::fsync(dir); });
+    const int err = errno;
+    ::close(dir);
+    if (synced != 0 && err != EINVAL)
+        return fail(err);
     return true;
 }
 

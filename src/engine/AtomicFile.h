@@ -4,8 +4,10 @@
 // (Linux O_TMPFILE), which is flushed to disk, given a short name of a fixed
 // pattern and at once renamed over the target; a crash or a kill while it is
 // written leaves nothing behind. Where the file system has no unnamed files,
-// a named temporary of the same pattern takes its place; one left behind by a
-// killed save is removed by the next save of the same file. A write that
+// a named temporary takes its place: made under a name of the save's own,
+// locked, and only then given a name of the pattern, so that the next save of
+// the same file removes one that a killed save left but never one that a
+// live save holds. A write that
 // fails, or is abandoned (an exception, an early return), leaves the old file
 // as it was.
 //
@@ -58,6 +60,10 @@ public:
     bool notAFile() const { return m_notAFile; }
     // The target's folder stopped the save (it may not be written).
     bool folderCause() const { return m_folderCause; }
+    // The file cannot be saved where it is, though it may be elsewhere: its
+    // folder may not be written, the file system is read-only, or the folder
+    // is sticky and the file someone else's.
+    bool notReplaceable() const { return m_notReplaceable; }
     // The target existed when the save began.
     bool existed() const { return m_existed; }
     // Why the save failed as a sentence for a report that names the file
@@ -69,7 +75,9 @@ private:
     bool failInFolder(int err);
     bool openUnnamed();
     bool openNamed();
+    bool linkNamed();
     bool linkIn();
+    bool failToRename(int err);
 
     std::string m_target;
     std::string m_folder; // the target's folder, as the path names it
@@ -83,6 +91,7 @@ private:
     bool m_refused = false;
     bool m_notAFile = false;
     bool m_folderCause = false;
+    bool m_notReplaceable = false;
     bool m_existed = false;
     std::string m_reason; // the nameless refusal
     std::string m_error;
@@ -91,7 +100,7 @@ private:
 // Test seam: the steps of a save, and a function called before each one.
 // When it returns an error number the step fails with it (the step's system
 // call is then not made, except that a file is still closed).
-enum class SaveStep { Create, Write, Sync, Link, Close, Rename };
+enum class SaveStep { Create, Write, Sync, Link, Close, Rename, Lock, SyncFolder };
 using SaveStepHook = int (*)(SaveStep);
 void setSaveStepHookForTest(SaveStepHook hook);
 // Test seam: saves go through a named temporary, as on a file system without

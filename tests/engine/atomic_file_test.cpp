@@ -11,13 +11,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -97,6 +102,24 @@ protected:
         child.kill(); // SIGKILL: nothing of the child's own runs any more
         ASSERT_TRUE(child.waitForFinished());
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
+
+    TempDataFolder data;
+    std::string folder;
+};
+
+// A folder for saves whose temporaries a test chooses itself.
+class AtomicFileFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = data.path().toStdString() + "saves";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        fileio::setSaveStepHookForTest(nullptr);
+        fileio::useNamedTemporaryForTest(false);
     }
 
     TempDataFolder data;
@@ -245,8 +268,6 @@ TEST_P(AtomicFileTest, AFailedStepIsReportedAndKeepsTheOldFile)
     const SaveStep steps[] = {SaveStep::Create, SaveStep::Write, SaveStep::Sync,
                               SaveStep::Link,   SaveStep::Close, SaveStep::Rename};
     for (const SaveStep step : steps) {
-        if (step == SaveStep::Link && named())
-            continue; // a named temporary has its name from the start
         SCOPED_TRACE(int(step));
         g_failing = step;
         g_error = EIO;
@@ -297,6 +318,172 @@ TEST_P(AtomicFileTest, AFolderThatMayNotBeWrittenIsNamedAsTheCause)
         EXPECT_EQ(file.error(), c.text);
     }
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"kept.pic"});
+}
+
+// Links that lead round in a loop name no file: the save fails with the
+// system's reason and the links stay.
+TEST_F(AtomicFileFolder, ALoopOfLinksFailsAndStays)
+{
+    const std::string one = folder + "/one.pic";
+    std::filesystem::create_symlink("two.pic", one);
+    std::filesystem::create_symlink("one.pic", folder + "/two.pic");
+    AtomicFile file(one);
+    EXPECT_FALSE(file.isOpen() && file.write("new", 3) && file.commit());
+    EXPECT_EQ(file.error(), std::strerror(ELOOP));
+    EXPECT_TRUE(std::filesystem::is_symlink(one));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/two.pic"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"one.pic", "two.pic"}));
+}
+
+// A file that cannot be replaced where it is says why in the system's words:
+// a read-only file system, or a sticky folder where only the file's owner
+// may replace it. Either is told apart from a file the user may not write.
+TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
+{
+    const std::string mount = folder + "/mount";
+    std::filesystem::create_directories(mount);
+    if (::mount("none", mount.c_str(), "tmpfs", 0, nullptr) != 0) {
+        std::printf("no file system mounted here (%s): read-only not tried\n",
+                    std::strerror(errno));
+    } else {
+        putContent(mount + "/show.pic", "old");
+        ASSERT_EQ(::mount("none", mount.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        {
+            AtomicFile file(mount + "/show.pic");
+            EXPECT_FALSE(file.isOpen());
+            EXPECT_FALSE(file.refused());
+            EXPECT_TRUE(file.notReplaceable());
+            EXPECT_EQ(file.error(), std::strerror(EROFS));
+        }
+        EXPECT_EQ(contentOf(mount + "/show.pic"), "old");
+        ASSERT_EQ(::umount(mount.c_str()), 0);
+    }
+
+    // Someone else's file in a sticky folder: the rename is what the system
+    // refuses (an administrator may, so the refusal is planted).
+    if (::geteuid() != 0) {
+        std::printf("no file of another user made here: sticky folder not tried\n");
+        return;
+    }
+    const std::string sticky = folder + "/sticky";
+    std::filesystem::create_directories(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    const std::string theirs = sticky + "/theirs.pic";
+    putContent(theirs, "old");
+    ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
+    g_failing = SaveStep::Rename;
+    g_error = EPERM;
+    fileio::setSaveStepHookForTest(&plantedFault);
+    AtomicFile file(theirs);
+    ASSERT_TRUE(file.isOpen()) << file.error();
+    ASSERT_TRUE(file.write("new", 3));
+    EXPECT_FALSE(file.commit());
+    EXPECT_TRUE(file.notReplaceable());
+    EXPECT_EQ(file.error(), "In the folder " + sticky +
+                                " only the file's owner may replace it: " + std::strerror(EPERM));
+    EXPECT_EQ(contentOf(theirs), "old");
+}
+
+// A file system that has no unnamed files (it answers their open with
+// EOPNOTSUPP) saves through a named temporary all the same.
+TEST_F(AtomicFileFolder, WithoutUnnamedFilesANamedTemporaryServes)
+{
+    static int creates;
+    creates = 0;
+    fileio::setSaveStepHookForTest(
+        [](SaveStep step) { return step == SaveStep::Create && creates++ == 0 ? EOPNOTSUPP : 0; });
+    const std::string target = folder + "/plain.pic";
+    putContent(target, "old");
+    AtomicFile file(target);
+    ASSERT_TRUE(file.isOpen()) << file.error();
+    ASSERT_TRUE(file.write("new", 3));
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(creates, 2); // the unnamed open, then the named one
+    EXPECT_EQ(contentOf(target), "new");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"plain.pic"});
+}
+
+// The new name is synced to disk with the folder after the rename; when that
+// fails, the save says so rather than report a save that may not survive a
+// power cut.
+TEST_P(AtomicFileTest, TheFolderIsSyncedAfterTheRenameAndItsFailureIsReported)
+{
+    const std::string target = folder + "/synced.pic";
+    static int folderSyncs;
+    folderSyncs = 0;
+    fileio::setSaveStepHookForTest([](SaveStep step) {
+        folderSyncs += step == SaveStep::SyncFolder;
+        return 0;
+    });
+    ASSERT_TRUE(save(target, "first"));
+    EXPECT_EQ(folderSyncs, 1);
+
+    g_failing = SaveStep::SyncFolder;
+    g_error = EIO;
+    fileio::setSaveStepHookForTest(&plantedFault);
+    AtomicFile file(target);
+    ASSERT_TRUE(file.isOpen());
+    ASSERT_TRUE(file.write("second", 6));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.error(), std::strerror(EIO));
+}
+
+// Two saves of one file through named temporaries, the first one held
+// between creating its temporary and locking it while the second one begins;
+// the first then completes while the second is still writing. Neither takes
+// the other's temporary for a leftover: both succeed and the file ends whole,
+// with the content of the save that finished last.
+TEST_F(AtomicFileFolder, ASaveHeldBeforeItsLockLosesNothingToAnotherSave)
+{
+    fileio::useNamedTemporaryForTest(true);
+    const std::string target = folder + "/race.pic";
+    putContent(target, "old");
+
+    // 1: the first save has created its temporary; 2: the second save has
+    // created its own; 3: the first save is done.
+    static std::mutex mutex;
+    static std::condition_variable changed;
+    static int stage;
+    static std::thread::id first;
+    stage = 0;
+    first = std::this_thread::get_id();
+    const auto advance = [](int to) {
+        std::lock_guard lock(mutex);
+        stage = to;
+        changed.notify_all();
+    };
+    static auto waitFor = [](std::unique_lock<std::mutex>& lock, int until) {
+        return changed.wait_for(lock, std::chrono::seconds(60), [until] { return stage >= until; });
+    };
+    fileio::setSaveStepHookForTest([](SaveStep step) {
+        std::unique_lock lock(mutex);
+        const bool isFirst = std::this_thread::get_id() == first;
+        if (isFirst && step == SaveStep::Lock && stage == 0) {
+            stage = 1;
+            changed.notify_all();
+            waitFor(lock, 2);
+        } else if (!isFirst && step == SaveStep::Create) {
+            waitFor(lock, 1);
+        } else if (!isFirst && step == SaveStep::Write && stage == 1) {
+            stage = 2;
+            changed.notify_all();
+            waitFor(lock, 3);
+        }
+        return 0;
+    });
+
+    const std::string a(3000, 'a');
+    const std::string b(5000, 'b');
+    bool savedB = false;
+    std::thread second([&] { savedB = save(target, b); });
+    const bool savedA = save(target, a);
+    advance(3);
+    second.join();
+
+    EXPECT_TRUE(savedA);
+    EXPECT_TRUE(savedB);
+    EXPECT_EQ(contentOf(target), b);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"race.pic"});
 }
 
 } // namespace
