@@ -539,8 +539,9 @@ void CAnimatorDlg::OnExportFromUntilToPic()
     if (!UpdateData(true))
         return;
     const int top = Profile::getInt(kClipboard, "top", 0);
-    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
-    Profile::writeInt(kClipboard, "ito", m_nTo);
+    // The clipboard's range stays that of the last Cut or Copy: the export
+    // writes its frames elsewhere, and Paste would otherwise bring back the
+    // frames of an older copy.
     const QString prefix = askNumberedPicPrefix(this);
     if (prefix.isEmpty())
         return;

@@ -37,10 +37,9 @@ const QString kSection = QStringLiteral("Animator");
 // this run, or 0.
 int otherScannerHolding(const QString& path, int track)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
     for (int other = 1; other <= kLibraryScanners; ++other)
         if (other != LibraryIndex(track) && !g_strCatFileInMemory[other].isEmpty() &&
-            QFileInfo(g_strCatFileInMemory[other]).absoluteFilePath() == file)
+            sameFile(g_strCatFileInMemory[other], path))
             return other;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "editor/HardwareManagerDialog.h"
 #include "editor/ViewPrinting.h"
 #include "editor/dialogs/CActivePointDlg.h"
+#include "engine/AtomicFile.h"
 #include "laser/CLaserDlg.h"
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
@@ -37,9 +38,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <filesystem>
-#include <system_error>
-
 CTOLVANApp* theApp = nullptr;
 
 namespace {
@@ -57,28 +55,40 @@ void makeDataFolders(const QString& dataPath)
         QDir().mkpath(dataPath + QLatin1String(name));
 }
 
-// The laser font that comes with the program goes into a data folder whose
-// laser-font folder holds no glyph yet, so that the text tool works from the
-// first start. Later starts only look whether a glyph is there; a file of
-// the user's is never replaced.
-void provideLaserFont(const QString& dataPath)
+// The laser font that comes with the program goes into the data folder, so
+// that the text tool works from the first start. Each start copies again a
+// glyph that is missing or empty (a copy that a full disk cut short); a
+// glyph of the user's is never replaced. Returns why the font could not be
+// provided whole, empty when it was.
+QString provideLaserFont(const QString& dataPath)
 {
-    const QString target = dataPath + QLatin1String(kLaserFontFolder);
-    if (hasLaserFontGlyphs(target))
-        return;
     const QString source = programFile(QLatin1String(kLaserFontFolder));
-    if (source.isEmpty() || !QDir().mkpath(target))
-        return;
+    if (source.isEmpty())
+        return {};
+    const QString target = dataPath + QLatin1String(kLaserFontFolder);
+    if (!QDir().mkpath(target))
+        return QStringLiteral("%1 could not be made.").arg(QDir::toNativeSeparators(target));
     const QStringList glyphs{QStringLiteral("*.pic"), QStringLiteral("*.PIC")};
-    // The standard library's copy: QFile::copy goes through a temporary file
-    // for every glyph and takes about a hundred times as long.
-    namespace fs = std::filesystem;
-    const fs::path to(QFile::encodeName(target).toStdString());
+    QString failure;
     for (const QFileInfo& glyph : QDir(source).entryInfoList(glyphs, QDir::Files)) {
-        const fs::path from(QFile::encodeName(glyph.filePath()).toStdString());
-        std::error_code error; // a glyph that cannot be copied is left out
-        fs::copy_file(from, to / from.filename(), fs::copy_options::skip_existing, error);
+        const QString to = target + QLatin1Char('/') + glyph.fileName();
+        const QFileInfo existing(to);
+        if (existing.exists() && (existing.size() > 0 || !existing.isFile()))
+            continue;
+        QFile from(glyph.filePath());
+        if (!from.open(QIODevice::ReadOnly))
+            continue; // the program's own copy is unreadable: nothing to give
+        const QByteArray bytes = from.readAll();
+        // Through the one writer: a glyph is there whole or not at all.
+        fileio::AtomicFile file(QFile::encodeName(to).toStdString());
+        if (file.isOpen() && file.write(bytes.constData(), std::size_t(bytes.size())) &&
+            file.commit())
+            continue;
+        if (failure.isEmpty())
+            failure = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to),
+                                                   QString::fromLocal8Bit(file.reason().c_str()));
     }
+    return failure;
 }
 
 const QString kRecentSection = QStringLiteral("Recent File List");
@@ -196,7 +206,16 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         Profile::setWritesKeptInMemory(true);
     if (!g_bAutomationMode) {
         makeDataFolders(m_strDataPath);
-        provideLaserFont(m_strDataPath);
+        const QString fontFailure = provideLaserFont(m_strDataPath);
+        if (!fontFailure.isEmpty()) {
+            // One message for the whole font; the next start tries again.
+            MessageRequest r;
+            r.text = QStringLiteral("The laser font could not be copied into the data folder, so "
+                                    "text in the laser font may miss letters.\n") +
+                     fontFailure;
+            r.icon = MessageRequest::Warning;
+            MessageBox::show(r);
+        }
         prerenderToolBarPictures();
     }
 
@@ -448,7 +467,8 @@ void CTOLVANApp::addToRecentFiles(const QString& added)
     const QString path = added;
     if (path.isEmpty())
         return;
-    m_recentFiles.removeAll(path);
+    // One entry per file, however the file was named before.
+    m_recentFiles.removeIf([&path](const QString& entry) { return sameFile(entry, path); });
     m_recentFiles.prepend(path);
     while (m_recentFiles.size() > kRecentFiles)
         m_recentFiles.removeLast();

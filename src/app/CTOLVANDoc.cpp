@@ -184,7 +184,7 @@ bool CTOLVANDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-bool CTOLVANDoc::writeLayer(int n, const QString& path)
+bool CTOLVANDoc::writeLayer(int n, const QString& path, bool* notReplaceable)
 {
     try {
         if (n == m_nCurLayer)
@@ -193,6 +193,8 @@ bool CTOLVANDoc::writeLayer(int n, const QString& path)
             ReadLayer(n).SaveFile(path);
     } catch (const ArchiveError& e) {
         MessageBox::error(e.message());
+        if (notReplaceable)
+            *notReplaceable = e.cause() == ArchiveError::NotReplaceable;
         return false;
     }
     // One file, one layer: a layer that held the file before lets go of it.
@@ -237,19 +239,27 @@ bool CTOLVANDoc::DoFileSave()
 
 bool CTOLVANDoc::SaveLayer(int n)
 {
-    const QString& path = LayerPath(n);
-    if (path.isEmpty() || !QFileInfo(GetPathDirectory(path)).isWritable()) {
-        if (!m_promptSaveAs)
+    // A copy: a save under another name changes the layer's path.
+    const QString path = LayerPath(n);
+    if (!path.isEmpty()) {
+        // A file that cannot be replaced where it is (its folder may not be
+        // written, a read-only mount, a sticky folder) is offered another
+        // name once the user has read why.
+        bool notReplaceable = false;
+        if (writeLayer(n, path, &notReplaceable))
+            return true;
+        if (!notReplaceable)
             return false;
-        // A layer without a file proposes its own name, so that two of them
-        // saved one after the other do not propose the same file.
-        const QString proposed = !path.isEmpty()    ? path
-                                 : n == m_nCurLayer ? GetTitle()
-                                                    : QStringLiteral("Overlay%1").arg(n);
-        const QString target = m_promptSaveAs(proposed);
-        return !target.isEmpty() && mayWriteLayerTo(n, target) && writeLayer(n, target);
     }
-    return writeLayer(n, path);
+    if (!m_promptSaveAs)
+        return false;
+    // A layer without a file proposes its own name, so that two of them
+    // saved one after the other do not propose the same file.
+    const QString proposed = !path.isEmpty()    ? path
+                             : n == m_nCurLayer ? GetTitle()
+                                                : QStringLiteral("Overlay%1").arg(n);
+    const QString target = m_promptSaveAs(proposed);
+    return !target.isEmpty() && mayWriteLayerTo(n, target) && writeLayer(n, target);
 }
 
 bool CTOLVANDoc::DoSave(const QString& path)
@@ -314,7 +324,8 @@ void CTOLVANDoc::SetPathName(const QString& path)
 
 QString CTOLVANDoc::GetTitle() const
 {
-    return GetPathName().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(GetPathName()).fileName();
+    return GetPathName().isEmpty() ? QStringLiteral("Untitled")
+                                   : QFileInfo(GetPathName()).fileName();
 }
 
 void CTOLVANDoc::UpdateLaser()

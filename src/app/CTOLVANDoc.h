@@ -121,7 +121,7 @@ private:
     void readSettings();
     void writeSettings() const;
     void registerCommands();
-    bool writeLayer(int n, const QString& path);
+    bool writeLayer(int n, const QString& path, bool* notReplaceable = nullptr);
     // Before layer n is written to path: when another layer holds that file,
     // asks whether to write all the same (that layer then lets go of it).
     bool mayWriteLayerTo(int n, const QString& path);

@@ -1,9 +1,7 @@
 #include "editor/EditorDocument.h"
 
 #include "editor/CTOLVANView.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <utility>
@@ -84,14 +82,8 @@ int EditorDocument::LayerHoldingFile(const QString& path, int except) const
 {
     if (path.isEmpty())
         return -1;
-    const auto fileOf = [](const QString& p) {
-        const QFileInfo info(p);
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    };
-    const QString file = fileOf(path);
     for (int n = 0; n < kLayers; ++n)
-        if (n != except && !m_strLayerPath[n].isEmpty() && fileOf(m_strLayerPath[n]) == file)
+        if (n != except && !m_strLayerPath[n].isEmpty() && sameFile(m_strLayerPath[n], path))
             return n;
     return -1;
 }

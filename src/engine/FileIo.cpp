@@ -1,6 +1,7 @@
 #include "engine/FileIo.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,17 +32,20 @@ bool FileReader::open(const char* path, std::string& error, std::size_t maxBytes
         error = "No valid file name was given.";
         return false;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::string("The file could not be opened: ") + std::strerror(errno) + ".";
+    // Nothing but a regular file is opened, and nothing waits: a named pipe
+    // without a writer would hold the program for good.
+    const fileio::ReadOpen opened = fileio::openForReading(path);
+    if (opened.fd < 0) {
+        error = opened.kind ? fileio::notAFileReason(opened.kind)
+                            : std::string("The file could not be opened: ") +
+                                  std::strerror(opened.err) + ".";
         return false;
     }
+    const int fd = opened.fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = std::string("The file could not be opened: ") + std::strerror(errno) + ".";
         ::close(fd);
-        error = S_ISDIR(st.st_mode)
-                    ? std::string("The file could not be opened: ") + std::strerror(EISDIR) + "."
-                    : "The path does not name a readable file.";
         return false;
     }
     if (std::uint64_t(st.st_size) > maxBytes) {

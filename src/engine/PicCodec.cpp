@@ -1,6 +1,7 @@
 #include "engine/PicCodec.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileKind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Layouts, chosen by the header's Version and Format words:
 //   C  Version 1024: native 11-byte records, little-endian, every point read
@@ -315,13 +317,19 @@ private:
 
 Result readFile(const std::string& path, std::vector<Point>& points)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    struct stat st {};
-    if (f && ::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode))
-        errno = EISDIR, f.reset();
-    if (!f)
+    // Only a regular file is opened, and without waiting on a named pipe.
+    const fileio::ReadOpen opened = fileio::openForReading(path.c_str());
+    if (opened.kind)
+        return fail(Status::CannotOpen, fileio::notAFileReason(opened.kind));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(
+        opened.fd >= 0 ? ::fdopen(opened.fd, "rb") : nullptr, &std::fclose);
+    const int err = opened.fd < 0 ? opened.err : errno;
+    if (!f) {
+        if (opened.fd >= 0)
+            ::close(opened.fd);
         return fail(Status::CannotOpen, std::string("The picture file could not be opened: ") +
-                                            std::strerror(errno) + ".");
+                                            std::strerror(err) + ".");
+    }
     FileSource source(f.get());
     return read(source, points);
 }

@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/FileKind.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 ArchiveError::ArchiveError(Cause cause, const QString& fileName, const QString& detail)
     : std::runtime_error(QString("%1: %2").arg(fileName, detail).toStdString()), m_cause(cause),
@@ -31,7 +34,8 @@ QString ArchiveError::message() const
     case FileNotFound: text = QString("%1 was not found.").arg(name); break;
     case AccessDenied: text = QString("%1 could not be accessed.").arg(name); break;
     case WriteFailed: text = QString("An error occurred while writing %1.").arg(name); break;
-    case SaveFailed: text = QString("%1 could not be saved.").arg(name); break;
+    case SaveFailed:
+    case NotReplaceable: text = QString("%1 could not be saved.").arg(name); break;
     case Generic:
         text = QString("An unexpected error occurred while accessing %1.").arg(name);
         break;
@@ -168,27 +172,28 @@ void Archive::writeBigU32(quint32 value)
     write(b, 4);
 }
 
-namespace {
-
-ArchiveError openError(const QString& path, const QFileDevice& file)
-{
-    // Qt's own text for a folder where a file belongs is not the system's.
-    if (QFileInfo(path).isDir())
-        return ArchiveError(ArchiveError::Generic, path,
-                            QString::fromLocal8Bit(std::strerror(EISDIR)));
-    const auto cause = file.error() == QFileDevice::PermissionsError ? ArchiveError::AccessDenied
-                       : QFileInfo::exists(path)                     ? ArchiveError::Generic
-                                                                     : ArchiveError::FileNotFound;
-    return ArchiveError(cause, path, file.errorString());
-}
-
-} // namespace
-
 void Archive::loadFile(const QString& path, const std::function<void(Archive&)>& body)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw openError(path, file);
+    // Only a regular file is opened, without waiting: a named pipe or a
+    // device under the name is refused and stays as it was.
+    const QByteArray name = QFile::encodeName(path);
+    const fileio::ReadOpen opened = fileio::openForReading(name.constData());
+    if (opened.kind)
+        throw ArchiveError(
+            ArchiveError::NotAFile, path,
+            QString::fromStdString(fileio::notAFileText(path.toStdString(), opened.kind))
+                .chopped(1));
+    if (opened.fd < 0) {
+        const auto cause = opened.err == EACCES || opened.err == EPERM ? ArchiveError::AccessDenied
+                           : opened.err == ENOENT                      ? ArchiveError::FileNotFound
+                                                                       : ArchiveError::Generic;
+        throw ArchiveError(cause, path, QString::fromLocal8Bit(std::strerror(opened.err)));
+    }
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        throw ArchiveError(ArchiveError::Generic, path, file.errorString());
+    }
     Archive ar(&file, Load, path);
     body(ar);
 }
@@ -230,12 +235,16 @@ void Archive::storeFile(const QString& path, const std::function<void(Archive&)>
         if (file.refused())
             throw ArchiveError(file.notAFile() ? ArchiveError::NotAFile : ArchiveError::ReadOnly,
                                path, reason());
-        throw ArchiveError(ArchiveError::SaveFailed, path, reason());
+        throw ArchiveError(file.notReplaceable() ? ArchiveError::NotReplaceable
+                                                 : ArchiveError::SaveFailed,
+                           path, reason());
     }
     AtomicFileDevice device(file);
     Archive ar(&device, Store, path);
     body(ar); // on a throw the temporary goes with file and the old file stays
     ar.flush();
     if (!file.commit())
-        throw ArchiveError(ArchiveError::WriteFailed, path, reason());
+        throw ArchiveError(file.notReplaceable() ? ArchiveError::NotReplaceable
+                                                 : ArchiveError::WriteFailed,
+                           path, reason());
 }

@@ -19,6 +19,9 @@ public:
     // ReadOnly and NotAFile: an existing file a save refuses to replace (one
     // the user may not write, or no regular file). SaveFailed: the new
     // content's file could not be made where the file belongs.
+    // NotReplaceable: the file cannot be saved where it is (its folder may
+    // not be written, a read-only file system, a sticky folder), though it
+    // may be under another name.
     enum Cause {
         Generic,
         EndOfFile,
@@ -28,7 +31,8 @@ public:
         WriteFailed,
         ReadOnly,
         NotAFile,
-        SaveFailed
+        SaveFailed,
+        NotReplaceable
     };
 
     ArchiveError(Cause cause, const QString& fileName, const QString& detail = {});

@@ -1,8 +1,11 @@
 #include "platform/Paths.h"
 
+#include "engine/FileKind.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -90,6 +93,11 @@ QString programFile(const QString& relative)
 void setProgramFilesFolder(const QString& folder)
 {
     g_programFilesFolder = folder;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return fileio::sameFile(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString());
 }
 
 bool hasLaserFontGlyphs(const QString& folder)

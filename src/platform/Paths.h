@@ -24,6 +24,11 @@ QString GetPathDirectory(const QString& path);
 // File name without folder and extension.
 QString GetPathFileTitle(const QString& path);
 
+// Whether two paths name one file (the same device and inode, or the same
+// name in the same folder for a file not made yet), whatever links, ".." or
+// relative spellings lead to it.
+bool sameFile(const QString& a, const QString& b);
+
 // The laser font's folder below the data folder and among the program's own
 // files (file names are case-sensitive).
 inline constexpr char kLaserFontFolder[] = "Font/mir.outl";

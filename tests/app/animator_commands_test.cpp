@@ -388,13 +388,32 @@ TEST_F(Animator, ExportToPicWritesOnlyFramesWithPoints)
     EXPECT_TRUE(QFileInfo::exists(data.file("out/show3.pic")));
     EXPECT_FALSE(QFileInfo::exists(data.file("out/show4.pic")));
     EXPECT_TRUE(QFileInfo::exists(data.file("out/show5.pic")));
+}
 
-    // The range is stored even when the dialog is cancelled.
-    setRange(dlg, 1, 2);
-    chosen.clear();
-    run(dlg, ExportFromUntilToPic);
-    EXPECT_EQ(Profile::getInt("clipboard", "ifrom", -1), 1);
-    EXPECT_EQ(Profile::getInt("clipboard", "ito", -1), 2);
+// Paste gives the frames of the last Copy, whatever was exported since: an
+// export does not write the clipboard, so it must not change its range.
+TEST_F(Animator, PasteAfterAnExportGivesTheFramesOfTheLastCopy)
+{
+    for (int f = 0; f <= 3; ++f)
+        putCounted(f, f + 1);
+    CAnimatorDlg* dlg = open();
+    setRange(dlg, 0, 3);
+    run(dlg, Copy);
+    for (int f = 0; f <= 3; ++f)
+        putCounted(f, 10 + f);
+    QDir().mkpath(data.file("out"));
+    setRange(dlg, 1, 3);
+    for (const QString& name : {data.file("out/show.pic"), QString()}) { // saved, cancelled
+        chosen = name;
+        run(dlg, ExportFromUntilToPic);
+    }
+    ASSERT_TRUE(QFileInfo::exists(data.file("out/show3.pic")));
+
+    dlg->Frames().m_nSelFrame = 20;
+    run(dlg, Paste);
+    for (int k = 0; k <= 3; ++k)
+        EXPECT_EQ(frameCount(20 + k), k + 1) << "frame " << 20 + k;
+    EXPECT_EQ(frameCount(24), 0);
 }
 
 TEST_F(Animator, AnimationsSaveTheRangeAndLoadFromFrom)

@@ -2,6 +2,7 @@
 // read or write a file, or reads only part of it.
 
 #include "AnimatorTestSupport.h"
+#include "PipeWatch.h"
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CommandIds.h"
@@ -126,6 +127,49 @@ TEST_F(Animator, FileFailuresShowTheEnginesReason)
     run(dlg, SaveFromToPics);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].count('\n'), 0);
+}
+
+// Every reader of the animator looks at what it was given before it opens
+// it: a named pipe or a device is refused at once with the reason, and stays
+// what it was; the frames stay as they were.
+TEST_F(Animator, APipeOrADeviceIsRefusedByEveryReaderAtOnce)
+{
+    struct Special {
+        const char* name;
+        const char* kind;
+        mode_t type;
+        bool (*make)(const QString&);
+    };
+    const Special specials[] = {{"pipe.fifo", "a named pipe", S_IFIFO, makePipe},
+                                {"null.dev", "a device", S_IFCHR, makeNullDevice}};
+    const int readers[] = {FileOpen, ImportIlda, ImportQrb, ImportKvt, LoadPic, LoadAnimation};
+    putFrame(4, {{0.2, 0.2}});
+    CAnimatorDlg* dlg = open();
+    for (const Special& special : specials) {
+        const QString path = data.file(special.name);
+        if (!special.make(path)) {
+            std::printf("%s not made here: not tried\n", special.name);
+            continue;
+        }
+        for (const int reader : readers) {
+            SCOPED_TRACE(testing::Message() << special.name << " " << reader);
+            messages.clear();
+            dlg->Frames().m_nSelFrame = 4;
+            setRange(dlg, 4, 4);
+            answerFiles({path});
+            EXPECT_TRUE(returnsWithoutWaitingOn(path, [&] { run(dlg, reader); }));
+            // Opening a catalogue first asks about the changed library (No).
+            messages.removeIf([](const QString& m) { return m.startsWith("Save the picture"); });
+            ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+            EXPECT_TRUE(messages[0].startsWith(path)) << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].endsWith(QString(special.kind) +
+                                             ", not a file, so nothing was opened."))
+                << messages[0].toStdString();
+            EXPECT_TRUE(isStill(path, special.type));
+            EXPECT_EQ(frameCount(4), 1);
+            EXPECT_EQ(frameCount(5), 0);
+        }
+    }
 }
 
 TEST_F(Animator, SaveWithoutACatalogueNameAsksForOne)

@@ -1,4 +1,5 @@
 #include "ChildEnvironment.h"
+#include "FileSizeLimit.h"
 #include "MainWindowTestSupport.h"
 
 #include "app/CTipDlg.h"
@@ -100,24 +101,41 @@ TEST(ShippedTips, DescribeOneUndoHistoryForAllLayers)
     EXPECT_TRUE(tips.contains(QStringLiteral("gemeinsamen Verlauf für alle Ebenen")));
 }
 
-TEST_F(FirstStart, AFontOfTheUsersIsNeverReplaced)
+// A first start on a nearly full disk says once that the font is missing
+// and leaves no broken glyph behind; the next start with room completes the
+// font. A glyph of the user's is never replaced, but one that is missing or
+// empty is copied again.
+TEST_F(FirstStart, EveryGlyphReachesTheDataFolderWholeAndTheUsersOwnStay)
 {
-    // The user's own glyph in the laser-font folder: nothing is added.
-    writeFile(fontFolder() + "072.pic", "mine");
-    start();
-    EXPECT_EQ(glyphsIn(fontFolder()), QStringList{"072.pic"});
-    EXPECT_EQ(contents(fontFolder() + "072.pic"), "mine");
+    const QString shipped = kProgramFiles + "/Font/mir.outl/";
+    const auto expectWholeFont = [&] {
+        ASSERT_EQ(glyphsIn(fontFolder()), glyphsIn(shipped));
+        for (const QString& name : glyphsIn(shipped))
+            if (name != "065.pic")
+                EXPECT_EQ(contents(fontFolder() + name), contents(shipped + name))
+                    << name.toStdString();
+    };
+    {
+        FileSizeLimit full;
+        start();
+    }
+    // The other files of a first start fail as well, each in its own words.
+    EXPECT_EQ(messages.filter("laser font").size(), 1) << messages.join("|").toStdString();
+    for (const QString& name : glyphsIn(fontFolder()))
+        EXPECT_EQ(contents(fontFolder() + name), contents(shipped + name)) << name.toStdString();
 
-    // A font copied at the first start and changed by the user afterwards
-    // stays as the user left it.
-    QDir(fontFolder()).removeRecursively();
+    messages.clear();
     restart();
-    ASSERT_EQ(glyphsIn(fontFolder()).size(), 95);
+    EXPECT_TRUE(messages.isEmpty());
+    expectWholeFont();
+
     writeFile(fontFolder() + "065.pic", "my A");
     ASSERT_TRUE(QFile::remove(fontFolder() + "066.pic"));
+    writeFile(fontFolder() + "067.pic", "");
     restart();
     EXPECT_EQ(contents(fontFolder() + "065.pic"), "my A");
-    EXPECT_FALSE(QFile::exists(fontFolder() + "066.pic"));
+    expectWholeFont();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // The program itself finds the files that come with it beside it.

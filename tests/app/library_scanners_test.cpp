@@ -8,10 +8,14 @@
 #include "engine/halvern_host.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace animcmd;
 
@@ -179,6 +183,34 @@ TEST_F(LibraryScanners, ACatalogueThatAnotherScannerHoldsIsReplacedOnlyAfterAski
     dialogs.clear();
     EXPECT_TRUE(traced([&] { run(dlg, FileSave); }).empty());
     EXPECT_EQ(dialogs.size(), 1u);
+}
+
+// Another name of the same catalogue (a symbolic link, a hard link, a path
+// through "..") is the same file: its Save asks as well, and No keeps it.
+TEST_F(LibraryScanners, AnotherNameOfTheCatalogueAsksTooAndNoKeepsIt)
+{
+    CAnimatorDlg* dlg = openCatalogueOnScannerOne();
+    const QByteArray before = content(lib);
+    QDir().mkpath(data.file("sub"));
+    ASSERT_TRUE(QFile::link(lib, data.file("liblink.cat")));
+    ASSERT_EQ(::link(QFile::encodeName(lib).constData(),
+                     QFile::encodeName(data.file("hard.cat")).constData()),
+              0);
+    doc->OnScanner(2);
+    for (const QString& name :
+         {data.file("liblink.cat"), data.file("hard.cat"), data.file("sub/../lib.cat")}) {
+        SCOPED_TRACE(name.toStdString());
+        answer = MessageAnswer::No;
+        chosen = name;
+        run(dlg, FileOpen);
+        putFrameOn(2, 0);
+        messages.clear();
+        run(dlg, FileSave);
+        EXPECT_EQ(messages, QStringList{name + " also holds the library of Scanner 1. Replace "
+                                               "it with the frames of Scanner 2?"});
+        EXPECT_EQ(content(lib), before);
+        EXPECT_TRUE(QFileInfo(data.file("liblink.cat")).isSymLink());
+    }
 }
 
 } // namespace
