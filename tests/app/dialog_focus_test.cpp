@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -225,6 +226,8 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
     const Picture drawn = pictureOf(doc());
     // A library frame and a clipboard that the two questions would clear.
     putFrame(0, {{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.2}});
+    // Saved, so that New asks only whether to clear it.
+    ASSERT_TRUE(savecat(1, QFile::encodeName(g_strDataPath + "saved.cat").constData()));
     Profile::writeInt("clipboard", "top", 9);
     struct Case {
         const char* what;
@@ -279,6 +282,7 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
             focusAtOpen = nullptr;
             const QStringList shown = openAndClose([&] { c.open(window); }, how, window);
             EXPECT_FALSE(shown.isEmpty()) << "no dialog showed";
+            SCOPED_TRACE(shown.join(" / ").toStdString());
             ASSERT_TRUE(window);
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return QApplication::activeWindow() == window && window->isActiveWindow(); },

@@ -414,18 +414,16 @@ TEST_F(WindowKeys, ACommandOfAMenuBarTakesItsAltKeyAndNothingElse)
     EXPECT_TRUE(settingsShown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     QApplication::processEvents();
-    EXPECT_TRUE(preview && preview->isVisible()) << "the preview closed";
     EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), mode);
+    ASSERT_TRUE(preview && preview->isVisible()) << "the preview closed";
     // Ctrl+O is no O of the preview either.
-    ASSERT_TRUE(preview);
     ASSERT_TRUE(turnTo(preview));
     keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
     QTest::keyClick(keys, Qt::Key_O, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_TRUE(preview && preview->isVisible()) << "Ctrl+O closed the preview";
     EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), mode);
+    ASSERT_TRUE(preview && preview->isVisible()) << "Ctrl+O closed the preview";
     // O alone still closes it.
-    ASSERT_TRUE(preview);
     keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
     QTest::keyClick(keys, Qt::Key_O);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }));
