@@ -413,6 +413,9 @@ void CAnimatorDlg::DestroyWindow()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    // Closing reads nothing: a field left half typed would otherwise be read
+    // (and complained about) as the focus leaves it with the window.
+    FieldEdit::markRead({m_editFrame, m_editFrom, m_editTo});
     hide();
     windows().erase(std::remove(windows().begin(), windows().end(), this), windows().end());
     // Nothing may reach the document once the window is gone.

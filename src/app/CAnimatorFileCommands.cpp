@@ -163,6 +163,8 @@ void CAnimatorDlg::OnFileNew()
     r.title = QStringLiteral("Animator");
     r.icon = MessageRequest::Warning;
     r.buttons = MessageRequest::YesNo;
+    // Yes clears the whole library: Enter must not do it.
+    r.defaultAnswer = MessageAnswer::No;
     r.parent = this;
     if (MessageBox::show(r) != MessageAnswer::Yes)
         return;
@@ -529,6 +531,7 @@ void CAnimatorDlg::OnClearClipboard()
     r.title = QStringLiteral("Clipboard");
     r.icon = MessageRequest::Warning;
     r.buttons = MessageRequest::YesNo;
+    r.defaultAnswer = MessageAnswer::No;
     r.parent = this;
     if (MessageBox::show(r) == MessageAnswer::Yes)
         Profile::writeInt(kClipboard, "top", 0);

@@ -364,9 +364,14 @@ void CLaserDlg::OnKeyDown(int key)
 void CLaserDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
+    case Qt::Key_O:
+        // O alone toggles the window; with Ctrl, Alt or Meta it is another
+        // key, such as a command's or a menu's that was not taken.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break;
+        [[fallthrough]];
     case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_O:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:

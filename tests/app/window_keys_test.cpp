@@ -14,15 +14,19 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/CColorPalette.h"
 #include "editor/dialogs/CActivePointDlg.h"
 #include "editor/dialogs/CAttributDlg.h"
+#include "editor/dialogs/CColorPaletteDlg.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/C3DObject.h"
 #include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -375,4 +379,88 @@ TEST_F(WindowKeys, TabInTheScanningParametersFollowsTheRows)
     }
     EXPECT_EQ(walked, expected);
     CloseScanningParameterWindow();
+}
+
+TEST_F(WindowKeys, ACommandOfAMenuBarTakesItsAltKeyAndNothingElse)
+{
+    // The script editor's Run: the script runs, and its text stays as typed.
+    QPointer<QWidget> editor = openByCommand(cmd::EditScript);
+    ASSERT_NE(editor, nullptr);
+    auto* edit = editor->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(edit, "MsgBox 1");
+    QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    EXPECT_EQ(messages, QStringList{"1"});
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("MsgBox 1"));
+    editor->close();
+
+    // The preview's OpenGL settings: its O key is not pressed on the way,
+    // so closing the settings leaves the preview open and its mode stored.
+    Profile::writeInt("LaserPreview", "Mode", 1);
+    QPointer<QWidget> preview = openByCommand(cmd::ViewPreviewWindow);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview, g_pLaserDlg);
+    const int mode = Profile::getInt("LaserPreview", "Mode", -1);
+    bool settingsShown = false;
+    ParamDialog::setResponder([&](QDialog& dialog) {
+        settingsShown = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
+    QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
+    ParamDialog::setResponder({});
+    EXPECT_TRUE(settingsShown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), mode);
+    ASSERT_TRUE(preview && preview->isVisible()) << "the preview closed";
+    // Ctrl+O is no O of the preview either.
+    ASSERT_TRUE(turnTo(preview));
+    keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
+    QTest::keyClick(keys, Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), mode);
+    ASSERT_TRUE(preview && preview->isVisible()) << "Ctrl+O closed the preview";
+    // O alone still closes it.
+    keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
+    QTest::keyClick(keys, Qt::Key_O);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }));
+}
+
+TEST_F(WindowKeys, AltAndADigitTypesNothingInThePaletteEditor)
+{
+    auto* palette = app->MainFrame()->findChild<CColorPalette*>();
+    ASSERT_NE(palette, nullptr);
+    QPointer<CColorPaletteDlg> editor = new CColorPaletteDlg(palette, 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ASSERT_TRUE(turnTo(editor));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("255"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(field, Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("255"));
+    // Its own menu still opens with its Alt key.
+    const auto [opened, from] = menuOpenedBy(editor, Qt::Key_F);
+    EXPECT_EQ(opened, QStringLiteral("&File"));
+    EXPECT_EQ(from, editor->findChild<QMenuBar*>());
+    editor->close();
+}
+
+TEST_F(WindowKeys, EscapeClosesTheAnimatorWithoutReadingItsFields)
+{
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(field->text().isEmpty());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }

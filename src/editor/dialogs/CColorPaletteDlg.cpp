@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/widgets/COperationParamDlg.h"
 #include "platform/widgets/FieldEdit.h"
+#include "platform/widgets/MenuBarKeys.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
 
@@ -71,6 +72,7 @@ void CColorPaletteDlg::buildControls()
 {
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+    MenuBarKeys::keepWithinWindow(menuBar);
     const auto addAction = [&](int slot, int id, const QString& text,
                                void (CColorPaletteDlg::*fn)()) {
         QAction* action = file->addAction(text);

@@ -58,6 +58,10 @@ protected:
             waitFor(*key, menu);
             m_bar->setActiveAction(entry);
         } else {
+            // The command has the key: its press must not also be typed, nor
+            // reach a key of the window's own. It arrives only after the
+            // command, which may have run a dialog meanwhile.
+            waitFor(*key, QApplication::focusWidget());
             entry->trigger();
         }
         return true;

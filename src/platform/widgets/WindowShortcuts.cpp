@@ -1,5 +1,7 @@
 #include "platform/widgets/WindowShortcuts.h"
 
+#include "platform/widgets/DialogReturn.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -88,4 +90,6 @@ void WindowShortcuts::keepToOwnWindow()
     if (!qApp || qApp->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         return;
     qApp->installEventFilter(new Rule(qApp));
+    // The keys must also come back to the window when a dialog of it closes.
+    DialogReturn::install();
 }

@@ -11,7 +11,8 @@
 
 namespace WindowShortcuts {
 
-// Installs the rule for the whole application; later calls do nothing.
+// Installs the rule for the whole application, with the return of the keys
+// to the window that opened a dialog (DialogReturn); later calls do nothing.
 void keepToOwnWindow();
 
 } // namespace WindowShortcuts

@@ -1,0 +1,344 @@
+// The dialogs and questions that the tool windows open, shown for real on an
+// X display under a window manager: however such a dialog closes, the window
+// that opened it is active again with the focus it had, so the keys typed
+// then act there and never on the editor behind it. A field that gets its
+// focus back keeps the cursor where the user left it.
+
+#include "AnimatorTestSupport.h"
+
+#include "app/CAnimatorDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CTOLVANApp.h"
+#include "app/CTOLVANDoc.h"
+#include "app/CommandIds.h"
+#include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
+#include "model/C3DObject.h"
+#include "platform/Profile.h"
+#include "platform/widgets/ParamDialogRun.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the main window's keys would change: the points of the current layer
+// and which layer is current.
+struct Picture {
+    int layer = 0;
+    std::vector<std::array<double, 3>> points;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture pictureOf(CTOLVANDoc& doc)
+{
+    Picture p;
+    p.layer = doc.m_nCurLayer;
+    const C3DObject& layer = doc.CurrentLayer();
+    for (int i = 0; i < layer.GetPointCount(); ++i) {
+        C3DPoint point;
+        layer.GetPoint(i, point);
+        p.points.push_back({point.X, point.Y, point.Z});
+    }
+    return p;
+}
+
+// How the user ends a dialog.
+enum class Close { Escape, Enter, CloseBox, Cancel, No };
+
+const char* nameOf(Close how)
+{
+    switch (how) {
+    case Close::Escape: return "Escape";
+    case Close::Enter: return "Enter";
+    case Close::CloseBox: return "close box";
+    case Close::Cancel: return "Cancel";
+    case Close::No: return "No";
+    }
+    return "";
+}
+
+// The button of the dialog whose role the user chooses.
+QAbstractButton* buttonOf(QDialog* dialog, Close how)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        return box->button(how == Close::No ? QMessageBox::No : QMessageBox::Cancel);
+    for (auto* buttons : dialog->findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* b = buttons->button(QDialogButtonBox::Cancel))
+            return b;
+    return nullptr;
+}
+
+class DialogFocus : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(windowManagerRunning());
+        // The real boxes and file dialogs: it is their closing that counts.
+        MessageBox::setResponder({});
+        FileDialog::setResponder({});
+        app = std::make_unique<CTOLVANApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        app->MainFrame()->FillMenus();
+        // Five active points: Delete in the main window would remove them.
+        for (int i = 0; i < 5; ++i) {
+            C3DPoint p(0.1 + 0.1 * i, 0.2, 0.5);
+            p.Active = true;
+            doc().CurrentLayer().AppendPoint(p);
+        }
+    }
+    void TearDown() override
+    {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != app->MainFrame() && w->isVisible() && !dynamic_cast<CLaserDlg*>(w))
+                windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows)
+            if (w)
+                w->close();
+        ClosePreviewWindow();
+        CloseScanningParameterWindow();
+        QTest::qWait(50);
+        app.reset();
+        AppTest::TearDown();
+    }
+    CTOLVANDoc& doc() { return *app->Document(); }
+
+    // The window that a command opened, active.
+    QWidget* openByCommand(int command)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        turnToWindow(app->MainFrame());
+        doc().OnCmdMsg(command);
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.contains(w) && w != app->MainFrame())
+                opened = w;
+        if (opened) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
+            EXPECT_TRUE(turnToWindow(opened));
+        }
+        return opened;
+    }
+
+    // Runs `open`, which shows modal dialogs, and ends each as the user
+    // would once it is up and has the keys. Returns what the dialogs showed
+    // (a box's text, another dialog's title).
+    QStringList openAndClose(const std::function<void()>& open, Close how,
+                             QWidget* opener = nullptr)
+    {
+        QStringList seen;
+        QPointer<QDialog> last;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last || !dialog->isVisible() ||
+                QApplication::activeWindow() != dialog)
+                return;
+            if (!last && opener)
+                focusAtOpen = opener->focusWidget();
+            last = dialog;
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            seen << (box ? box->text() : dialog->windowTitle());
+            QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            switch (how) {
+            case Close::Escape: QTest::keyClick(keys, Qt::Key_Escape); break;
+            case Close::Enter: QTest::keyClick(keys, Qt::Key_Return); break;
+            case Close::CloseBox:
+                // What the window manager's close box asks of the window.
+                dialog->windowHandle()->close();
+                break;
+            case Close::Cancel:
+            case Close::No:
+                if (QAbstractButton* b = buttonOf(dialog, how))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    ADD_FAILURE() << "no such button";
+                break;
+            }
+            // A dialog that stays open would hang the test.
+            if (last && last->isVisible())
+                last->reject();
+        });
+        poll.start();
+        open();
+        return seen;
+    }
+
+    // Keys typed where the keyboard now is, as the user would type them.
+    static void typeKey(Qt::Key key)
+    {
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : QApplication::activeWindow();
+        if (keys)
+            QTest::keyClick(keys, key);
+    }
+
+    std::unique_ptr<CTOLVANApp> app;
+    // The control of the opener that had the focus when the first dialog
+    // showed (a button that opens it takes the focus with the click).
+    QPointer<QWidget> focusAtOpen;
+};
+
+QAction* actionNamed(QWidget* window, const QString& text)
+{
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
+}
+
+QAbstractButton* buttonNamed(QWidget* window, const QString& text)
+{
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
+{
+    const Picture drawn = pictureOf(doc());
+    // A library frame and a clipboard that the two questions would clear.
+    putFrame(0, {{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.2}});
+    // Saved, so that New asks only whether to clear it.
+    ASSERT_TRUE(savecat(1, QFile::encodeName(g_strDataPath + "saved.cat").constData()));
+    Profile::writeInt("clipboard", "top", 9);
+    struct Case {
+        const char* what;
+        int window;
+        // Opens the dialog from the window.
+        std::function<void(QWidget*)> open;
+        std::vector<Close> closes;
+    };
+    const auto menuItem = [](const char* text) {
+        return [text](QWidget* w) {
+            QAction* a = actionNamed(w, QString::fromUtf8(text));
+            ASSERT_NE(a, nullptr) << text;
+            a->trigger();
+        };
+    };
+    const auto button = [](const char* text) {
+        return [text](QWidget* w) {
+            QAbstractButton* b = buttonNamed(w, QString::fromUtf8(text));
+            ASSERT_NE(b, nullptr) << text;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"animator: Save as",
+         cmd::ViewAnimator,
+         menuItem("Save &as..."),
+         {Close::Escape, Close::CloseBox, Close::Cancel}},
+        {"animator: Open", cmd::ViewAnimator, menuItem("&Open..."), {Close::Escape}},
+        {"animator: Load Pic", cmd::ViewAnimator, menuItem("Load Pic"), {Close::Escape}},
+        {"animator: New",
+         cmd::ViewAnimator,
+         menuItem("&New"),
+         {Close::Escape, Close::Enter, Close::No}},
+        {"animator: Clear clipboard",
+         cmd::ViewAnimator,
+         menuItem("Clear clipboard"),
+         {Close::Enter, Close::CloseBox, Close::No}},
+        {"scanning parameters: test picture",
+         cmd::EditScanningParameter,
+         button("..."),
+         {Close::Escape, Close::CloseBox, Close::Cancel}},
+        {"point attributes: Color",
+         cmd::EditPointAttributes,
+         button("Color"),
+         {Close::Escape, Close::CloseBox, Close::Cancel}},
+    };
+    for (const Case& c : cases) {
+        for (Close how : c.closes) {
+            SCOPED_TRACE(std::string(c.what) + ", closed by " + nameOf(how));
+            QPointer<QWidget> window = openByCommand(c.window);
+            ASSERT_NE(window, nullptr);
+            focusAtOpen = nullptr;
+            const QStringList shown = openAndClose([&] { c.open(window); }, how, window);
+            EXPECT_FALSE(shown.isEmpty()) << "no dialog showed";
+            SCOPED_TRACE(shown.join(" / ").toStdString());
+            ASSERT_TRUE(window);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == window && window->isActiveWindow(); },
+                5000));
+            EXPECT_TRUE(focusAtOpen);
+            EXPECT_EQ(QApplication::focusWidget(), focusAtOpen.data());
+            typeKey(Qt::Key_Delete);
+            typeKey(Qt::Key_7);
+            EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the keys";
+            EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
+            EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
+            if (window == g_pScanningParameterDlg)
+                CloseScanningParameterWindow();
+            else
+                window->close();
+            QTest::qWait(50);
+        }
+    }
+}
+
+TEST_F(DialogFocus, AFieldThatGetsItsFocusBackKeepsItsCursor)
+{
+    Profile::writeInt("Animator", "Frame", 12);
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->text(), QStringLiteral("12"));
+    field->setCursorPosition(1);
+    const struct {
+        const char* how;
+        std::function<void()> away;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"turning to the main window and back",
+         [&] {
+             ASSERT_TRUE(turnToWindow(app->MainFrame()));
+             ASSERT_TRUE(turnToWindow(window));
+         },
+         "3", "132"},
+        {"a question of the window",
+         [&] {
+             openAndClose(
+                 [&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
+                 Close::Escape);
+         },
+         "4", "1342"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.away();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == window && field->hasFocus(); }, 5000));
+        EXPECT_FALSE(field->hasSelectedText()) << field->selectedText().toStdString();
+        typeKey(Qt::Key(Qt::Key_0 + (c.typed[0] - '0')));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
+    }
+}
