@@ -470,23 +470,59 @@ ScriptError Runtime::outOfMemory(int line, int column)
 
 void Runtime::checkpoint()
 {
+    // The statements since the last count; fewer than an interval when a
+    // stop or the host's turn came first.
+    const int done = kCheckInterval - std::max(m_countdown, 0);
     m_countdown = kCheckInterval;
-    if (!keepGoing(kCheckInterval))
+    if (m_pollByCount)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!keepGoing(static_cast<std::uint64_t>(done)))
         stopNow();
 }
 
 void Runtime::workCheckpoint()
 {
-    m_work = 0;
-    checkpoint();
+    const std::uint64_t steps = m_work / kWorkPerStep;
+    m_work %= kWorkPerStep;
+    if (m_pollByCount && steps >= kCheckInterval)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!keepGoing(steps))
+        stopNow();
 }
 
 bool Runtime::keepGoing(std::uint64_t steps)
 {
     m_steps += steps;
-    return !(m_stepLimit && m_steps > m_stepLimit) &&
-           !m_stopRequested.load(std::memory_order_relaxed) && m_host.keepRunning() &&
-           !m_stopRequested.load(std::memory_order_relaxed);
+    if (m_stepLimit && m_steps > m_stepLimit)
+        return false;
+    if (m_attention.load(std::memory_order_relaxed) & kHostsTurn) {
+        m_attention.fetch_and(~kHostsTurn, std::memory_order_relaxed);
+        if (!m_host.keepRunning())
+            m_attention.fetch_or(kHostStopped, std::memory_order_relaxed);
+    }
+    return !(m_attention.load(std::memory_order_relaxed) & (kStopAsked | kHostStopped));
+}
+
+void Runtime::workQuietly(std::size_t units) noexcept
+{
+    m_work += units;
+    if (m_work < kWorkPerCheck && !(m_attention.load(std::memory_order_relaxed) & kHostsTurn))
+        return;
+    m_steps += m_work / kWorkPerStep;
+    m_work %= kWorkPerStep;
+    if (m_pollByCount)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!(m_attention.load(std::memory_order_relaxed) & kHostsTurn))
+        return;
+    m_attention.fetch_and(~kHostsTurn, std::memory_order_relaxed);
+    bool goOn = false;
+    try {
+        goOn = m_host.keepRunning();
+    } catch (...) {
+        // A host that fails cannot be asked again: the script ends.
+    }
+    if (!goOn)
+        m_attention.fetch_or(kHostStopped, std::memory_order_relaxed);
 }
 
 void Runtime::stopNow()

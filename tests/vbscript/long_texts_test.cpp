@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -177,6 +178,9 @@ TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
         const std::string script = setup + "\nMsgBox \"arm\"\n" + call + "\nMsgBox \"not stopped\"";
         const int line = static_cast<int>(std::count(setup.begin(), setup.end(), '\n')) + 3;
         vbs::Interpreter interpreter(host);
+        // Asked at every count of work, the host's first question after
+        // "arm" comes from inside the call, however fast the machine is.
+        interpreter.setHostInterval(std::chrono::milliseconds(0));
         try {
             interpreter.run(script, 1);
             ADD_FAILURE() << "not stopped: " << call;
