@@ -6,6 +6,7 @@
 #include "vbscript/Objects.h"
 #include "vbscript/Operators.h"
 #include "vbscript/Runtime.h"
+#include "vbscript/Work.h"
 
 #include <algorithm>
 #include <new>
@@ -432,11 +433,18 @@ void Runtime::execReDim(const Stmt& s)
                 ArrayData& a = var->uniqueArray();
                 const std::size_t kept = std::min(count, a.items.size());
                 const bool moves = count > a.items.capacity();
-                if (moves)
+                if (moves) {
                     a.reserveGrowing(count); // the reserve is outgrown: the items move
-                a.items.resize(count);
+                    work(kept);
+                }
+                const std::size_t had = a.items.size();
+                try {
+                    a.resizeItems(count); // reports the items made
+                } catch (...) {
+                    a.items.resize(had); // stopped: the array stays as it was
+                    throw;
+                }
                 a.upper = upper;
-                work(moves ? count : count - kept); // the items copied or made
                 continue;
             }
         }
@@ -452,11 +460,18 @@ void Runtime::execErase(const Stmt& s)
             err::raise(err::TypeMismatch, d.var->written);
         if (var->arr()->pins > 0)
             err::raise(err::ArrayLocked);
-        work(var->arr()->items.size()); // each item is let go
         if (var->arr()->fixed) {
-            for (Value& item : var->uniqueArray().items)
+            std::size_t cleared = 0;
+            for (Value& item : var->uniqueArray().items) {
                 item = Value();
+                if (++cleared == work::kChunk) {
+                    work(cleared);
+                    cleared = 0;
+                }
+            }
+            work(cleared);
         } else {
+            // The old items go a piece at a time as the array is freed.
             *var = Value::array(ArrayData::unallocated());
         }
     }

@@ -117,13 +117,8 @@ public:
     // host gives is acted on at the next statement.
     void workQuietly(std::size_t units) noexcept;
     // The array a variable holds, for changing in place: one shared with
-    // another variable is copied first, and the copy counted as work.
-    ArrayData& ownArray(Value& v)
-    {
-        if (v.arr()->refs > 1)
-            work(v.arr()->items.size());
-        return v.uniqueArray();
-    }
+    // another variable is copied first (the copy is counted as work).
+    ArrayData& ownArray(Value& v) { return v.uniqueArray(); }
     ScriptHost& host() { return m_host; }
     ErrObject& errObject() { return *m_err; }
     Value errValue() const;
