@@ -16,7 +16,8 @@ namespace vbs {
 // The progress of reading a long text is told as it goes (see tokenize):
 // characters read, then tokens parsed.
 Unit parseUnit(const String& text, const char* stackLimit, const Progress& progress = {});
-ExprPtr parseExpression(const String& text, const char* stackLimit, const Progress& progress = {});
+ExprPtr parseExpression(const String& text, const char* stackLimit,
+                        const Progress& progress = {});
 
 class Parser {
 public:
