@@ -111,6 +111,23 @@ TEST(LongTexts, GrowingAnArrayAStepAtATimeCopiesItOncePerDoubling)
     vbs::memory::setLimit(vbs::kMemoryBudget);
 }
 
+TEST(LongTexts, TrimOfRunsOfSpacesLongerThanAPieceOfTheScan)
+{
+    // Spaces are scanned a piece at a time: what stands after (or before)
+    // more spaces than one piece holds is still found where it is.
+    runTable({
+        {"s = Space(100000) & \"ab c\" & Space(140000)\n"
+         "l = LTrim(s): r = RTrim(s): t = Trim(s)\n"
+         "MsgBox Len(l) & \" \" & Left(l, 4) & \"|\" & Len(r) & \" \" & Right(r, 4) & \"|[\" & t & "
+         "\"]\"",
+         "140004 ab c|100004 ab c|[ab c]"},
+        {"s = Space(65536) & \"x\" & Space(65536)\n"
+         "MsgBox \"[\" & Trim(s) & \"]\" & Len(LTrim(s)) & \" \" & Len(RTrim(s))",
+         "[x]65537 65537"},
+        {"MsgBox \"[\" & Trim(Space(200000)) & \"]\" & Len(LTrim(Space(70000) & \"é\"))", "[]1"},
+    });
+}
+
 TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
 {
     // The host says stop at its first question after MsgBox "arm": the
