@@ -52,6 +52,19 @@ void BM_ArithmeticLoopWithoutDeclarations(benchmark::State& state)
 }
 BENCHMARK(BM_ArithmeticLoopWithoutDeclarations)->Unit(benchmark::kMillisecond);
 
+// The cost the stop check adds to every statement: loops of the cheapest
+// statements, where it weighs most.
+void BM_StatementLoop(benchmark::State& state)
+{
+    runScript(state, "For i = 1 To 5000000\n"
+                     "  x = i\n"
+                     "Next\n"
+                     "Do While n < 5000000\n"
+                     "  n = n + 1\n"
+                     "Loop");
+}
+BENCHMARK(BM_StatementLoop)->Unit(benchmark::kMillisecond);
+
 void BM_FunctionCalls(benchmark::State& state)
 {
     runScript(state, "Function Sq(v)\n"

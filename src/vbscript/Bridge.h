@@ -98,8 +98,9 @@ public:
     // InputBox: the text entered, or nothing when cancelled.
     virtual std::optional<String> inputBox(const String& prompt, const String& title,
                                            const String& defaultText);
-    // Called every few thousand steps of a running script: the host may
-    // keep its windows alive here. Returning false stops the script.
+    // Called every few milliseconds of a running script, however long its
+    // statements run: the host may keep its windows alive here. Returning
+    // false stops the script.
     virtual bool keepRunning() { return true; }
     // Whether scripts may reach files (Scripting.FileSystemObject); hosts
     // that run text from unknown sources say no.

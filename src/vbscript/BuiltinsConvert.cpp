@@ -62,8 +62,11 @@ void addConversionBuiltins(BuiltinTable& t)
                  [](Runtime&, Args a) { return Value::longValue(notNull(a[0]).toLong()); }};
     t["csng"] = {"CSng", 1, 1,
                  [](Runtime&, Args a) { return Value::single(notNull(a[0]).toDouble()); }};
-    t["cstr"] = {"CStr", 1, 1,
-                 [](Runtime&, Args a) { return Value::string(notNull(a[0]).toString()); }};
+    t["cstr"] = {"CStr", 1, 1, [](Runtime&, Args a) {
+                     Value v = notNull(a[0]);
+                     // A text is shared, not copied: a long one costs nothing.
+                     return v.isString() ? v : Value::string(v.toString());
+                 }};
 
     t["isarray"] = {"IsArray", 1, 1,
                     [](Runtime&, Args a) { return Value::boolean(a[0].isArray()); }};

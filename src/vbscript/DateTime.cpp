@@ -1,6 +1,7 @@
 #include "vbscript/DateTime.h"
 
 #include "vbscript/Text.h"
+#include "vbscript/Work.h"
 
 #include <chrono>
 #include <cmath>
@@ -187,6 +188,7 @@ bool validDay(int y, int m, int d)
 
 bool parseDate(std::u16string_view text, double& serial)
 {
+    work::report(text.size()); // a long text is read to its end
     std::vector<DateToken> tokens;
     std::size_t i = 0;
     while (i < text.size()) {

@@ -1,75 +1,73 @@
 // Scripting.Dictionary: items by key, in the order they were added. Keys
 // are numbers (1 and 1.0 are one key), texts (compared by CompareMode) or
 // objects (by identity).
+//
+// The entries lie in a list in the order they were added; the index is an
+// open-addressed table of positions in that list, and the keys are the
+// entries' own values. A key costs no memory of its own beyond its entry,
+// so that a dictionary of millions of keys is made and freed quickly.
 
 #include "vbscript/Objects.h"
 #include "vbscript/Text.h"
+#include "vbscript/Work.h"
 
-#include <unordered_map>
+#include <cmath>
+#include <cstring>
 
 namespace vbs {
 
 namespace {
 
+// A key as the index sees it: what two equal keys share.
 struct Key {
     enum Kind { Empty, Null, Number, Text, Object } kind = Empty;
     double number = 0;
-    String text;
+    std::u16string_view text;
     const void* object = nullptr;
-
-    bool operator==(const Key& o) const
-    {
-        return kind == o.kind && number == o.number && text == o.text && object == o.object;
-    }
-};
-
-struct KeyHash {
-    std::size_t operator()(const Key& k) const
-    {
-        switch (k.kind) {
-        case Key::Number: return std::hash<double>()(k.number);
-        case Key::Text: return std::hash<String>()(k.text);
-        case Key::Object: return std::hash<const void*>()(k.object);
-        default: return static_cast<std::size_t>(k.kind);
-        }
-    }
 };
 
 class Dictionary : public Container {
 public:
     explicit Dictionary(Runtime& rt) : Container(&rt) {}
-    ~Dictionary() override { memory::give(m_counted); }
+    ~Dictionary() override
+    {
+        freeEntries();
+        memory::give(m_counted);
+    }
 
     Value get(std::string_view name, Args a) override
     {
         if (name.empty() || name == "item") {
             requireArgs(a, 1, 1);
             const Key k = key(a[0]);
-            if (const auto it = m_index.find(k); it != m_index.end())
-                return m_entries[it->second].item;
-            add(k, a[0], Value()); // reading a missing key adds it
+            const std::size_t h = hash(k);
+            if (const std::size_t at = find(k, h); at != npos)
+                return m_entries[at].item;
+            add(h, a[0], Value()); // reading a missing key adds it
             return {};
         }
         if (name == "add") {
             requireArgs(a, 2, 2);
             const Key k = key(a[0]);
-            if (m_index.count(k))
+            const std::size_t h = hash(k);
+            if (find(k, h) != npos)
                 err::raise(err::KeyExists);
-            add(k, a[0], a[1]);
+            add(h, a[0], a[1]);
             return {};
         }
         if (name == "exists") {
             requireArgs(a, 1, 1);
-            return Value::boolean(m_index.count(key(a[0])) != 0);
+            const Key k = key(a[0]);
+            return Value::boolean(find(k, hash(k)) != npos);
         }
         if (name == "count") {
             requireArgs(a, 0, 0);
-            return Value::longValue(static_cast<std::int32_t>(m_index.size()));
+            return Value::longValue(static_cast<std::int32_t>(m_live));
         }
         if (name == "keys" || name == "items") {
             requireArgs(a, 0, 0);
             std::vector<Value> out;
-            out.reserve(m_index.size());
+            out.reserve(m_live);
             for (const Entry& e : m_entries) {
                 if (e.live)
                     out.push_back(name == "keys" ? e.key : e.item);
@@ -79,21 +77,22 @@ public:
         }
         if (name == "remove") {
             requireArgs(a, 1, 1);
-            const auto it = m_index.find(key(a[0]));
-            if (it == m_index.end())
+            const Key k = key(a[0]);
+            const std::size_t slot = findSlot(k, hash(k));
+            if (slot == npos)
                 err::raise(err::ElementNotFound);
-            Entry gone = std::move(m_entries[it->second]);
-            m_entries[it->second] = Entry();
-            m_textBytes -= std::min(m_textBytes, textBytes(it->first));
-            m_index.erase(it);
+            const std::size_t at = m_slots[slot] - kFirst;
+            m_slots[slot] = kGone;
+            --m_live;
+            Entry gone = std::move(m_entries[at]);
+            m_entries[at] = Entry();
             compact();
             return {};
         }
         if (name == "removeall") {
             requireArgs(a, 0, 0);
-            const std::size_t entries = m_entries.size();
             clearContents();
-            work(entries);
+            work(0); // a stop given while the entries went ends the script now
             return {};
         }
         if (name == "comparemode") {
@@ -108,32 +107,34 @@ public:
         if (name.empty() || name == "item") {
             requireArgs(a, 1, 1);
             const Key k = key(a[0]);
-            if (const auto it = m_index.find(k); it != m_index.end())
-                m_entries[it->second].item = value;
+            const std::size_t h = hash(k);
+            if (const std::size_t at = find(k, h); at != npos)
+                m_entries[at].item = value;
             else
-                add(k, a[0], value);
+                add(h, a[0], value);
             return;
         }
         if (name == "key") {
             requireArgs(a, 1, 1);
-            const auto it = m_index.find(key(a[0]));
-            if (it == m_index.end())
+            const Key k = key(a[0]);
+            const std::size_t slot = findSlot(k, hash(k));
+            if (slot == npos)
                 err::raise(err::ElementNotFound);
             const Key renamed = key(value);
-            if (m_index.count(renamed))
+            const std::size_t h = hash(renamed);
+            if (find(renamed, h) != npos)
                 err::raise(err::KeyExists);
-            const std::size_t at = it->second;
-            m_textBytes -= std::min(m_textBytes, textBytes(it->first));
-            m_index.erase(it);
+            const std::size_t at = m_slots[slot] - kFirst;
+            m_slots[slot] = kGone;
             m_entries[at].key = value;
-            m_index[renamed] = at;
-            m_textBytes += textBytes(renamed);
+            m_entries[at].hash = h;
+            place(at);
             return;
         }
         if (name == "comparemode") {
             requireArgs(a, 0, 0);
             const std::int32_t mode = value.toLong();
-            if (!m_index.empty() || mode < 0)
+            if (m_live != 0 || mode < 0)
                 err::raise(err::InvalidCall);
             m_compareMode = mode;
             return;
@@ -153,15 +154,22 @@ public:
         return true;
     }
 
-    void clearContents() override
-    {
-        std::vector<Entry> gone;
-        gone.swap(m_entries);
-        m_index.clear();
-        m_textBytes = 0;
-    }
+    void clearContents() override { freeEntries(); }
 
 private:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Slot values: empty, an entry removed, or kFirst + the entry's place.
+    static constexpr std::uint32_t kEmpty = 0;
+    static constexpr std::uint32_t kGone = 1;
+    static constexpr std::uint32_t kFirst = 2;
+
+    struct Entry {
+        Value key;
+        Value item;
+        std::size_t hash = 0;
+        bool live = false;
+    };
+
     // Work on the entries, counted as the running script's work: a long
     // list lets the host keep its windows alive and a stop reach it.
     void work(std::size_t units)
@@ -170,11 +178,23 @@ private:
             runtime->work(units);
     }
 
-    struct Entry {
-        Value key;
-        Value item;
-        bool live = false;
-    };
+    // The entries go a piece at a time, each piece reported: freeing
+    // millions of keys keeps the host's windows alive, and a stop given
+    // meanwhile is acted on when they are gone. The list is taken out
+    // first: nothing freed can reach a half-freed dictionary.
+    void freeEntries() noexcept
+    {
+        std::vector<Entry> gone;
+        gone.swap(m_entries);
+        std::vector<std::uint32_t>().swap(m_slots);
+        m_live = 0;
+        m_used = 0;
+        while (!gone.empty()) {
+            const std::size_t n = std::min(work::kChunk, gone.size());
+            gone.resize(gone.size() - n);
+            work::reportQuietly(n);
+        }
+    }
 
     Key key(const Value& v) const
     {
@@ -184,7 +204,7 @@ private:
         case VT::Null: k.kind = Key::Null; break;
         case VT::String:
             k.kind = Key::Text;
-            k.text = m_compareMode >= 1 ? folded(v.str()) : v.str();
+            k.text = v.str();
             break;
         case VT::Object:
             k.kind = Key::Object;
@@ -195,67 +215,149 @@ private:
         default:
             k.kind = Key::Number;
             k.number = v.toDouble();
+            if (k.number == 0)
+                k.number = 0; // -0 and 0 are one key
             break;
         }
         return k;
     }
 
-    void add(const Key& k, const Value& keyValue, const Value& item)
+    std::size_t hash(const Key& k) const
+    {
+        switch (k.kind) {
+        case Key::Number: {
+            std::uint64_t bits;
+            std::memcpy(&bits, &k.number, sizeof bits);
+            return mix(bits);
+        }
+        case Key::Text: {
+            // FNV-1a over the characters, folded when case is ignored.
+            std::uint64_t h = 0xcbf29ce484222325u;
+            for (char16_t c : k.text)
+                h = (h ^ (m_compareMode >= 1 ? foldChar(c) : c)) * 0x100000001b3u;
+            return mix(h);
+        }
+        case Key::Object: return mix(reinterpret_cast<std::uintptr_t>(k.object));
+        default: return mix(static_cast<std::uint64_t>(k.kind));
+        }
+    }
+
+    static std::size_t mix(std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdu;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+
+    bool same(const Key& k, const Value& v) const
+    {
+        const Key e = key(v);
+        if (k.kind != e.kind)
+            return false;
+        switch (k.kind) {
+        case Key::Number: return k.number == e.number;
+        case Key::Text:
+            return m_compareMode >= 1 ? compareText(k.text, e.text) == 0 : k.text == e.text;
+        case Key::Object: return k.object == e.object;
+        default: return true;
+        }
+    }
+
+    // The slot that holds the key, or npos.
+    std::size_t findSlot(const Key& k, std::size_t h) const
+    {
+        if (m_slots.empty())
+            return npos;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint32_t s = m_slots[i];
+            if (s == kEmpty)
+                return npos;
+            if (s != kGone) {
+                const Entry& e = m_entries[s - kFirst];
+                if (e.hash == h && same(k, e.key))
+                    return i;
+            }
+        }
+    }
+
+    // The entry's place in the list, or npos.
+    std::size_t find(const Key& k, std::size_t h) const
+    {
+        const std::size_t slot = findSlot(k, h);
+        return slot == npos ? npos : m_slots[slot] - kFirst;
+    }
+
+    // Puts the entry at `at` (whose key is not in the index) into the index.
+    void place(std::size_t at)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = m_entries[at].hash & mask;; i = (i + 1) & mask) {
+            if (m_slots[i] == kEmpty)
+                ++m_used;
+            if (m_slots[i] == kEmpty || m_slots[i] == kGone) {
+                m_slots[i] = static_cast<std::uint32_t>(at + kFirst);
+                return;
+            }
+        }
+    }
+
+    // Builds the index anew, big enough for the entries and as many more.
+    void reindex(std::size_t entries)
+    {
+        std::size_t size = 16;
+        while (size < 4 * entries)
+            size *= 2;
+        std::vector<std::uint32_t>(size, kEmpty).swap(m_slots);
+        m_used = 0;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].live)
+                place(i);
+        work(m_entries.size());
+    }
+
+    void add(std::size_t h, const Value& keyValue, const Value& item)
     {
         if (m_entries.size() >= kMaxArrayItems)
             err::raise(err::OutOfMemory);
-        const std::size_t text = textBytes(k);
-        if ((m_entries.size() + 1) * kEntryBytes + m_textBytes + text > m_counted) {
-            const std::size_t more = kEntryBytes * 8 + text;
+        if ((m_entries.size() + 1) * kEntryBytes > m_counted) {
+            const std::size_t more = kEntryBytes * 8;
             memory::take(more);
             m_counted += more;
         }
-        // Entry first, then index: memory may run out at either, and the
-        // two must stay in step.
-        m_entries.push_back(Entry{keyValue, item, true});
-        try {
-            m_index[k] = m_entries.size() - 1;
-        } catch (...) {
-            m_entries.pop_back();
-            throw;
-        }
-        m_textBytes += text;
-    }
-
-    // The index's own copy of a text key.
-    static std::size_t textBytes(const Key& k)
-    {
-        return k.text.size() > String().capacity()
-                   ? memory::block((k.text.size() + 1) * sizeof(char16_t))
-                   : 0;
+        // The index has room first, then the entry goes in: memory may run
+        // out at either, and the two must stay in step.
+        if ((m_used + 1) * 2 > m_slots.size())
+            reindex(m_live + 1);
+        m_entries.push_back(Entry{keyValue, item, h, true});
+        place(m_entries.size() - 1);
+        ++m_live;
     }
 
     // Drops removed entries once they are many, keeping the order.
     void compact()
     {
-        if (m_entries.size() < 64 || m_index.size() * 2 > m_entries.size())
+        if (m_entries.size() < 64 || m_live * 2 > m_entries.size())
             return;
         std::vector<Entry> kept;
-        kept.reserve(m_index.size());
+        kept.reserve(m_live);
         for (Entry& e : m_entries)
             if (e.live)
                 kept.push_back(std::move(e));
         m_entries.swap(kept);
-        m_index.clear();
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_index[key(m_entries[i].key)] = i;
+        reindex(m_live);
     }
 
     // An entry's share of memory: the entry in a list that grows by
-    // doubling, its node in the index and its share of the index's buckets.
-    static constexpr std::size_t kEntryBytes =
-        2 * sizeof(Entry) +
-        memory::block(sizeof(std::pair<const Key, std::size_t>) + 2 * sizeof(void*)) +
-        2 * sizeof(void*);
-    std::size_t m_counted = 0;   // bytes taken from the budget
-    std::size_t m_textBytes = 0; // the index's text keys
+    // doubling, and its share of an index kept at most half full that also
+    // grows by doubling.
+    static constexpr std::size_t kEntryBytes = 2 * sizeof(Entry) + 8 * sizeof(std::uint32_t);
+    std::size_t m_counted = 0; // bytes taken from the budget
     std::vector<Entry> m_entries;
-    std::unordered_map<Key, std::size_t, KeyHash> m_index;
+    std::vector<std::uint32_t> m_slots; // a power of two of them, or none
+    std::size_t m_live = 0;             // entries not removed
+    std::size_t m_used = 0;             // slots not empty (removed ones too)
     std::int32_t m_compareMode = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "vbscript/Objects.h"
 #include "vbscript/Operators.h"
 #include "vbscript/Runtime.h"
+#include "vbscript/Work.h"
 
 #include <algorithm>
 #include <new>
@@ -432,11 +433,18 @@ void Runtime::execReDim(const Stmt& s)
                 ArrayData& a = var->uniqueArray();
                 const std::size_t kept = std::min(count, a.items.size());
                 const bool moves = count > a.items.capacity();
-                if (moves)
+                if (moves) {
                     a.reserveGrowing(count); // the reserve is outgrown: the items move
-                a.items.resize(count);
+                    work(kept);
+                }
+                const std::size_t had = a.items.size();
+                try {
+                    a.resizeItems(count); // reports the items made
+                } catch (...) {
+                    a.items.resize(had); // stopped: the array stays as it was
+                    throw;
+                }
                 a.upper = upper;
-                work(moves ? count : count - kept); // the items copied or made
                 continue;
             }
         }
@@ -452,11 +460,18 @@ void Runtime::execErase(const Stmt& s)
             err::raise(err::TypeMismatch, d.var->written);
         if (var->arr()->pins > 0)
             err::raise(err::ArrayLocked);
-        work(var->arr()->items.size()); // each item is let go
         if (var->arr()->fixed) {
-            for (Value& item : var->uniqueArray().items)
+            std::size_t cleared = 0;
+            for (Value& item : var->uniqueArray().items) {
                 item = Value();
+                if (++cleared == work::kChunk) {
+                    work(cleared);
+                    cleared = 0;
+                }
+            }
+            work(cleared);
         } else {
+            // The old items go a piece at a time as the array is freed.
             *var = Value::array(ArrayData::unallocated());
         }
     }
@@ -470,23 +485,59 @@ ScriptError Runtime::outOfMemory(int line, int column)
 
 void Runtime::checkpoint()
 {
+    // The statements since the last count; fewer than an interval when a
+    // stop or the host's turn came first.
+    const int done = kCheckInterval - std::max(m_countdown, 0);
     m_countdown = kCheckInterval;
-    if (!keepGoing(kCheckInterval))
+    if (m_pollByCount)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!keepGoing(static_cast<std::uint64_t>(done)))
         stopNow();
 }
 
 void Runtime::workCheckpoint()
 {
-    m_work = 0;
-    checkpoint();
+    const std::uint64_t steps = m_work / kWorkPerStep;
+    m_work %= kWorkPerStep;
+    if (m_pollByCount && steps >= kCheckInterval)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!keepGoing(steps))
+        stopNow();
 }
 
 bool Runtime::keepGoing(std::uint64_t steps)
 {
     m_steps += steps;
-    return !(m_stepLimit && m_steps > m_stepLimit) &&
-           !m_stopRequested.load(std::memory_order_relaxed) && m_host.keepRunning() &&
-           !m_stopRequested.load(std::memory_order_relaxed);
+    if (m_stepLimit && m_steps > m_stepLimit)
+        return false;
+    if (m_attention.load(std::memory_order_relaxed) & kHostsTurn) {
+        m_attention.fetch_and(~kHostsTurn, std::memory_order_relaxed);
+        if (!m_host.keepRunning())
+            m_attention.fetch_or(kHostStopped, std::memory_order_relaxed);
+    }
+    return !(m_attention.load(std::memory_order_relaxed) & (kStopAsked | kHostStopped));
+}
+
+void Runtime::workQuietly(std::size_t units) noexcept
+{
+    m_work += units;
+    if (m_work < kWorkPerCheck && !(m_attention.load(std::memory_order_relaxed) & kHostsTurn))
+        return;
+    m_steps += m_work / kWorkPerStep;
+    m_work %= kWorkPerStep;
+    if (m_pollByCount)
+        m_attention.fetch_or(kHostsTurn, std::memory_order_relaxed);
+    if (!(m_attention.load(std::memory_order_relaxed) & kHostsTurn))
+        return;
+    m_attention.fetch_and(~kHostsTurn, std::memory_order_relaxed);
+    bool goOn = false;
+    try {
+        goOn = m_host.keepRunning();
+    } catch (...) {
+        // A host that fails cannot be asked again: the script ends.
+    }
+    if (!goOn)
+        m_attention.fetch_or(kHostStopped, std::memory_order_relaxed);
 }
 
 void Runtime::stopNow()

@@ -24,6 +24,11 @@ void Interpreter::requestStop()
     m->requestStop();
 }
 
+void Interpreter::setHostInterval(std::chrono::milliseconds interval)
+{
+    m->setHostInterval(interval);
+}
+
 void Interpreter::run(const String& text, int firstLine)
 {
     m->run(text, firstLine);

@@ -6,6 +6,7 @@
 
 #include "vbscript/Bridge.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,9 @@ public:
     void setStepLimit(std::uint64_t steps);
     // Stops the running script at its next check (from any thread).
     void requestStop();
+    // How often the host is asked whether the script goes on (keepRunning);
+    // zero asks it at every count of steps and work instead of by time.
+    void setHostInterval(std::chrono::milliseconds interval);
 
     // Objects the script created are released when run returns, also after
     // an error. A stopped script ends with a ScriptError whose `stop` is set.

@@ -22,7 +22,7 @@ namespace vbs {
 namespace {
 
 constexpr std::size_t kMaxPattern = 32768;
-// Callouts between two looks at the host (some tens of microseconds of
+// Callouts between two counts of steps (some tens of microseconds of
 // matching), and the statements they count as for the step limit.
 constexpr unsigned kCalloutsPerPoll = 4096;
 constexpr std::uint64_t kStepsPerPoll = Runtime::kCheckInterval;
@@ -93,12 +93,17 @@ struct Poll {
 int onCallout(pcre2_callout_block*, void* data)
 {
     auto* poll = static_cast<Poll*>(data);
-    if (++poll->count % kCalloutsPerPoll || !poll->runtime)
+    if (!poll->runtime)
+        return 0;
+    // Steps are counted now and then; the stop and the host's turn are
+    // looked at every time.
+    const bool count = ++poll->count % kCalloutsPerPoll == 0;
+    if (!count && !poll->runtime->wantsAttention())
         return 0;
     // Nothing may be thrown through the matcher: the outcome is kept for
     // the caller, and a negative answer abandons the match.
     try {
-        if (poll->runtime->keepGoing(kStepsPerPoll))
+        if (poll->runtime->keepGoing(count ? kStepsPerPoll : 0))
             return 0;
         poll->stopped = true;
     } catch (...) {

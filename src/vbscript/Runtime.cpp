@@ -6,10 +6,13 @@
 #include "vbscript/Compile.h"
 #include "vbscript/Objects.h"
 #include "vbscript/Parser.h"
+#include "vbscript/PollTimer.h"
 #include "vbscript/Text.h"
+#include "vbscript/Work.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include <pthread.h>
@@ -63,8 +66,8 @@ std::unique_ptr<Unit> Runtime::compile(const String& text, Frame* within)
 {
     // Reading a long text (an Execute of a generated one) is work a stop
     // reaches.
-    auto u = std::make_unique<Unit>(
-        parseUnit(text, m_stackLimit, [this](std::size_t n) { work(n); }));
+    auto u =
+        std::make_unique<Unit>(parseUnit(text, m_stackLimit, [this](std::size_t n) { work(n); }));
     try {
         Compiler(*this, within).unit(*u);
     } catch (...) {
@@ -148,6 +151,14 @@ void Runtime::run(const String& text, int firstLine)
     m_stopping = false;
     m_countdown = kCheckInterval;
     m_work = 0;
+    // A stop asked before the run still holds; the host's answers of an
+    // earlier run do not.
+    m_attention.fetch_and(kStopAsked, std::memory_order_relaxed);
+    const work::Running running(this);
+    std::optional<PollTimer> clock;
+    if (m_hostInterval.count() > 0)
+        clock.emplace(m_attention, kHostsTurn, m_hostInterval);
+    m_pollByCount = !clock || !clock->running();
     m_line = -1;
     m_column = -1;
     keepReserve();
@@ -284,5 +295,35 @@ void Runtime::releaseAll()
     m_err->clear();
     m_dying = wasDying;
 }
+
+namespace work {
+
+namespace {
+thread_local Runtime* t_running = nullptr;
+} // namespace
+
+void report(std::size_t units)
+{
+    if (t_running)
+        t_running->work(units);
+}
+
+void reportQuietly(std::size_t units) noexcept
+{
+    if (t_running)
+        t_running->workQuietly(units);
+}
+
+Running::Running(Runtime* rt) : m_previous(t_running)
+{
+    t_running = rt;
+}
+
+Running::~Running()
+{
+    t_running = m_previous;
+}
+
+} // namespace work
 
 } // namespace vbs

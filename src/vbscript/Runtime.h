@@ -7,6 +7,7 @@
 #include "vbscript/Bridge.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -89,13 +90,17 @@ public:
     void addNamedObject(const std::string& name, const Value& value);
     void run(const String& text, int firstLine);
     void setStepLimit(std::uint64_t steps) { m_stepLimit = steps; }
+    void setHostInterval(std::chrono::milliseconds interval) { m_hostInterval = interval; }
     // Seen at the next statement or the next work a built-in reports.
-    void requestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
+    void requestStop() { m_attention.fetch_or(kStopAsked, std::memory_order_relaxed); }
     // For work that runs long inside one statement (a regular expression's
-    // match): counts its steps and lets the host keep its windows alive.
+    // match): counts its steps and asks the host when its time has come.
     // False when the script is to stop; the caller then unwinds its own
     // work and calls stopNow().
     bool keepGoing(std::uint64_t steps);
+    // Whether keepGoing has more to do than count: the host's turn has
+    // come or a stop was asked. Cheap enough for every step of a match.
+    bool wantsAttention() const { return m_attention.load(std::memory_order_relaxed) != 0; }
     // Ends the script as stopped, naming the statement that was running.
     [[noreturn]] void stopNow();
     // Work a built-in does inside one statement (characters scanned or
@@ -105,17 +110,15 @@ public:
     void work(std::size_t units)
     {
         m_work += units;
-        if (m_work >= kWorkPerCheck || m_stopRequested.load(std::memory_order_relaxed))
+        if (m_work >= kWorkPerCheck || m_attention.load(std::memory_order_relaxed))
             workCheckpoint();
     }
+    // As work, for work that cannot be broken off (freeing): a stop the
+    // host gives is acted on at the next statement.
+    void workQuietly(std::size_t units) noexcept;
     // The array a variable holds, for changing in place: one shared with
-    // another variable is copied first, and the copy counted as work.
-    ArrayData& ownArray(Value& v)
-    {
-        if (v.arr()->refs > 1)
-            work(v.arr()->items.size());
-        return v.uniqueArray();
-    }
+    // another variable is copied first (the copy is counted as work).
+    ArrayData& ownArray(Value& v) { return v.uniqueArray(); }
     ScriptHost& host() { return m_host; }
     ErrObject& errObject() { return *m_err; }
     Value errValue() const;
@@ -177,11 +180,11 @@ private:
     Flow execAfterFailedHeader(const Stmt& s);
     void checkpoint();
     void workCheckpoint();
-    // Every statement and loop turn: the host is asked now and then, a
-    // stop request is acted on at once.
+    // Every statement and loop turn: the host is asked when its turn has
+    // come, a stop request is acted on at once.
     void tick()
     {
-        if (--m_countdown <= 0 || m_stopRequested.load(std::memory_order_relaxed))
+        if (--m_countdown <= 0 || m_attention.load(std::memory_order_relaxed))
             checkpoint();
     }
     void runTerminates();
@@ -252,7 +255,13 @@ private:
     std::size_t m_work = 0;
     std::uint64_t m_steps = 0;
     std::uint64_t m_stepLimit = 0;
-    std::atomic<bool> m_stopRequested{false};
+    // What the script must look at before it goes on: bits of kStopAsked
+    // (from any thread), kHostsTurn (raised by the run's clock) and
+    // kHostStopped (the host answered stop).
+    std::atomic<unsigned> m_attention{0};
+    std::chrono::milliseconds m_hostInterval{kHostIntervalMs};
+    // No clock runs: the host is asked at each count instead.
+    bool m_pollByCount = false;
 
     std::vector<ClassInstance*> m_pendingTerminates;
     std::unordered_set<Container*> m_live;
@@ -264,9 +273,15 @@ public:
     // Stack kept free for the host (message boxes) below the deepest call.
     static constexpr std::size_t kStackReserve = 1024u * 1024;
     static constexpr int kCheckInterval = 1024;
-    // Units of a built-in's work between two checks: some tens of
+    // Units of a built-in's work between two counts of steps: some tens of
     // microseconds of scanning, as long as kCheckInterval plain statements.
     static constexpr std::size_t kWorkPerCheck = 64u * 1024;
+    static constexpr std::size_t kWorkPerStep = kWorkPerCheck / kCheckInterval;
+    // How often the host is asked whether the script goes on.
+    static constexpr int kHostIntervalMs = 10;
+    static constexpr unsigned kStopAsked = 1;
+    static constexpr unsigned kHostsTurn = 2;
+    static constexpr unsigned kHostStopped = 4;
     static constexpr std::size_t kReserveBytes = 120u * 1024;
     // Out of stack space when the native stack runs low. Inline: blocks and
     // calls with arguments check it each time they run.

@@ -1,4 +1,5 @@
 #include "vbscript/Text.h"
+#include "vbscript/Work.h"
 
 #include <charconv>
 #include <clocale>
@@ -193,6 +194,7 @@ namespace {
 bool scanNumber(std::u16string_view s, std::u16string_view& radix, int& base, std::string& ascii,
                 bool& negative)
 {
+    work::report(s.size()); // a long text is scanned to its end
     std::size_t b = 0, e = s.size();
     while (b < e && isSpace(s[b]))
         ++b;

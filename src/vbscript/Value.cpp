@@ -3,6 +3,7 @@
 #include "vbscript/Bridge.h"
 #include "vbscript/DateTime.h"
 #include "vbscript/Text.h"
+#include "vbscript/Work.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -130,6 +131,30 @@ void ArrayData::reserveGrowing(std::size_t count)
 void ArrayData::account()
 {
     recount(counted, arrayBytes(items.capacity(), upper.capacity()));
+}
+
+void ArrayData::resizeItems(std::size_t count)
+{
+    while (items.size() < count) {
+        const std::size_t n = std::min(work::kChunk, count - items.size());
+        items.resize(items.size() + n);
+        work::report(n);
+    }
+    // Items let go cannot be kept: a stop waits for the end.
+    while (items.size() > count) {
+        const std::size_t n = std::min(work::kChunk, items.size() - count);
+        items.resize(items.size() - n);
+        work::reportQuietly(n);
+    }
+}
+
+ArrayData::~ArrayData()
+{
+    while (items.size() > work::kChunk) {
+        items.resize(items.size() - work::kChunk);
+        work::reportQuietly(work::kChunk);
+    }
+    memory::give(counted);
 }
 
 Value Value::number(double d)
@@ -465,7 +490,17 @@ ArrayData& Value::uniqueArray()
         try {
             copy->upper = m_arr->upper;
             copy->reserveBudget(m_arr->items.size());
-            copy->items = m_arr->items;
+            // A long array is copied a piece at a time, each piece
+            // reported as work.
+            const auto& from = m_arr->items;
+            while (copy->items.size() < from.size()) {
+                const std::size_t at = copy->items.size();
+                const std::size_t n = std::min(work::kChunk, from.size() - at);
+                copy->items.insert(copy->items.end(),
+                                   from.begin() + static_cast<std::ptrdiff_t>(at),
+                                   from.begin() + static_cast<std::ptrdiff_t>(at + n));
+                work::report(n);
+            }
         } catch (...) {
             delete copy;
             throw;
@@ -499,7 +534,7 @@ ArrayData* ArrayData::make(const std::vector<std::int32_t>& upper, bool fixed)
     try {
         a->upper = upper;
         a->reserveBudget(count);
-        a->items.resize(count);
+        a->resizeItems(count);
     } catch (...) {
         delete a;
         throw;

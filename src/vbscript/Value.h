@@ -209,7 +209,9 @@ struct ArrayData {
     ArrayData() = default;
     ArrayData(const ArrayData&) = delete;
     ArrayData& operator=(const ArrayData&) = delete;
-    ~ArrayData() { memory::give(counted); }
+    // A long array's items go a piece at a time, each piece reported as
+    // work (see Work.h).
+    ~ArrayData();
     // Makes room for `count` items, taking what the array grows by from the
     // budget before it grows.
     void reserveBudget(std::size_t count);
@@ -219,6 +221,10 @@ struct ArrayData {
     void reserveGrowing(std::size_t count);
     // Counts the record and its storage as they are now.
     void account();
+    // Resizes the items to `count` (room reserved) a piece at a time, each
+    // piece reported as work. May throw the stop while it makes items,
+    // never while it lets them go.
+    void resizeItems(std::size_t count);
     // A record waiting to be deleted (see destroy).
     ArrayData* nextDead = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -110,6 +111,23 @@ TEST(LongTexts, GrowingAnArrayAStepAtATimeCopiesItOncePerDoubling)
     vbs::memory::setLimit(vbs::kMemoryBudget);
 }
 
+TEST(LongTexts, TrimOfRunsOfSpacesLongerThanAPieceOfTheScan)
+{
+    // Spaces are scanned a piece at a time: what stands after (or before)
+    // more spaces than one piece holds is still found where it is.
+    runTable({
+        {"s = Space(100000) & \"ab c\" & Space(140000)\n"
+         "l = LTrim(s): r = RTrim(s): t = Trim(s)\n"
+         "MsgBox Len(l) & \" \" & Left(l, 4) & \"|\" & Len(r) & \" \" & Right(r, 4) & \"|[\" & t & "
+         "\"]\"",
+         "140004 ab c|100004 ab c|[ab c]"},
+        {"s = Space(65536) & \"x\" & Space(65536)\n"
+         "MsgBox \"[\" & Trim(s) & \"]\" & Len(LTrim(s)) & \" \" & Len(RTrim(s))",
+         "[x]65537 65537"},
+        {"MsgBox \"[\" & Trim(Space(200000)) & \"]\" & Len(LTrim(Space(70000) & \"é\"))", "[]1"},
+    });
+}
+
 TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
 {
     // The host says stop at its first question after MsgBox "arm": the
@@ -177,6 +195,9 @@ TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
         const std::string script = setup + "\nMsgBox \"arm\"\n" + call + "\nMsgBox \"not stopped\"";
         const int line = static_cast<int>(std::count(setup.begin(), setup.end(), '\n')) + 3;
         vbs::Interpreter interpreter(host);
+        // Asked at every count of work, the host's first question after
+        // "arm" comes from inside the call, however fast the machine is.
+        interpreter.setHostInterval(std::chrono::milliseconds(0));
         try {
             interpreter.run(script, 1);
             ADD_FAILURE() << "not stopped: " << call;
