@@ -418,8 +418,10 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
         const bool nextLit = i + 1 < n && points[i + 1].lit;
         if (i == 0 && p.lit) {
             // The frame starts with a stroke, which starts on its first point.
-            // After an earlier sub-index's frame the beam arrives there dark.
-            if (!stream.empty() && !(optimize && bl.preOff > 0))
+            // The beam arrives there dark, from an earlier sub-index's frame
+            // or from the end of the stream as it repeats, unless the
+            // pre-blanking puts it there dark already.
+            if (!(optimize && bl.preOff > 0))
                 emit(p, false, 1);
             if (optimize)
                 strokeStart(p, p);

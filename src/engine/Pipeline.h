@@ -56,10 +56,12 @@
 // lit points after it. A lit point that is the first point of its frame
 // starts its stroke on itself. Every buffer below follows this rule.
 //
-// Stream. Each point is put out 1 + repeat map[repeats] times. A frame of a
-// later sub-index whose first point is lit first puts that point out once
-// dark, so that the move from the frame before it stays dark (unless the
-// pre-blanking below already does so). With the optimise flag (0x0200) and
+// Stream. Each point is put out 1 + repeat map[repeats] times. A frame whose
+// first point is lit first puts that point out once dark, so that the move
+// from the frame before it stays dark, and so does the move from the end of
+// the stream back to its start, which a scanner repeating the stream (or a
+// player looping its capture) draws (unless the pre-blanking below already
+// puts the beam there dark). With the optimise flag (0x0200) and
 // the sub-index's blanking values:
 // - where a stroke starts (a dark point followed by a lit one), the dark
 //   point's own outputs are followed by PreBlankingOFF more outputs there

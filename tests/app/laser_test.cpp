@@ -60,6 +60,25 @@ TEST_F(Laser, UpdateSendsTheLayerAndTheScanningParameters)
     EXPECT_EQ(g_nTrack, 3);
 }
 
+TEST_F(Laser, EachBlankingValueTheUserSetsReachesTheEngineInItsPlace)
+{
+    // Values that differ from each other, unlike the first-start ones.
+    Profile::writeInt("ScanningParameter", "PostBlankingOFF", 7);
+    Profile::writeInt("ScanningParameter", "PostBlankingON", 3);
+    Profile::writeInt("ScanningParameter", "PreBlankingOFF", 9);
+    Profile::writeInt("ScanningParameter", "PreBlankingON", 11);
+    Profile::writeInt("ScanningParameter", "MaxdistBlanked", 1700);
+    Profile::writeInt("ScanningParameter", "MaxdistDrawn", 900);
+    doc->UpdateLaser();
+    const halvern::Blanking& b = halvernState().tracks[0].subs[0].blanking;
+    EXPECT_EQ(b.postOff, 7);
+    EXPECT_EQ(b.postOn, 3);
+    EXPECT_EQ(b.preOff, 9);
+    EXPECT_EQ(b.preOn, 11);
+    EXPECT_EQ(b.maxdistBlanked, 1700);
+    EXPECT_EQ(b.maxdistDrawn, 900);
+}
+
 TEST_F(Laser, EveryViewGetsTheFlagWord)
 {
     CTOLVANView a(doc.get()), b(doc.get());

@@ -238,6 +238,46 @@ TEST_F(LibraryCommands, IldaExportMarksBlankedPointsAsBlanked)
     EXPECT_GT(lit, 0);
 }
 
+// A player loops the exported frame: the move from its last record back to
+// its first draws no line of its own, also for a picture that starts lit
+// (as the line tool draws one) and with no pre-blanking to start it dark.
+TEST_F(LibraryCommands, IldaExportOfAPictureThatStartsLitLoopsDark)
+{
+    for (double x : {0.2, 0.8})
+        doc->CurrentLayer().AppendPoint(C3DPoint(x, x, 0.5));
+    ASSERT_FALSE(doc->CurrentLayer().IsBlank(1));
+    QDir().mkpath(data.file("ILDA"));
+    chosen = data.file("ILDA/loop.ild");
+    for (const int optimise : {0, 1}) {
+        for (const int preOff : {0, 4}) {
+            SCOPED_TRACE(testing::Message()
+                         << "Optimize " << optimise << ", PreBlankingOFF " << preOff);
+            Profile::writeInt("ScanningParameter", "Optimize", optimise);
+            Profile::writeInt("ScanningParameter", "PreBlankingOFF", preOff);
+            doc->UpdateLaser();
+            run(cmd::ExportIlda);
+
+            QFile file(chosen);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_GE(bytes.size(), 32);
+            ASSERT_EQ(bytes[7], 4); // true-colour 3D records of 10 bytes
+            const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
+            ASSERT_GT(count, 1);
+            ASSERT_GE(bytes.size(), 32 + 10 * count);
+            auto record = [&](int k) { return bytes.mid(32 + 10 * k, 10); };
+            const QByteArray first = record(0), last = record(count - 1);
+            const bool firstBlanked = (first[6] & 0x40) != 0;
+            EXPECT_TRUE(firstBlanked || first.left(4) == last.left(4))
+                << "the move back to the first record is drawn";
+            int lit = 0;
+            for (int k = 0; k < count; ++k)
+                lit += (record(k)[6] & 0x40) == 0;
+            EXPECT_GT(lit, 1); // the picture's own line is drawn
+        }
+    }
+}
+
 TEST_F(LibraryCommands, CancelledIldaExportStillLeavesTheCaptureAndTheFeedOff)
 {
     outputThreePoints();

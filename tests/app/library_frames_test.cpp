@@ -113,7 +113,9 @@ TEST_F(LibraryFrames, RangeCommandsLeaveFramesLargerThanAPicture)
 {
     putLong(4, 12000);
     putFrame(5, {{0.1, 0.2}});
+    putLong(6, 10000); // exactly as many as a picture holds
     const auto long4 = raw(4);
+    const double x6 = readFrame(6)->GetX(1);
     auto unchanged = [&] {
         const auto now = raw(4);
         return now.size() == long4.size() &&
@@ -123,9 +125,11 @@ TEST_F(LibraryFrames, RangeCommandsLeaveFramesLargerThanAPicture)
                           });
     };
     CAnimatorDlg* dlg = open();
-    setRange(dlg, 4, 5);
+    setRange(dlg, 4, 6);
     run(dlg, Flip);
     EXPECT_NEAR(readFrame(5)->GetX(1), 0.9, 1e-4); // the frames that fit are worked on
+    EXPECT_EQ(readFrame(6)->GetPointCount(), 10000);
+    EXPECT_NEAR(readFrame(6)->GetX(1), 1 - x6, 1e-4);
     const int commands[] = {Flip,
                             Flop,
                             Optimize,

@@ -330,6 +330,64 @@ TEST_F(ViewCommandsTest, OpenReadsAnImageWithBlackBehindTransparencyAndRemembers
     EXPECT_TRUE(messages.empty());
 }
 
+// A damaged indexed file: a colour table of two entries and pixels with every
+// index up to 255. The pixels past the table show black, never whatever
+// lies past the table in memory.
+TEST_F(ViewCommandsTest, IndexesPastTheColourTableOfAnImageShowBlack)
+{
+    makeView({400, 400});
+    // An 8-bit BMP of 16 x 16 pixels: file header, info header, the two
+    // table entries (blue, green, red, 0) and the rows, bottom row first.
+    QByteArray file;
+    auto put = [&file](quint32 v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            file.append(char((v >> (8 * k)) & 0xFF));
+    };
+    const quint32 pixelsAt = 14 + 40 + 2 * 4;
+    file.append("BM");
+    put(pixelsAt + 16 * 16, 4);
+    put(0, 4);
+    put(pixelsAt, 4);
+    put(40, 4);
+    put(16, 4);
+    put(16, 4);
+    put(1, 2);
+    put(8, 2);
+    put(0, 4); // no compression
+    put(16 * 16, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(2, 4); // colours used
+    put(0, 4);
+    put(0x00FF0000, 4); // red
+    put(0x0000FF00, 4); // green
+    for (int y = 15; y >= 0; --y)
+        for (int x = 0; x < 16; ++x)
+            file.append(char(16 * y + x));
+    const QString bmp = data.file("damaged.bmp");
+    QFile out(bmp);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    const QImage reread(bmp);
+    ASSERT_EQ(reread.colorCount(), 2); // read as damaged as it is
+    ASSERT_EQ(reread.constScanLine(15)[15], 255);
+
+    fileAnswer = bmp;
+    run(kBitmapOpen);
+    ASSERT_NE(view->m_pBitmap, nullptr);
+    const QImage& shown = *view->m_pBitmap;
+    ASSERT_EQ(shown.size(), QSize(16, 16));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int index = 16 * y + x;
+            const QRgb want = index == 0   ? qRgb(255, 0, 0)
+                              : index == 1 ? qRgb(0, 255, 0)
+                                           : qRgb(0, 0, 0);
+            EXPECT_EQ(shown.pixel(x, y), want) << "index " << index;
+        }
+}
+
 TEST_F(ViewCommandsTest, ClearingTheImageAsksFirst)
 {
     makeView({400, 400});

@@ -68,32 +68,34 @@ TEST_F(ColourTest, BadBuffersAndIndexesDoNothingAndZeroOutputs)
     EXPECT_EQ(rgbOf(1, 0, 63), (std::array<int, 3>{255, 32, 32}));
 }
 
+// The frames here are one point; a lit one is put out after a dark lead-in,
+// so the point's own output is the last of the buffer.
 TEST_F(ColourTest, OutputUsesThePaletteOnlyOnceCommitted)
 {
     putFrame(1, 1, {{0, 0, 0, 3}});
     displayflags(1, 0, 0); // palette colours
     displayframe(1, 0, 1);
-    EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 1, 255, 48, 0}));
+    EXPECT_EQ(previewOf(1).back(), (Preview{32768, 32767, 1, 255, 48, 0}));
 
     // The laser channels drive the output; the canvas colour is the editor's.
     displaysetcolorbuffer(1, 0, 3, 0, 0, 200, 0, 0, 0);
     displaysetcolorbufferrgb(1, 0, 3, 9, 9, 9);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0).r, 255);
+    EXPECT_EQ(previewOf(1).back().r, 255);
     displayupdatepal(1, 0);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 1, 0, 0, 200}));
+    EXPECT_EQ(previewOf(1).back(), (Preview{32768, 32767, 1, 0, 0, 200}));
 
     // Loading or resetting the committed buffer takes effect at once.
     displaydefaultcolorbuffer(1, 0);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0).g, 48);
+    EXPECT_EQ(previewOf(1).back().g, 48);
 
     // A cleared palette entry is black: the point stays dark.
     displaysetcolorbuffer(1, 2, 3, 0, 0, 0, 0, 0, 0);
     displayupdatepal(1, 2);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 0, 0, 0, 0}));
+    EXPECT_EQ(previewOf(1).back(), (Preview{32768, 32767, 0, 0, 0, 0}));
 }
 
 TEST_F(ColourTest, TrueColourTableTakesEffectWhenUpdated)
@@ -101,7 +103,7 @@ TEST_F(ColourTest, TrueColourTableTakesEffectWhenUpdated)
     putFrame(1, 1, {{0, 0, 0, 0, false, 250, 10, 10}});
     displayflags(1, 0, 0x0400);
     displayframe(1, 0, 1);
-    EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 1, 250, 10, 10}));
+    EXPECT_EQ(previewOf(1).back(), (Preview{32768, 32767, 1, 250, 10, 10}));
 
     // Entry 4 (pure red on the monitor) is made by laser channel C1 (green).
     for (int i = 0; i < 29; ++i)
@@ -111,15 +113,15 @@ TEST_F(ColourTest, TrueColourTableTakesEffectWhenUpdated)
     displaysettruecolor(1, 9, 255, 0, 0, 0, 0, 90, 0, 0, 0);
     displaysettruecolor(1, 29, 1, 1, 1, 1, 1, 1, 1, 1, 1); // out of range
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0).r, 250); // still pending
+    EXPECT_EQ(previewOf(1).back().r, 250); // still pending
 
     displayupdatetruecolor(1, 1);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0), (Preview{32768, 32767, 1, 0, 180, 0}));
+    EXPECT_EQ(previewOf(1).back(), (Preview{32768, 32767, 1, 0, 180, 0}));
 
     displayupdatetruecolor(1, 0);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1).at(0).r, 250);
+    EXPECT_EQ(previewOf(1).back().r, 250);
 }
 
 } // namespace

@@ -14,9 +14,22 @@ constexpr std::uint16_t kOptimize = 0x0200;
 
 class PipelineTest : public EngineTest {
 protected:
-    // Outputs frame 1 of track 1 with the flags.
+    // Outputs frame 1 of track 1 with the flags; gives the frame's own
+    // outputs in the preview buffer. A frame that starts lit is led in by
+    // its first point put out dark (the move back from the end of the
+    // stream): that lead-in is left out here.
     std::vector<Preview> show(const std::vector<TestPoint>& points,
                               std::uint16_t flags = kTrueColor)
+    {
+        std::vector<Preview> p = showAll(points, flags);
+        if (!points.empty() && !points[0].blank && p.size() >= 2 && !p[0].lit && p[1].lit &&
+            p[0].x == p[1].x && p[0].y == p[1].y)
+            p.erase(p.begin());
+        return p;
+    }
+    // The same with the whole preview buffer.
+    std::vector<Preview> showAll(const std::vector<TestPoint>& points,
+                                 std::uint16_t flags = kTrueColor)
     {
         putFrame(1, 1, points);
         displayflags(1, 0, flags);
@@ -149,13 +162,14 @@ TEST_F(PipelineTest, WordsMapOntoPreviewCoordinatesWithYUpward)
                                Preview{32768, 32767, 1, 255, 255, 255},
                                Preview{65535, 0, 0, 0, 0, 0}, lit(100, -200)));
     // Same state, same buffer.
+    const auto all = previewOf(1);
     displayvisualupdate(1);
-    EXPECT_EQ(previewOf(1), p);
+    EXPECT_EQ(previewOf(1), all);
 }
 
 TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag)
 {
-    EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}, {0, 0, 0, 16, false, 10, 20, 30}}),
+    EXPECT_THAT(showAll({{0, 0, 0, 16, false, 0, 0, 0}, {0, 0, 0, 16, false, 10, 20, 30}}),
                 ElementsAre(dark(0, 0), lit(0, 0, 10, 20, 30)));
     // Without the true-colour flag the colour index picks the palette entry.
     EXPECT_THAT(show({{0, 0, 0, 16, false, 0, 0, 0}}, 0), ElementsAre(lit(0, 0, 255, 255, 0)));
@@ -163,7 +177,8 @@ TEST_F(PipelineTest, BlackPointsAreDarkAndColoursFollowTheFlag)
 
 TEST_F(PipelineTest, RepeatsGoThroughTheGlobalRepeatMap)
 {
-    EXPECT_EQ(show({{0, 0, 0, 0, false, 255, 255, 255, 3}, {5, 5}}).size(), 5u);
+    // The first point is blanked: no dark lead-in.
+    EXPECT_EQ(show({{0, 0, 0, 0, true, 255, 255, 255, 3}, {5, 5}}).size(), 5u);
 
     Global global;
     global.repeatMap[3] = 0;
@@ -196,8 +211,9 @@ TEST_F(PipelineTest, OptimiseInsertsBlankingWhereTheBeamTurnsOnAndOff)
     displaydynamicint(1, 1, 0, 0, 0, 0, 65535, 65535);
     EXPECT_EQ(show(frame, kTrueColor | kOptimize).size(), expected.size());
 
-    // A frame that starts lit starts its stroke on its first point.
-    EXPECT_THAT(show({{0, 0}, {10, 0, 0, 0, true}}, kTrueColor | kOptimize),
+    // A frame that starts lit starts its stroke on its first point, where
+    // the pre-blanking makes the beam arrive dark.
+    EXPECT_THAT(showAll({{0, 0}, {10, 0, 0, 0, true}}, kTrueColor | kOptimize),
                 ElementsAre(dark(0, 0), lit(0, 0), lit(0, 0), lit(0, 0), lit(0, 0), lit(0, 0),
                             lit(0, 0), dark(0, 0), dark(0, 0), dark(0, 0), dark(0, 0),
                             dark(10, 0)));
@@ -311,6 +327,49 @@ TEST_F(PipelineTest, OnlyThePicturesOwnStrokesAreDrawn)
     }
 }
 
+// A scanner repeats the stream, and a player loops its capture: the move from
+// the last output back to the first draws no line of its own, whatever the
+// blanking, the moves to the start point and the first point of the frame.
+TEST_F(PipelineTest, TheMoveBackToTheStartOfTheFrameIsDark)
+{
+    SetVistrel(0, 1);
+    displayopt2dval(1, 5, 10, 5, 5);
+    // Appending the first position again is the start of the next repeat.
+    auto looped = [](std::vector<Beam> beam) {
+        if (!beam.empty())
+            beam.push_back(beam.front());
+        return beam;
+    };
+    for (const bool firstLit : {true, false}) {
+        // An open path A-B-C: lit from A, or from a blanked A where the
+        // beam arrives dark.
+        const std::vector<TestPoint> frame = {
+            {-20000, -10000, 0, 0, !firstLit}, {20000, -10000}, {20000, 10000}};
+        const std::vector<Stroke> strokes = {{-20000, -10000, 20000, -10000},
+                                             {20000, -10000, 20000, 10000}};
+        for (const bool optimise : {false, true}) {
+            for (const int preOff : {0, 4}) {
+                for (const int toStart : {0, 5}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "first " << (firstLit ? "lit" : "blanked") << ", optimise "
+                                 << optimise << ", PreBlankingOFF " << preOff << ", ToStartPoints "
+                                 << toStart);
+                    displaydynamicint(1, 0, 6, 0, std::uint8_t(preOff), 6, 1500, 1000);
+                    displaytostartpoint(1, std::uint8_t(toStart));
+                    show(frame, kTrueColor | (optimise ? kOptimize : 0));
+                    const auto preview = previewBeam(1);
+                    EXPECT_EQ(strokesOf(preview), strokes);
+                    EXPECT_EQ(strokesOf(looped(preview)), strokes);
+                    const auto visual = visualiserBeam(1);
+                    EXPECT_EQ(int(visual.size()), GetInterpolatedPointCnt(1));
+                    EXPECT_EQ(strokesOf(visual), strokes);
+                    EXPECT_EQ(strokesOf(looped(visual)), strokes);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PipelineTest, TransformsRotateScaleAndTranslate)
 {
     const std::vector<TestPoint> frame = {{1000, 0, 0}};
@@ -376,16 +435,17 @@ TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate)
     global.moveX = 0.5;
     global.send(1);
     displayvisualupdate(1);
-    EXPECT_THAT(previewOf(1), ElementsAre(lit(1000, 1000)));
+    // The lit point comes after its dark lead-in.
+    EXPECT_THAT(previewOf(1), ElementsAre(dark(1000, 1000), lit(1000, 1000)));
     displayupdate(1);
-    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
+    EXPECT_THAT(previewOf(1), ElementsAre(dark(500 + 16384, -250), lit(500 + 16384, -250)));
 
     // Another scanner's settings leave this one alone.
     global.sizeX = global.sizeY = 0.1;
     global.send(2);
     displayupdate(2);
     displayvisualupdate(1);
-    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
+    EXPECT_THAT(previewOf(1), ElementsAre(dark(500 + 16384, -250), lit(500 + 16384, -250)));
 }
 
 TEST_F(PipelineTest, SwappedAndInvertedAxes)
@@ -484,15 +544,16 @@ TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves)
     // 10000 units at 1000 per point: 9 steps between. Blanked moves use 2000.
     displaydynamicint(1, 0, 0, 0, 0, 0, 2000, 1000);
     const std::vector<TestPoint> frame = {{0, 0}, {10000, 0}, {10000, 10000, 0, 0, true}};
+    // The frame starts lit: its first point is put out dark first.
     show(frame);
-    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 9 + 4);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 1 + 3 + 9 + 4);
     displaypointrate(1, 50);
     displayvisualupdate(1);
-    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 19 + 9);
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 1 + 3 + 19 + 9);
     displaytostartpoint(1, 5);
     displayvisualupdate(1);
-    EXPECT_EQ(GetInterpolatedPointCnt(1), 3 + 19 + 9 + 5);
-    EXPECT_EQ(previewOf(1).size(), 3u); // the preview leaves the moves out
+    EXPECT_EQ(GetInterpolatedPointCnt(1), 1 + 3 + 19 + 9 + 5);
+    EXPECT_EQ(previewOf(1).size(), 4u); // the preview leaves the moves out
     EXPECT_EQ(GetInterpolatedPointCnt(0), 0);
 
     // A move is drawn when it leads to a lit point, whatever the point before.
@@ -505,7 +566,7 @@ TEST_F(PipelineTest, PointRateSetsTheInterpolatedMoves)
 TEST_F(PipelineTest, VisualiserBufferFillsOnlyWhileListening)
 {
     displaydynamicint(1, 0, 0, 0, 0, 0, 65535, 500);
-    show({{0, 0, 0, 0, false, 10, 20, 30}, {1000, 0, 0, 0, false, 10, 20, 30}});
+    show({{0, 0, 0, 0, true}, {1000, 0, 0, 0, false, 10, 20, 30}});
     std::uint16_t count = 9;
     displaygetvistrelbuffercnt(1, &count);
     EXPECT_EQ(count, 0);
@@ -544,7 +605,7 @@ TEST_F(PipelineTest, StoppingTheOutput)
 {
     show({{0, 0}});
     displayreset(1, 0);
-    EXPECT_EQ(previewOf(1).size(), 1u); // until the next update
+    EXPECT_EQ(previewOf(1).size(), 2u); // until the next update
     displayvisualupdate(1);
     EXPECT_TRUE(previewOf(1).empty());
 
@@ -568,10 +629,10 @@ TEST_F(PipelineTest, SubIndexesAreOutputInOrder)
     putFrame(1, 3, {{3, 3}});
     displayframe(1, 1, 7);
     displayframe(1, 0, 3);
-    // The beam reaches the second frame's lit first point dark.
-    EXPECT_THAT(previewOf(1), ElementsAre(lit(3, 3), dark(7, 7), lit(7, 7)));
+    // The beam reaches each frame's lit first point dark.
+    EXPECT_THAT(previewOf(1), ElementsAre(dark(3, 3), lit(3, 3), dark(7, 7), lit(7, 7)));
     displayframe(1, 8, 3); // out of range
-    EXPECT_EQ(previewOf(1).size(), 3u);
+    EXPECT_EQ(previewOf(1).size(), 4u);
 }
 
 TEST_F(PipelineTest, BuffersHoldAtMost65535Points)
@@ -593,7 +654,7 @@ TEST_F(PipelineTest, PreviewGettersCheckTheirArguments)
     std::uint8_t l = 5, r = 5, g = 5, b = 5;
     displaygetpreviewbuffercnt(0, &count);
     EXPECT_EQ(count, 0);
-    displaygetpreviewbuffervector(1, 1, &x, &y, &l, &r, &g, &b);
+    displaygetpreviewbuffervector(1, 2, &x, &y, &l, &r, &g, &b);
     EXPECT_EQ(x + y + l + r + g + b, 0);
     displaygetpreviewbuffervector(20, 0, &x, &y, &l, &r, &g, &b);
     EXPECT_EQ(x + y + l + r + g + b, 0);
@@ -637,7 +698,7 @@ TEST_F(PipelineTest, HardwareManagerAndNullDevice)
     displayshutter(1, 255);
     displayvisualupdate(1);
     EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);
-    EXPECT_EQ(halvernState().tracks[0].device.lastPointCount, 1);
+    EXPECT_EQ(halvernState().tracks[0].device.lastPointCount, 2); // with the dark lead-in
     displaybeamparking(1, 1);
     displayvisualupdate(1);
     EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);
