@@ -10,12 +10,14 @@
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -425,4 +427,31 @@ TEST(MessageBoxes, ABoxIsAsWideAsItsTitle)
         EXPECT_EQ(shownText, QStringLiteral("x"));
         EXPECT_GE(width, fm.horizontalAdvance(title) + 4 * fm.height()) << title.toStdString();
     }
+}
+
+// A title wider than the screen cannot be shown whole; the box stays on
+// the screen with its text and button inside it.
+TEST(MessageBoxes, ATitleWiderThanTheScreenKeepsTheBoxOnIt)
+{
+    const QString title = QStringLiteral("A very long title ").repeated(40);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    int width = 0, buttonRight = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        width = box->width();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        buttonRight = ok ? ok->geometry().right() : 1 << 20;
+        box->accept();
+    });
+    poll.start(20);
+    MessageRequest request;
+    request.text = QStringLiteral("x");
+    request.title = title;
+    MessageBox::show(request);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, screenWidth);
+    EXPECT_LT(buttonRight, width);
 }
