@@ -1,8 +1,14 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +16,18 @@ MessageResponder& responder()
 {
     static MessageResponder r;
     return r;
+}
+
+int titleRoom(const QString& title)
+{
+    // Window managers draw titles in a bold face, and put the window's
+    // icon and its buttons beside the title: a box narrower than that shows
+    // its title cut short ("V...").
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int bar = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                             QFontMetrics(font).height());
+    return QFontMetrics(font).horizontalAdvance(title) + 6 * bar;
 }
 
 } // namespace
@@ -62,6 +80,16 @@ MessageAnswer show(const MessageRequest& request)
         for (const auto& [answer, button] : buttons)
             if (answer == *request.defaultAnswer)
                 box.setDefaultButton(button);
+    }
+    // The box sizes itself to its text and buttons; a row as wide as the
+    // title keeps it from being narrower than its title. (The layout is
+    // built anew when the icon or buttons are set: this comes last.)
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int room = titleRoom(box.windowTitle()) - m.left() - m.right();
+        if (room > 0)
+            grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;

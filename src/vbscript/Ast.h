@@ -84,6 +84,13 @@ struct Expr {
         Result,   // a function's own name inside it: its result, or a call with arguments
         Constant, // a constant's value (in `value`); cannot be assigned
     };
+    Expr() = default;
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
+    // A long chain of left operands (a flat sum of many terms) is released
+    // in a loop, not one nested call per term.
+    ~Expr();
+
     Kind kind = Literal;
     Op op = Op::Add;
     Ref ref = Unbound;

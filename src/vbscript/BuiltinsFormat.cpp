@@ -28,9 +28,6 @@ Value format(Args a, Style style)
     const Value v = a[0].resolved();
     if (v.isNull())
         return Value::null();
-    double d = v.toDouble();
-    if (style == Style::Percent)
-        d *= 100;
     std::int32_t decimals = argLong(a, 1, -1);
     if (decimals == -1)
         decimals = 2;
@@ -39,7 +36,17 @@ Value format(Args a, Style style)
     const bool leadingZero = tristate(a, 2, true);
     const bool parens = tristate(a, 3, style == Style::Currency);
     const bool grouping = tristate(a, 4, true);
-    String s = formatFixed(d, decimals, grouping, leadingZero);
+    String s;
+    if (v.type() == VT::Currency) {
+        // Exact: a percentage of ten-thousandths counts hundredths.
+        s = formatScaled(v.rawInt(), style == Style::Percent ? 2 : 4, decimals, grouping,
+                         leadingZero);
+    } else {
+        double d = v.toDouble();
+        if (style == Style::Percent)
+            d *= 100;
+        s = formatFixed(d, decimals, grouping, leadingZero);
+    }
     const bool negative = !s.empty() && s[0] == '-';
     if (negative)
         s.erase(0, 1);

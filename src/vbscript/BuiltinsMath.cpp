@@ -38,12 +38,44 @@ Value keepType(const Value& v, double d)
     }
 }
 
-Value rounding(Args a, double (*f)(double))
+enum class Whole { Abs, Floor, Trunc };
+
+// Abs, Int and Fix of Currency on its ten-thousandths, exactly.
+Value currencyWhole(std::int64_t c, Whole how)
+{
+    __int128 r = c;
+    if (how == Whole::Abs)
+        r = r < 0 ? -r : r;
+    else if (r % 10000 != 0)
+        r = r / 10000 * 10000 - (how == Whole::Floor && r < 0 ? 10000 : 0);
+    return Value::currencyValue(r);
+}
+
+Value rounding(Args a, double (*f)(double), Whole how)
 {
     const Value v = a[0].resolved();
     if (v.isNull())
         return Value::null();
+    if (v.type() == VT::Currency)
+        return currencyWhole(v.rawInt(), how);
     return keepType(v, f(v.toDouble()));
+}
+
+// Round of Currency to `places` decimals, half to even, exactly.
+Value roundCurrency(std::int64_t c, std::int32_t places)
+{
+    if (places >= 4)
+        return Value::currency(c);
+    std::int64_t unit = 1;
+    for (int i = places; i < 4; ++i)
+        unit *= 10;
+    const __int128 x = c;
+    __int128 q = x / unit;
+    const __int128 rest = x % unit;
+    const __int128 twice = rest < 0 ? -2 * rest : 2 * rest;
+    if (twice > unit || (twice == unit && q % 2 != 0))
+        q += x < 0 ? -1 : 1;
+    return Value::currencyValue(q * unit);
 }
 
 // The language's generator: a 24-bit linear congruence.
@@ -73,7 +105,7 @@ Value hexOrOct(Args a, int radix)
 
 void addMathBuiltins(BuiltinTable& t)
 {
-    t["abs"] = {"Abs", 1, 1, [](Runtime&, Args a) { return rounding(a, std::fabs); }};
+    t["abs"] = {"Abs", 1, 1, [](Runtime&, Args a) { return rounding(a, std::fabs, Whole::Abs); }};
     t["atn"] = {"Atn", 1, 1, [](Runtime&, Args a) { return math(a, std::atan); }};
     t["cos"] = {"Cos", 1, 1, [](Runtime&, Args a) { return math(a, std::cos); }};
     t["sin"] = {"Sin", 1, 1, [](Runtime&, Args a) { return math(a, std::sin); }};
@@ -84,8 +116,10 @@ void addMathBuiltins(BuiltinTable& t)
     t["sqr"] = {"Sqr", 1, 1, [](Runtime&, Args a) {
                     return math(a, std::sqrt, [](double x) { return x >= 0; });
                 }};
-    t["int"] = {"Int", 1, 1, [](Runtime&, Args a) { return rounding(a, std::floor); }};
-    t["fix"] = {"Fix", 1, 1, [](Runtime&, Args a) { return rounding(a, std::trunc); }};
+    t["int"] = {"Int", 1, 1,
+                [](Runtime&, Args a) { return rounding(a, std::floor, Whole::Floor); }};
+    t["fix"] = {"Fix", 1, 1,
+                [](Runtime&, Args a) { return rounding(a, std::trunc, Whole::Trunc); }};
     t["sgn"] = {"Sgn", 1, 1, [](Runtime&, Args a) {
                     const double d = a[0].toDouble();
                     return Value::integer(d > 0 ? 1 : d < 0 ? -1 : 0);
@@ -97,6 +131,8 @@ void addMathBuiltins(BuiltinTable& t)
                       const std::int32_t places = argLong(a, 1, 0);
                       if (places < 0)
                           err::raise(err::InvalidCall);
+                      if (v.type() == VT::Currency)
+                          return roundCurrency(v.rawInt(), places);
                       const double x = v.toDouble();
                       if (places > 15)
                           return keepType(v, x);

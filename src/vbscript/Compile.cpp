@@ -304,10 +304,18 @@ void Compiler::compileExpr(Expr& e)
     case Expr::Index: compileExpr(*e.left); break;
     case Expr::WithMember: break;
     case Expr::Unary: compileExpr(*e.left); return;
-    case Expr::Binary:
-        compileExpr(*e.left);
-        compileExpr(*e.right);
+    case Expr::Binary: {
+        // A chain leans left: its operands in order, without a call per
+        // operator.
+        std::vector<Expr*> spine;
+        Expr* x = &e;
+        for (; x->kind == Expr::Binary; x = x->left.get())
+            spine.push_back(x);
+        compileExpr(*x);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+            compileExpr(*(*it)->right);
         return;
+    }
     case Expr::New: e.global = m_rt.global(e.name, e.written); return;
     case Expr::Me:
         if (!m_cls)
@@ -415,13 +423,27 @@ Value Compiler::constant(const Expr& e)
     case Expr::Literal: return e.value;
     case Expr::Unary: return unaryOp(e.op, constant(*e.left));
     case Expr::Binary: {
-        const Value l = constant(*e.left), r = constant(*e.right);
-        if (!isComparison(e.op))
-            return binaryOp(e.op, l, r);
-        // Every name of a constant expression is a constant: its operands
-        // are fixed where they are names or literals, as when it runs.
-        auto fixed = [](const Expr& x) { return x.kind == Expr::Literal || x.kind == Expr::Name; };
-        return compare(e.op, l, r, fixed(*e.left), fixed(*e.right));
+        std::vector<const Expr*> spine;
+        const Expr* x = &e;
+        for (; x->kind == Expr::Binary; x = x->left.get())
+            spine.push_back(x);
+        Value l = constant(*x);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            const Expr& b = **it;
+            const Value r = constant(*b.right);
+            if (!isComparison(b.op)) {
+                l = binaryOp(b.op, l, r);
+                continue;
+            }
+            // Every name of a constant expression is a constant: its
+            // operands are fixed where they are names or literals, as when
+            // it runs.
+            auto fixed = [](const Expr& y) {
+                return y.kind == Expr::Literal || y.kind == Expr::Name;
+            };
+            l = compare(b.op, l, r, fixed(*b.left), fixed(*b.right));
+        }
+        return l;
     }
     case Expr::Name:
         if (!e.hasArgs) {

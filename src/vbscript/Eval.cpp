@@ -63,8 +63,35 @@ Value Runtime::eval(const Expr& e)
 
 Value Runtime::evalBinary(const Expr& e)
 {
+    if (e.left->kind != Expr::Binary)
+        return applyBinary(e, eval(*e.left));
+    // A chain (a + b + c ...) leans left: its operators are applied in a
+    // loop from the innermost up, however long it is.
+    const Expr* inline_[16];
+    std::vector<const Expr*> heap;
+    std::size_t n = 0;
+    const Expr* x = &e;
+    for (; x->kind == Expr::Binary; x = x->left.get(), ++n) {
+        if (n < std::size(inline_)) {
+            inline_[n] = x;
+        } else {
+            if (heap.empty())
+                heap.assign(std::begin(inline_), std::end(inline_));
+            heap.push_back(x);
+        }
+    }
+    const Expr* const* spine = heap.empty() ? inline_ : heap.data();
+    Value v = eval(*x);
+    while (n > 0)
+        v = applyBinary(*spine[--n], std::move(v));
+    return v;
+}
+
+// The operator of e applied to its left operand's value l and its right
+// operand.
+Value Runtime::applyBinary(const Expr& e, Value l)
+{
     if (e.op == Op::Concat) {
-        Value l = eval(*e.left);
         const Value r = eval(*e.right);
         // A text of a variable is copied, a text made just now grown in
         // place: the work counted is what is copied.
@@ -74,7 +101,6 @@ Value Runtime::evalBinary(const Expr& e)
             work(copies ? joined.str().size() : (r.isString() ? r.str().size() : 0));
         return joined;
     }
-    const Value l = eval(*e.left);
     const Value r = eval(*e.right);
     if (isComparison(e.op))
         return compare(e.op, l, r, isFixedOperand(*e.left), isFixedOperand(*e.right), this);

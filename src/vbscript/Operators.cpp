@@ -40,12 +40,36 @@ Value fromRank(Rank r, std::int64_t n)
     return Value::integral(n, r <= RInteger ? VT::Integer : VT::Long);
 }
 
-Value currencyOf(double d)
+// A Currency operand or one held as an integer (Byte, Integer, Long,
+// Boolean, Empty) in ten-thousandths: such arithmetic is exact.
+std::int64_t tenThousandths(const Value& v)
 {
-    const double scaled = std::round(d * 10000.0);
-    if (!(std::fabs(scaled) < 9.2233720368547758e18))
-        err::raise(err::Overflow);
-    return Value::currency(static_cast<std::int64_t>(scaled));
+    if (v.type() == VT::Currency)
+        return v.rawInt();
+    return (v.isEmpty() ? 0 : v.rawInt()) * 10000;
+}
+
+bool exactWithCurrency(const Value& v)
+{
+    return v.type() == VT::Currency || v.isIntegerType() || v.isEmpty();
+}
+
+Value currencyArithmetic(Op op, const Value& a, const Value& b)
+{
+    const __int128 x = tenThousandths(a), y = tenThousandths(b);
+    if (op == Op::Add)
+        return Value::currencyValue(x + y);
+    if (op == Op::Sub)
+        return Value::currencyValue(x - y);
+    // The product counts hundred-millionths: back to ten-thousandths,
+    // rounded half to even.
+    const __int128 p = x * y;
+    __int128 q = p / 10000;
+    const __int128 rest = p % 10000;
+    const __int128 twice = rest < 0 ? -2 * rest : 2 * rest;
+    if (twice > 10000 || (twice == 10000 && q % 2 != 0))
+        q += p < 0 ? -1 : 1;
+    return Value::currencyValue(q);
 }
 
 Value arithmetic(Op op, const Value& a, const Value& b)
@@ -58,6 +82,8 @@ Value arithmetic(Op op, const Value& a, const Value& b)
         const std::int64_t n = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
         return fromRank(r, n);
     }
+    if (r == RCurrency && exactWithCurrency(a) && exactWithCurrency(b))
+        return currencyArithmetic(op, a, b);
     const double x = a.toDouble(), y = b.toDouble();
     const double d = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
     if (r == RDate) {
@@ -68,12 +94,8 @@ Value arithmetic(Op op, const Value& a, const Value& b)
             return Value::number(d);
         return Value::date(d);
     }
-    if (r == RCurrency) {
-        const Rank other = ra == RCurrency ? rb : ra;
-        if (other == RSingle || other == RDouble)
-            return Value::number(d);
-        return currencyOf(d);
-    }
+    if (r == RCurrency)
+        return Value::number(d); // Currency with Single, Double or a text
     if (r == RSingle) {
         // Single with Long widens to Double.
         if ((ra == RLong || rb == RLong) || std::fabs(d) > FLT_MAX)
@@ -199,6 +221,11 @@ int compareValues(const Value& a0, const Value& b0, bool aFixed, bool bFixed, Ru
         err::raise(err::TypeMismatch);
     if (a.isIntegerType() && b.isIntegerType()) {
         const std::int64_t x = a.rawInt(), y = b.rawInt();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((a.type() == VT::Currency || b.type() == VT::Currency) && exactWithCurrency(a) &&
+        exactWithCurrency(b)) {
+        const std::int64_t x = tenThousandths(a), y = tenThousandths(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return sign(a.toDouble(), b.toDouble());
@@ -372,7 +399,7 @@ Value unaryOp(Op op, const Value& a0)
     case VT::Integer: return Value::integral(-a.rawInt(), VT::Integer);
     case VT::Long: return Value::integral(-a.rawInt(), VT::Long);
     case VT::Single: return Value::single(-a.rawDouble());
-    case VT::Currency: return Value::currency(-a.rawInt());
+    case VT::Currency: return Value::currencyValue(-static_cast<__int128>(a.rawInt()));
     case VT::Date: return Value::date(-a.rawDouble());
     default: return Value::number(-a.toDouble());
     }

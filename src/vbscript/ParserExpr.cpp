@@ -45,6 +45,15 @@ const std::vector<LevelOp>& levelOps(int level)
 
 } // namespace
 
+Expr::~Expr()
+{
+    ExprPtr l = std::move(left);
+    while (l && l->left) {
+        ExprPtr next = std::move(l->left);
+        l = std::move(next);
+    }
+}
+
 void Parser::deepen(Expr& e, const Expr& child)
 {
     e.depth = std::max(e.depth, child.depth + 1);
@@ -62,7 +71,12 @@ ExprPtr Parser::binary(const Token& at, Op op, ExprPtr l, ExprPtr r)
     e->line = at.line;
     e->column = at.column;
     e->op = op;
-    deepen(*e, *l);
+    // A chain (a + b + c ...) leans left, and its left spine is evaluated
+    // in a loop: its length is no nesting, only its operands are.
+    if (l->kind == Expr::Binary)
+        e->depth = l->depth;
+    else
+        deepen(*e, *l);
     deepen(*e, *r);
     e->left = std::move(l);
     e->right = std::move(r);

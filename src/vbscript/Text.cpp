@@ -390,16 +390,13 @@ String formatNumber(double d, int digits)
     return fromAscii(mantissa);
 }
 
-String formatFixed(double d, int decimals, bool grouping, bool leadingZero)
+namespace {
+
+// The digits of a magnitude, with its "." and decimals in `fraction`, as
+// formatFixed shows them.
+String fixedText(std::string intPart, const std::string& fraction, bool negative, bool grouping,
+                 bool leadingZero)
 {
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(std::fabs(d) * scale) / scale;
-    char buf[640]; // 309 integer digits, the point and up to 255 decimals
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals).ptr;
-    std::string s(buf, end);
-    std::string intPart = s.substr(0, s.find('.'));
-    std::string fraction = s.find('.') == std::string::npos ? "" : s.substr(s.find('.'));
     if (grouping && intPart.size() > 3) {
         std::string g;
         for (std::size_t i = 0; i < intPart.size(); ++i) {
@@ -411,8 +408,47 @@ String formatFixed(double d, int decimals, bool grouping, bool leadingZero)
     }
     if (!leadingZero && intPart == "0" && !fraction.empty())
         intPart.clear();
-    const bool negative = d < 0 && r != 0;
     return fromAscii((negative ? "-" : "") + intPart + fraction);
+}
+
+} // namespace
+
+String formatFixed(double d, int decimals, bool grouping, bool leadingZero)
+{
+    const double scale = std::pow(10.0, decimals);
+    double r = std::round(std::fabs(d) * scale) / scale;
+    char buf[640]; // 309 integer digits, the point and up to 255 decimals
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals).ptr;
+    std::string s(buf, end);
+    std::string intPart = s.substr(0, s.find('.'));
+    std::string fraction = s.find('.') == std::string::npos ? "" : s.substr(s.find('.'));
+    return fixedText(std::move(intPart), fraction, d < 0 && r != 0, grouping, leadingZero);
+}
+
+String formatScaled(std::int64_t value, int scale, int decimals, bool grouping, bool leadingZero)
+{
+    std::uint64_t m =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int shown = scale; // decimals that m counts
+    if (decimals < scale) {
+        // Rounded half away from zero, as formatFixed rounds.
+        std::uint64_t unit = 1;
+        for (int i = decimals; i < scale; ++i)
+            unit *= 10;
+        const std::uint64_t rest = m % unit;
+        m = m / unit + (rest >= unit - rest ? 1 : 0);
+        shown = decimals;
+    }
+    std::string digits = std::to_string(m);
+    if (digits.size() <= static_cast<std::size_t>(shown))
+        digits.insert(0, static_cast<std::size_t>(shown) + 1 - digits.size(), '0');
+    std::string intPart = digits.substr(0, digits.size() - static_cast<std::size_t>(shown));
+    std::string fraction;
+    if (decimals > 0)
+        fraction = "." + digits.substr(intPart.size()) +
+                   std::string(static_cast<std::size_t>(decimals - shown), '0');
+    return fixedText(std::move(intPart), fraction, value < 0 && m != 0, grouping, leadingZero);
 }
 
 double roundHalfEven(double d)

@@ -52,6 +52,9 @@ bool parseCurrency(std::u16string_view s, std::int64_t& tenThousandths);
 String formatNumber(double d, int digits = 15);
 // Fixed decimals with optional grouping, rounding half away from zero.
 String formatFixed(double d, int decimals, bool grouping, bool leadingZero);
+// The same for an integer counting 10^-scale units (Currency counts
+// ten-thousandths, scale 4), exactly.
+String formatScaled(std::int64_t value, int scale, int decimals, bool grouping, bool leadingZero);
 double roundHalfEven(double d);
 
 } // namespace vbs

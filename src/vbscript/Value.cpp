@@ -157,6 +157,13 @@ ArrayData::~ArrayData()
     memory::give(counted);
 }
 
+Value Value::currencyValue(__int128 tenThousandths)
+{
+    if (tenThousandths < INT64_MIN || tenThousandths > INT64_MAX)
+        err::raise(err::Overflow);
+    return currency(static_cast<std::int64_t>(tenThousandths));
+}
+
 Value Value::number(double d)
 {
     if (!std::isfinite(d))

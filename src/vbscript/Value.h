@@ -129,6 +129,8 @@ public:
     {
         return Value(VT::Currency, tenThousandths);
     }
+    // Overflow outside the Currency range.
+    static Value currencyValue(__int128 tenThousandths);
     static Value date(double d); // days since 30 Dec 1899; Overflow outside years 100..9999
     static Value string(String s);
     static Value string(const char* ascii);

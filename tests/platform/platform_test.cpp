@@ -4,16 +4,22 @@
 #include "engine/AtomicFile.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <cerrno>
 #include <clocale>
@@ -387,4 +393,65 @@ TEST(Numbers, TheCLocaleHoldsWhateverTheUserLocaleIs)
     EXPECT_EQ(parseInt("-17", &ok), -17);
     EXPECT_TRUE(ok);
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// A window manager draws the title in a bold face beside the window's icon
+// and its buttons, and cuts short a title the box is too narrow for: a box
+// with a short text is still as wide as its title and that room.
+TEST(MessageBoxes, ABoxIsAsWideAsItsTitle)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    for (const QString title :
+         {QStringLiteral("VBScript"), QStringLiteral("Picture scripts of the evening show")}) {
+        int width = 0;
+        QString shownTitle, shownText;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            width = box->width();
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            box->accept();
+        });
+        poll.start(20);
+        MessageRequest request;
+        request.text = QStringLiteral("x");
+        request.title = title;
+        MessageBox::show(request);
+        poll.stop();
+        EXPECT_EQ(shownTitle, title);
+        EXPECT_EQ(shownText, QStringLiteral("x"));
+        EXPECT_GE(width, fm.horizontalAdvance(title) + 4 * fm.height()) << title.toStdString();
+    }
+}
+
+// A title wider than the screen cannot be shown whole; the box stays on
+// the screen with its text and button inside it.
+TEST(MessageBoxes, ATitleWiderThanTheScreenKeepsTheBoxOnIt)
+{
+    const QString title = QStringLiteral("A very long title ").repeated(40);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    int width = 0, buttonRight = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        width = box->width();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        buttonRight = ok ? ok->geometry().right() : 1 << 20;
+        box->accept();
+    });
+    poll.start(20);
+    MessageRequest request;
+    request.text = QStringLiteral("x");
+    request.title = title;
+    MessageBox::show(request);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, screenWidth);
+    EXPECT_LT(buttonRight, width);
 }

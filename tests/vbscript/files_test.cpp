@@ -88,6 +88,24 @@ TEST_F(FileSystemTest, UnicodeFilesAndOtherEncodings)
     EXPECT_EQ(
         run("Set f = fso.OpenTextFile(\"$D/old.txt\")\nMsgBox f.ReadLine & \"|\" & f.ReadLine"),
         "café €|next");
+    // So are the forms that only look like UTF-8: overlong, surrogates,
+    // past U+10FFFF, cut short. The letters must come back as written.
+    const std::pair<const char*, const char*> oldTexts[] = {
+        {"\xC0\xA9", "À©"},                // an overlong ')'
+        {"\xC1\xBF", "Á¿"},                // an overlong DEL
+        {"\xE0\x80\xAF", "à€¯"},           // an overlong '/' of three bytes
+        {"\xF0\x80\x80\xAF", "ð€€¯"},      // ... and of four
+        {"\xED\xA0\x80", "í\u00A0€"},      // a surrogate
+        {"\xF4\x90\x80\x80", "ô\u0090€€"}, // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", "ø\u02C6€€€"},
+        {"ab\xC3", "abÃ"}, // cut short at the end
+        {"\xC3\xA9\xC0\xA9", "Ã©À©"},
+    };
+    for (const auto& [bytesWritten, shown] : oldTexts) {
+        write("old.txt", bytesWritten);
+        EXPECT_EQ(run("MsgBox fso.OpenTextFile(\"$D/old.txt\").ReadAll"), shown)
+            << QByteArray(bytesWritten).toHex().constData();
+    }
 }
 
 TEST_F(FileSystemTest, FoldersAndPaths)

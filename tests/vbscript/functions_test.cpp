@@ -144,6 +144,61 @@ TEST(Functions, Conversions)
     });
 }
 
+// Currency with Currency or an integer type is worked out on its
+// ten-thousandths: a double would lose the last digits of large amounts.
+TEST(Functions, CurrencyArithmeticIsExact)
+{
+    const std::string values = "c = CCur(\"12345678901234.5678\")\n"
+                               "top = CCur(\"922337203685477.5807\")\n"
+                               "bottom = CCur(\"-922337203685477.5808\")\n"
+                               "tiny = CCur(\"0.0001\")\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"c + 1", "12345678901235.5678"},
+        {"CCur(\"900000000000000.0001\") - CCur(\"900000000000000\")", "0.0001"},
+        {"Abs(-top) & \" \" & Abs(bottom + tiny)", "922337203685477.5807 922337203685477.5807"},
+        {"c * 1 & \" \" & 1 * c & \" \" & -c", "12345678901234.5678 12345678901234.5678 "
+                                               "-12345678901234.5678"},
+        {"top - tiny - top & \" \" & bottom + top & \" \" & top - 0", "-0.0001 -0.0001 "
+                                                                      "922337203685477.5807"},
+        {"bottom & \" \" & top * -1 - tiny", "-922337203685477.5808 -922337203685477.5808"},
+        // Integer, Long, Byte, Boolean and Empty keep the result Currency.
+        {"c - 70000 & \" \" & TypeName(c - 70000) & \" \" & TypeName(tiny * 3) & \" \" & tiny * 3",
+         "12345678831234.5678 Currency Currency 0.0003"},
+        {"CCur(\"92233720368547.758\") * 10 & \" \" & tiny + True & \" \" & CByte(255) + tiny & "
+         "\" \" & (tiny + Empty)",
+         "922337203685477.58 -0.9999 255.0001 0.0001"},
+        // A product rounds half to even at the fourth decimal.
+        {"tiny * CCur(\"0.5\") & \" \" & CCur(\"0.0003\") * CCur(\"0.5\") & \" \" & "
+         "CCur(\"1.2345\") * CCur(\"1.2345\") & \" \" & CCur(\"-1.2345\") * CCur(\"1.2345\")",
+         "0 0.0002 1.524 -1.524"},
+        {"c * c", "error 6 line 5: Overflow"},
+        {"top + tiny", "error 6 line 5: Overflow"},
+        {"bottom - tiny", "error 6 line 5: Overflow"},
+        {"-bottom", "error 6 line 5: Overflow"},
+        {"Abs(bottom)", "error 6 line 5: Overflow"},
+        {"Int(bottom)", "error 6 line 5: Overflow"},
+        {"CCur(\"461168601842738.7904\") * 2", "error 6 line 5: Overflow"},
+        {"Fix(-c) & \" \" & Int(-c) & \" \" & Int(c) & \" \" & Fix(bottom + tiny)",
+         "-12345678901234 -12345678901235 12345678901234 -922337203685477"},
+        {"Round(c, 2) & \" \" & Round(c) & \" \" & Round(CCur(\"0.125\"), 2) & \" \" & "
+         "Round(-c, 3) & \" \" & TypeName(Round(c, 2))",
+         "12345678901234.57 12345678901235 0.12 -12345678901234.568 Currency"},
+        {"(top > top - tiny) & (top = top - tiny) & (c + tiny > c) & (CCur(3) = 3) & "
+         "(CCur(\"2.5\") < 3) & (bottom < -922337203685477)",
+         "TrueFalseTrueTrueTrueTrue"},
+        {"FormatNumber(c, 4) & \"|\" & FormatNumber(-c, 2) & \"|\" & FormatNumber(top, 6) & "
+         "\"|\" & FormatCurrency(bottom) & \"|\" & FormatNumber(tiny, 4, 0) & \"|\" & "
+         "FormatNumber(CCur(\"0.5\"), 0) & \"|\" & FormatPercent(CCur(\"92233720368547.7581\"))",
+         "12,345,678,901,234.5678|-12,345,678,901,234.57|922,337,203,685,477.580700|"
+         "($922,337,203,685,477.58)|.0001|1|9,223,372,036,854,775.81%"},
+        // Single, Double and division stay Double.
+        {"TypeName(c + 1.5) & \" \" & TypeName(c / 1) & \" \" & TypeName(c * CSng(1))",
+         "Double Double Double"},
+    };
+    for (const auto& [expression, result] : cases)
+        EXPECT_EQ(run(values + "MsgBox " + expression), result) << expression;
+}
+
 TEST(Functions, Formats)
 {
     runTable({

@@ -69,7 +69,8 @@ TEST(Language, ConstantComparisonsAgreeWithTheRunningScript)
 // All six comparisons of operands below, equal to and above each other, for
 // each kind of operand: a comparison wrong on one side or on equality shows.
 // Written out, a text beside a number compares as a number; held in
-// variables, a number is less than any text.
+// variables, a number is less than any text. A constant is folded when the
+// script is compiled and must agree with the comparison written out.
 TEST(Language, EveryComparisonOnBothSidesAndOnEquality)
 {
     struct Case {
@@ -124,12 +125,24 @@ TEST(Language, EveryComparisonOnBothSidesAndOnEquality)
         }
         return s + "\n";
     };
+    auto folded = [](const std::string& a, const std::string& b) {
+        std::string s = "Const";
+        const char* sep = " ";
+        int k = 0;
+        for (const char* op : {"<", "<=", "=", "<>", ">=", ">"}) {
+            s += sep + std::string("k") + std::to_string(k++) + " = (" + a + " " + op + " " + b +
+                 ")";
+            sep = ", ";
+        }
+        return s + "\nMsgBox Left(k0, 1) & Left(k1, 1) & Left(k2, 1) & Left(k3, 1) & " +
+               "Left(k4, 1) & Left(k5, 1)\n";
+    };
     for (const Case& c : cases) {
         const std::string script = all(c.a, c.b) + "x = " + c.a + ": y = " + c.b + "\n" +
-                                   all("x", "y") + "If " + c.a + " <= " + c.b +
+                                   all("x", "y") + folded(c.a, c.b) + "If " + c.a + " <= " + c.b +
                                    " Then MsgBox \"T\" Else MsgBox \"F\"";
-        EXPECT_EQ(run(script),
-                  shown(c.written) + "|" + shown(c.held) + "|" + shown(c.written).substr(1, 1))
+        EXPECT_EQ(run(script), shown(c.written) + "|" + shown(c.held) + "|" + shown(c.written) +
+                                   "|" + shown(c.written).substr(1, 1))
             << c.a << " against " << c.b;
     }
     // The other spellings of the two-character operators.

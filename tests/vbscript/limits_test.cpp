@@ -92,6 +92,45 @@ TEST(Limits, NestingCountsParenthesesCallsAndBlocks)
     EXPECT_EQ(run(nestedBlocks(100000)).substr(0, 14), "error 28 line ");
 }
 
+// A chain of operators is not nesting: a generated formula of any length
+// compiles and runs, in a script, a constant and Eval, while a long run of
+// signs (each nesting the value below it) still ends with the language's
+// error, never a crash.
+TEST(Limits, LongFlatFormulasRunAndLongRunsOfSignsStop)
+{
+    const std::size_t n = 100000;
+    std::string sum = "1", text = "\"a\"", conditions = "True", mixed = "1";
+    long long mixedValue = 1;
+    for (std::size_t i = 1; i < n; ++i) {
+        sum += " + 1";
+        text += " & \"a\"";
+        conditions += " And True";
+        mixed += i % 2 ? " - 2 * 3" : " + 7";
+        mixedValue += i % 2 ? -6 : 7;
+    }
+    EXPECT_EQ(run("x = " + sum + "\nMsgBox x"), "100000");
+    EXPECT_EQ(run("Const k = " + sum + "\nMsgBox k"), "100000");
+    EXPECT_EQ(run("MsgBox Len(" + text + ")"), "100000");
+    EXPECT_EQ(run("MsgBox " + conditions), "True");
+    EXPECT_EQ(run("MsgBox " + mixed), std::to_string(mixedValue));
+    // A sum of terms built as text and given to Eval.
+    EXPECT_EQ(run("s = \"0\"\n"
+                  "For k = 1 To 100000: s = s & \" + \" & k & \" * Cos(0)\": Next\n"
+                  "MsgBox Eval(s)"),
+              "5000050000");
+    for (const char* sign : {"-", "+", "- +"})
+        EXPECT_EQ(run("x = 1\ny = " +
+                      [&] {
+                          std::string run;
+                          for (int i = 0; i < 200000; ++i)
+                              run += sign;
+                          return run;
+                      }() +
+                      "x"),
+                  "error 28 line 2: Out of stack space")
+            << sign;
+}
+
 TEST(Limits, DeepRecursionUnderASmallStackEndsWithOutOfStackSpace)
 {
     // In a child whose stack is as small as "ulimit -s 512", 1024 or 2048
