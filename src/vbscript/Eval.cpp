@@ -61,35 +61,9 @@ Value Runtime::eval(const Expr& e)
     return {};
 }
 
-Value Runtime::evalBinary(const Expr& e)
-{
-    if (e.left->kind != Expr::Binary)
-        return applyBinary(e, eval(*e.left));
-    // A chain (a + b + c ...) leans left: its operators are applied in a
-    // loop from the innermost up, however long it is.
-    const Expr* inline_[16];
-    std::vector<const Expr*> heap;
-    std::size_t n = 0;
-    const Expr* x = &e;
-    for (; x->kind == Expr::Binary; x = x->left.get(), ++n) {
-        if (n < std::size(inline_)) {
-            inline_[n] = x;
-        } else {
-            if (heap.empty())
-                heap.assign(std::begin(inline_), std::end(inline_));
-            heap.push_back(x);
-        }
-    }
-    const Expr* const* spine = heap.empty() ? inline_ : heap.data();
-    Value v = eval(*x);
-    while (n > 0)
-        v = applyBinary(*spine[--n], std::move(v));
-    return v;
-}
-
 // The operator of e applied to its left operand's value l and its right
 // operand.
-Value Runtime::applyBinary(const Expr& e, Value l)
+[[gnu::always_inline]] inline Value Runtime::applyBinary(const Expr& e, Value l)
 {
     if (e.op == Op::Concat) {
         const Value r = eval(*e.right);
@@ -131,6 +105,30 @@ Value Runtime::applyBinary(const Expr& e, Value l)
         }
     }
     return binaryOp(e.op, l, r);
+}
+
+Value Runtime::evalBinary(const Expr& e)
+{
+    // A short chain recurses; a long one (a + b + c ...) leans left and is
+    // applied in a loop from the innermost operator up, however long it is.
+    constexpr int kShortChain = 8;
+    const Expr* x = e.left.get();
+    for (int n = 0; x->kind == Expr::Binary; x = x->left.get())
+        if (++n == kShortChain)
+            return evalChain(e);
+    return applyBinary(e, e.left->kind == Expr::Binary ? evalBinary(*e.left) : eval(*e.left));
+}
+
+Value Runtime::evalChain(const Expr& e)
+{
+    std::vector<const Expr*> spine;
+    const Expr* x = &e;
+    for (; x->kind == Expr::Binary; x = x->left.get())
+        spine.push_back(x);
+    Value v = eval(*x);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+        v = applyBinary(**it, std::move(v));
+    return v;
 }
 
 Value* Runtime::variable(const Expr& e)

@@ -192,6 +192,7 @@ private:
     // ---- expressions (Eval.cpp) ----
     Value eval(const Expr& e);
     Value evalBinary(const Expr& e);
+    Value evalChain(const Expr& e);
     Value applyBinary(const Expr& e, Value l);
     Value evalName(const Expr& e, bool statement);
     Value evalMember(const Expr& e, bool statement);

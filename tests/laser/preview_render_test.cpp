@@ -98,25 +98,25 @@ int word(double v)
     return std::min(int(v * 32768), 32767);
 }
 
-// Lit red, green, the green spot again in blue (the beam dwells), dark, lit
-// yellow, lit magenta, dark.
+// Dark, lit red on the same spot (the engine puts a frame's lit first point
+// out dark first, so that the beam arrives there dark), green, the green
+// spot again in blue (the beam dwells), dark, lit yellow, lit magenta, dark.
 const std::vector<BufferPoint> kScene = {
-    {word(0.25), word(0.25), true, 255, 0, 0},
-    {word(0.5), word(0), true, 0, 255, 0},
-    {word(0.5), word(0), true, 0, 0, 255},
-    {word(-0.5), word(-0.25), false},
-    {word(-0.25), word(0.5), true, 255, 255, 0},
-    {word(0), word(-0.5), true, 255, 0, 255},
-    {word(0.75), word(0.75), false},
+    {word(0.25), word(0.25), false},          {word(0.25), word(0.25), true, 255, 0, 0},
+    {word(0.5), word(0), true, 0, 255, 0},    {word(0.5), word(0), true, 0, 0, 255},
+    {word(-0.5), word(-0.25), false},         {word(-0.25), word(0.5), true, 255, 255, 0},
+    {word(0), word(-0.5), true, 255, 0, 255}, {word(0.75), word(0.75), false},
 };
 // The scene's points in preview coordinates (default scale: y as it comes).
-const double kX[] = {0.25, 0.5, 0.5, -0.5, -0.25, 0, 0.75};
-const double kY[] = {0.25, 0, 0, -0.25, 0.5, -0.5, 0.75};
+const double kX[] = {0.25, 0.25, 0.5, 0.5, -0.5, -0.25, 0, 0.75};
+const double kY[] = {0.25, 0.25, 0, 0, -0.25, 0.5, -0.5, 0.75};
 
 TEST_F(PreviewRender, PreviewPointsTakeTheScale)
 {
-    fillPreview(1, {{word(0.5), word(0.25), true, 255, 51, 0}, {7232, -31768, false}});
-    CLaserDlg::PreviewPoint p = dlg->GetPreviewPoint(1, 0);
+    fillPreview(1, {{word(0.5), word(0.25), false},
+                    {word(0.5), word(0.25), true, 255, 51, 0},
+                    {7232, -31768, false}});
+    CLaserDlg::PreviewPoint p = dlg->GetPreviewPoint(1, 1);
     EXPECT_EQ(p.x, 0.5);
     EXPECT_EQ(p.y, 0.25); // as the picture has it: the camera's half turn sets it upright
     EXPECT_EQ(p.red, 1.0);
@@ -125,14 +125,14 @@ TEST_F(PreviewRender, PreviewPointsTakeTheScale)
     EXPECT_EQ(p.lit, 1);
     dlg->m_setting.m_dScaleX = 2;
     dlg->m_setting.m_dScaleY = 0.5;
-    p = dlg->GetPreviewPoint(1, 0);
+    p = dlg->GetPreviewPoint(1, 1);
     EXPECT_EQ(p.x, 1.0);
     EXPECT_EQ(p.y, -0.125);
-    p = dlg->GetPreviewPoint(1, 1);
+    p = dlg->GetPreviewPoint(1, 2);
     EXPECT_EQ(p.lit, 0);
     EXPECT_EQ(p.x, 7232 / 32768.0 * 2);
     EXPECT_EQ(p.y, -(-31768 / 32768.0 * 0.5));
-    p = dlg->GetPreviewPoint(1, 2); // past the end: the engine's zeros
+    p = dlg->GetPreviewPoint(1, 3); // past the end: the engine's zeros
     EXPECT_EQ(p.x, -2.0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(PreviewRender, BeamFansJoinEachLitPointToTheOneBefore)
     const struct {
         int i;
         double r, g, b;
-    } expected[] = {{1, 0, 1, 0}, {4, 1, 1, 0}, {5, 1, 0, 1}};
+    } expected[] = {{2, 0, 1, 0}, {5, 1, 1, 0}, {6, 1, 0, 1}};
     ASSERT_EQ(fans.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         const int i = expected[k].i;
@@ -170,17 +170,18 @@ TEST_F(PreviewRender, BeamLinesRunFromTheOriginToEveryLitPoint)
     for (int fog : {0, 1}) {
         dlg->m_setting.m_bBeamLineFog = fog;
         const auto lines = only(feedback([&] { dlg->DrawBeamLines(1); }), Primitive::Line);
-        const int lit[] = {0, 1, 2, 4, 5};
+        const int lit[] = {1, 2, 3, 5, 6};
         ASSERT_EQ(lines.size(), 5u);
         for (int k = 0; k < 5; ++k) {
             const int i = lit[k];
             EXPECT_TRUE(near(object(lines[k].v[0]), {0, 0, 0}));
             EXPECT_TRUE(near(object(lines[k].v[1]), {kX[i] * 4, kY[i] * 4, fog ? 4.0 : 0.0}))
                 << "fog " << fog << " point " << i;
-            // The second visit of a spot is as faint as the fans.
+            // The second visit of a spot (the red one after the dark one
+            // there, the blue dwell) is as faint as the fans.
             const auto& c = kScene[std::size_t(i)];
             expectColour(lines[k].v[1], c.r / 255.0, c.g / 255.0, c.b / 255.0,
-                         i == 2 ? 0.03 : 0.05);
+                         i == 1 || i == 3 ? 0.03 : 0.05);
         }
     }
 }
@@ -202,18 +203,19 @@ TEST_F(PreviewRender, GraphicLinesFollowEachLitRunFromWhereTheBeamCameOn)
 {
     fillPreview(1, kScene);
     const auto lines = only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line);
-    // Runs 0-1-2 (no leading vertex: the first point is lit) and 3-4-5 (from
-    // the dark point before the run), all at half size on the plane z 0.5.
-    const int from[] = {0, 1, 3, 4};
-    const int to[] = {1, 2, 4, 5};
-    ASSERT_EQ(lines.size(), 4u);
-    for (int k = 0; k < 4; ++k) {
+    // Runs 1-2-3 and 5-6, each from the dark point before it (the first from
+    // the dark point on its own spot, where the beam comes on), all at half
+    // size on the plane z 0.5.
+    const int from[] = {0, 1, 2, 4, 5};
+    const int to[] = {1, 2, 3, 5, 6};
+    ASSERT_EQ(lines.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
         EXPECT_TRUE(near(object(lines[k].v[0]), {kX[from[k]] / 2, kY[from[k]] / 2, 0.5})) << k;
         EXPECT_TRUE(near(object(lines[k].v[1]), {kX[to[k]] / 2, kY[to[k]] / 2, 0.5})) << k;
         const auto& c = kScene[std::size_t(to[k])];
         expectColour(lines[k].v[1], c.r / 255.0, c.g / 255.0, c.b / 255.0, 0.9);
     }
-    // A run stops at the dark point: nothing joins 2 to 3 or 5 to 6.
+    // A run stops at the dark point: nothing joins 3 to 4 or 6 to 7.
     EXPECT_EQ(lines[1].kind, Primitive::Line);
 }
 
@@ -221,15 +223,18 @@ TEST_F(PreviewRender, GraphicPointsMarkDwellsAndTheLastLitSpotBeforeBlanking)
 {
     fillPreview(1, kScene);
     const auto points = only(feedback([&] { dlg->DrawGraphicPoints(1); }), Primitive::Point);
-    ASSERT_EQ(points.size(), 3u);
-    // The dwell on point 2, then point 2 again where the beam goes off, in
-    // its colour; and point 5 before the last dark point.
-    EXPECT_TRUE(near(object(points[0].v[0]), {0.25, 0, 0.5}));
-    expectColour(points[0].v[0], 0, 0, 1, 0.9);
+    ASSERT_EQ(points.size(), 4u);
+    // Point 1, where the beam comes on at the spot it arrived at dark; the
+    // dwell on point 3, then point 3 again where the beam goes off, in its
+    // colour; and point 6 before the last dark point.
+    EXPECT_TRUE(near(object(points[0].v[0]), {0.125, 0.125, 0.5}));
+    expectColour(points[0].v[0], 1, 0, 0, 0.9);
     EXPECT_TRUE(near(object(points[1].v[0]), {0.25, 0, 0.5}));
     expectColour(points[1].v[0], 0, 0, 1, 0.9);
-    EXPECT_TRUE(near(object(points[2].v[0]), {0, -0.25, 0.5}));
-    expectColour(points[2].v[0], 1, 0, 1, 0.9);
+    EXPECT_TRUE(near(object(points[2].v[0]), {0.25, 0, 0.5}));
+    expectColour(points[2].v[0], 0, 0, 1, 0.9);
+    EXPECT_TRUE(near(object(points[3].v[0]), {0, -0.25, 0.5}));
+    expectColour(points[3].v[0], 1, 0, 1, 0.9);
 }
 
 TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses)
@@ -479,7 +484,7 @@ TEST_F(PreviewFrame, CameraOfTheCurrentTrackPlacesTheScanner)
         QPoint at;
     };
     const Case cases[] = {
-        {0.5, 0.375, 180, 0, {100, 50}},     {0.5625, 0.5, 180, 0, {125, 100}},
+        {0.5, 0.375, 180, 0, {100, 50}},    {0.5625, 0.5, 180, 0, {125, 100}},
         {0.5625, 0.375, 180, 0, {125, 50}}, {0.5, 0.5, 180, 20, {68, 100}},
         {0.5, 0.5, 200, 0, {100, 132}},
     };
@@ -605,10 +610,10 @@ TEST_F(PreviewFrame, PassesDrawFromArraysOfTheBufferAsItIsNow)
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
 
     // A pass drawn on its own reads the buffer as it is then.
-    fillPreview(1, {{word(0.1), word(0.1)}, {word(0.2), word(0.2)}});
+    fillPreview(1, {{word(0.1), word(0.1), false}, {word(0.2), word(0.2)}});
     EXPECT_EQ(only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line).size(), 1u);
     fillPreview(1, kScene);
-    EXPECT_EQ(only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line).size(), 4u);
+    EXPECT_EQ(only(feedback([&] { dlg->DrawGraphicLines(1); }), Primitive::Line).size(), 5u);
 }
 
 TEST_F(PreviewFrame, FrameLeavesTheMatrixStackAndSkipsWithoutContextOrSize)
