@@ -75,6 +75,13 @@ TEST_F(FileNames, ALinkToAnotherLayersFileIsThatFile)
     EXPECT_EQ(doc()->LayerHoldingFile(data.file("hard.pic"), -1), doc()->m_nCurLayer);
     EXPECT_EQ(doc()->LayerHoldingFile(data.file("PIC/../one.pic"), -1), doc()->m_nCurLayer);
     EXPECT_EQ(doc()->LayerHoldingFile(data.file("other.pic"), -1), -1);
+
+    // The recent files hold each file once, under the name last used.
+    for (const QString& name : {file, data.file("link.pic"), data.file("hard.pic")}) {
+        chosen = name;
+        QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier);
+    }
+    EXPECT_EQ(app->RecentFiles(), QStringList{data.file("hard.pic")});
 }
 
 // Ctrl+S on a file whose folder may not be written tells why before it asks
