@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +95,34 @@ std::string ownTemporaryName()
     char name[48];
     std::snprintf(name, sizeof name, ".vextor-own-%ld-%u", long(::getpid()), next++);
     return name;
+}
+
+// Own-name temporaries whose save died before its temporary took a name of
+// the pattern, or on a file system without links, where a save keeps its own
+// name to the end. Only those of processes that are gone, and that nobody
+// holds, are taken: a live save may not have locked its own yet.
+void removeOwnLeftovers(int dir)
+{
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> gone;
+    while (const dirent* entry = ::readdir(folder)) {
+        long pid = 0;
+        unsigned index = 0;
+        char end = 0;
+        if (std::sscanf(entry->d_name, ".vextor-own-%ld-%u%c", &pid, &index, &end) == 2 &&
+            pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            gone.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : gone)
+        removeIfLeftBehind(dir, name);
 }
 
 } // namespace
@@ -252,6 +284,7 @@ bool AtomicFile::openNamed()
     // First under a name of this save's own: another save that finds a
     // temporary of the pattern before it is locked would take it for one
     // that a killed save left, and remove it.
+    removeOwnLeftovers(m_dir);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string name = ownTemporaryName();
         m_fd = stepCall(SaveStep::Create, [&] {

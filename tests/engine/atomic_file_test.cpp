@@ -152,6 +152,16 @@ TEST_P(AtomicFileTest, ASaveKilledHalfWayLeavesTheOldFileAndNothingBesideIt)
     ASSERT_TRUE(save(target, "newer"));
     EXPECT_EQ(contentOf(target), "newer");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"big.cat"});
+
+    // Killed while its named temporary still has a name of its own (as it
+    // keeps it to the end where the file system has no links).
+    if (named()) {
+        killSaveAt(target, "link", 0);
+        EXPECT_EQ(namesIn(folder).size(), 2u);
+        ASSERT_TRUE(save(target, "newest"));
+        EXPECT_EQ(contentOf(target), "newest");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"big.cat"});
+    }
 }
 
 // A temporary that a running save holds is left alone by another save of
