@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -150,13 +151,26 @@ protected:
     {
         QStringList seen;
         QPointer<QDialog> last;
+        QElapsedTimer waited;
+        waited.start();
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == last || !dialog->isVisible() ||
-                QApplication::activeWindow() != dialog)
+            if (!dialog || !dialog->isVisible())
                 return;
+            if (dialog == last || QApplication::activeWindow() != dialog) {
+                // One that never takes the keys, or stays open, would hang
+                // the test.
+                if (waited.elapsed() > 10000) {
+                    ADD_FAILURE() << "a dialog did not close: "
+                                  << dialog->windowTitle().toStdString();
+                    dialog->reject();
+                    waited.start();
+                }
+                return;
+            }
+            waited.start();
             if (!last && opener)
                 focusAtOpen = opener->focusWidget();
             last = dialog;
@@ -250,13 +264,29 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
             QTest::mouseClick(b, Qt::LeftButton);
         };
     };
+    // A field given a value it refuses, and Enter to end the editing.
+    const auto refusedValue = [](const char* name, const char* value) {
+        return [name, value](QWidget* w) {
+            QLineEdit* field = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (!field)
+                for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                    if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+                        field = e;
+                        break;
+                    }
+            ASSERT_NE(field, nullptr);
+            field->setFocus(Qt::TabFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(value));
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+    };
+    const std::vector<Close> escape = {Close::Escape};
     const std::vector<Case> cases = {
         {"animator: Save as",
          cmd::ViewAnimator,
          menuItem("Save &as..."),
          {Close::Escape, Close::CloseBox, Close::Cancel}},
-        {"animator: Open", cmd::ViewAnimator, menuItem("&Open..."), {Close::Escape}},
-        {"animator: Load Pic", cmd::ViewAnimator, menuItem("Load Pic"), {Close::Escape}},
         {"animator: New",
          cmd::ViewAnimator,
          menuItem("&New"),
@@ -265,14 +295,49 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
          cmd::ViewAnimator,
          menuItem("Clear clipboard"),
          {Close::Enter, Close::CloseBox, Close::No}},
+        {"animator: Open", cmd::ViewAnimator, menuItem("&Open..."), escape},
+        {"animator: Import ILDA", cmd::ViewAnimator, menuItem("&ILDA"), escape},
+        {"animator: Import QRB", cmd::ViewAnimator, menuItem("&QRB"), escape},
+        {"animator: Import KVT", cmd::ViewAnimator, menuItem("&KVT"), escape},
+        {"animator: Load Pic", cmd::ViewAnimator, menuItem("Load Pic"), escape},
+        {"animator: Save as Pic", cmd::ViewAnimator, menuItem("Save as  Pic.."), escape},
+        {"animator: Save from..to as Pics", cmd::ViewAnimator, menuItem("Save from..to as Pics"),
+         escape},
+        {"animator: Export to Pic", cmd::ViewAnimator,
+         menuItem("Export \"From\"..\"until\" to Pic"), escape},
+        {"animator: Load Animation", cmd::ViewAnimator, menuItem("Load Animation \"From\" to ..."),
+         escape},
+        {"animator: Pendrix ANI", cmd::ViewAnimator, menuItem("Pendrix ANI"), escape},
+        {"animator: Dravik ANI", cmd::ViewAnimator, menuItem("Dravik ANI"), escape},
+        {"animator: Set Point Rep=0",
+         cmd::ViewAnimator,
+         menuItem("Set Point Rep=0"),
+         {Close::Enter}},
+        {"animator: a refused frame number",
+         cmd::ViewAnimator,
+         refusedValue("", "99999"),
+         {Close::Escape, Close::Enter}},
         {"scanning parameters: test picture",
          cmd::EditScanningParameter,
          button("..."),
          {Close::Escape, Close::CloseBox, Close::Cancel}},
+        {"scanning parameters: a missing test picture",
+         cmd::EditScanningParameter,
+         [](QWidget* w) {
+             Profile::writeString("Setting", "TestPicture", g_strDataPath + "missing.pic");
+             QAbstractButton* show = w->findChild<QAbstractButton*>("ShowTestpic");
+             ASSERT_NE(show, nullptr);
+             QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
+         },
+         {Close::Escape, Close::Enter}},
         {"point attributes: Color",
          cmd::EditPointAttributes,
          button("Color"),
          {Close::Escape, Close::CloseBox, Close::Cancel}},
+        {"point attributes: a refused colour index",
+         cmd::EditPointAttributes,
+         refusedValue("ColorIndex", "99"),
+         {Close::Escape, Close::Enter}},
     };
     for (const Case& c : cases) {
         for (Close how : c.closes) {
@@ -294,10 +359,20 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
             EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the keys";
             EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
             EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
-            if (window == g_pScanningParameterDlg)
-                CloseScanningParameterWindow();
-            else
-                window->close();
+            // The test picture stays off: the window would complain again as
+            // it opens.
+            if (auto* show = window->findChild<QAbstractButton*>("ShowTestpic");
+                show && show->isChecked())
+                show->click();
+            // Closing reads the fields, which may still hold the digit typed.
+            openAndClose(
+                [&] {
+                    if (window == g_pScanningParameterDlg)
+                        CloseScanningParameterWindow();
+                    else
+                        window->close();
+                },
+                Close::Escape);
             QTest::qWait(50);
         }
     }

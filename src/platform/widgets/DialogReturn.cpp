@@ -34,6 +34,9 @@ protected:
         case QEvent::Show:
             if (auto* w = qobject_cast<QWidget*>(watched); isDialog(w))
                 opened(w);
+            else if (w && w->isWindow() && w != m_returnTo && w->windowType() != Qt::Popup &&
+                     w->windowType() != Qt::ToolTip)
+                m_returnTo = nullptr; // the program turns to a window of its own
             break;
         case QEvent::Hide:
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
@@ -117,11 +120,21 @@ private:
     {
         if (!returning() || w == m_returnTo)
             return;
-        // Another window of ours turned active on its own (the window manager
-        // chose it when the dialog went): the keys belong to the opener.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        // The window that owns the opener turned active on its own: the
+        // window manager chose it when the dialog went (it passes over tool
+        // windows). The keys belong to the opener.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+            !owns(w, m_returnTo))
             return;
         m_returnTo->activateWindow();
+    }
+
+    static bool owns(const QWidget* owner, const QWidget* window)
+    {
+        for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+            if (w->window() == owner)
+                return true;
+        return false;
     }
 
     bool returning() const
