@@ -94,6 +94,10 @@ STOP_BENCH(BM_StopDictionaryKeys,
            "For i = 1 To 2000000: d.Add i, i: Next",
            "k = d.Keys");
 STOP_BENCH(BM_StopArrayCopy, "ReDim a(4000000)", "b = a: b(0) = 1");
+STOP_BENCH(BM_StopReDim, "", "ReDim c(4000000)");
+STOP_BENCH(BM_StopReDimTwoDimensions, "", "ReDim c(1000, 1000)");
+STOP_BENCH(BM_StopIsNumeric, kBlank, "x = IsNumeric(s)");
+STOP_BENCH(BM_StopSharedArrayGrowth, "ReDim a(4000000)", "b = a\nReDim Preserve a(4000001)");
 STOP_BENCH(BM_StopExecute,
            // 1.5 MB of statements that are read and never run.
            "c = \"If False Then\" & vbLf & Replace(Space(150000), \" \", \"x = y + 1\" & vbLf) & "

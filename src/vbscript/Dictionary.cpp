@@ -303,13 +303,19 @@ private:
         }
     }
 
-    // Builds the index anew, big enough for the entries and as many more.
-    void reindex(std::size_t entries)
+    // Slots for an index of `entries` keys with room for as many more.
+    static std::size_t slotsFor(std::size_t entries)
     {
         std::size_t size = 16;
         while (size < 4 * entries)
             size *= 2;
-        std::vector<std::uint32_t>(size, kEmpty).swap(m_slots);
+        return size;
+    }
+
+    // Builds the index anew from the entries into `slots` (all empty).
+    void reindex(std::vector<std::uint32_t> slots)
+    {
+        m_slots.swap(slots);
         m_used = 0;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
             if (m_entries[i].live)
@@ -329,7 +335,7 @@ private:
         // The index has room first, then the entry goes in: memory may run
         // out at either, and the two must stay in step.
         if ((m_used + 1) * 2 > m_slots.size())
-            reindex(m_live + 1);
+            reindex(std::vector<std::uint32_t>(slotsFor(m_live + 1), kEmpty));
         m_entries.push_back(Entry{keyValue, item, h, true});
         place(m_entries.size() - 1);
         ++m_live;
@@ -340,13 +346,15 @@ private:
     {
         if (m_entries.size() < 64 || m_live * 2 > m_entries.size())
             return;
+        // Memory first: when there is none, nothing has changed.
         std::vector<Entry> kept;
         kept.reserve(m_live);
+        std::vector<std::uint32_t> slots(slotsFor(m_live), kEmpty);
         for (Entry& e : m_entries)
             if (e.live)
                 kept.push_back(std::move(e));
         m_entries.swap(kept);
-        reindex(m_live);
+        reindex(std::move(slots));
     }
 
     // An entry's share of memory: the entry in a list that grows by

@@ -82,6 +82,21 @@ TEST(Objects, Dictionary)
         {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nOn Error Resume "
          "Next\nd.Remove \"b\"\nMsgBox Err.Number\nErr.Clear\nd.CompareMode = 1\nMsgBox Err.Number",
          "32811|5"},
+        // Thousands of keys removed, renamed and added between lookups:
+        // each keeps its place in the order and is found by its new name.
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\n"
+         "For i = 1 To 5000: d.Add \"k\" & i, i: Next\n"
+         "For i = 1 To 5000 Step 2: d.Remove \"k\" & i: Next\n"
+         "For i = 2 To 5000 Step 4: d.Key(\"k\" & i) = \"r\" & i: Next\n"
+         "For i = 1 To 3000: d(\"n\" & i) = i: Next\n"
+         "For Each k In d: n = n + d(k): Next\n"
+         "MsgBox d.Count & \" \" & d.Exists(\"k1\") & d.Exists(\"k4\") & d.Exists(\"r2\") & "
+         "d.Exists(\"k2\") & \" \" & n & \" \" & d.Keys()(0) & \" \" & d(\"r4998\")",
+         "5500 FalseTrueTrueFalse 10754000 r2 4998"},
+        {"Set d = CreateObject(\"Scripting.Dictionary\")\nd.CompareMode = vbTextCompare\n"
+         "d.Add \"\u00c4rger\", 1\nd.Add 2.5, 2\nd.Add Null, 3\nd.Add Empty, 4\n"
+         "MsgBox d.Exists(\"\u00e4RGER\") & d(5 / 2) & d(Null) & d(Empty) & d.Count",
+         "True2344"},
     });
 }
 
@@ -111,7 +126,8 @@ TEST(Objects, RegExp)
         // Replacement forms; empty matches; ^ and $ by line or by text;
         // escapes of the language; a group that took no part is Empty.
         {"Set re = New RegExp\nre.Global = True\nre.Pattern = \"a*\"\nMsgBox re.Replace(\"baaac\", "
-         "\"-\")\nre.Pattern = \"(\\w+)@(\\w+)\"\nMsgBox re.Replace(\"joe@site\", \"$2 at $1 [$&] $$ "
+         "\"-\")\nre.Pattern = \"(\\w+)@(\\w+)\"\nMsgBox re.Replace(\"joe@site\", \"$2 at $1 [$&] "
+         "$$ "
          "$3\")\nre.Pattern = \"b\"\nMsgBox re.Replace(\"abc\", \"[$`|$']\")\nre.Pattern = "
          "\"^a\"\nMsgBox re.Replace(\"aaa\", \"X\")\nre.Pattern = \"x$\"\nMsgBox re.Test(\"ax\" & "
          "vbLf) & re.Test(\"ax\")\nre.Multiline = True\nMsgBox re.Replace(\"ax\" & vbCrLf & "
