@@ -60,6 +60,9 @@ public:
     // Shrinks the tools bar's buttons until all of them show on its side of
     // the window (run after each change of its length).
     void FitToolsBar();
+    // A change of the tools bar's length has been seen and its fitting is
+    // still to run (once the window's layout has settled).
+    bool ToolsBarFitPending() const { return m_bFitToolsBarPending; }
     QDockWidget* PalettePanel() const { return m_wndPalettePanel; }
     QDockWidget* RgbPanel() const { return m_wndRgbPanel; }
     // The palette strip and the current-colour swatch inside the two panels.

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,30 @@ template <typename Window> std::vector<Window*> visibleWindows()
         if (auto* window = dynamic_cast<Window*>(w); window && window->isVisible())
             out.push_back(window);
     return out;
+}
+
+// The top-level windows there are now, guarded: one that is deleted later (a
+// window closed just before goes with the next events) drops out, even when
+// a window opened after it gets its address.
+inline std::vector<QPointer<QWidget>> topLevelsNow()
+{
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.emplace_back(w);
+    return windows;
+}
+
+// The (last) visible top-level window other than `except` that was not there
+// `before`; none when nothing has opened.
+inline QWidget* openedSince(const std::vector<QPointer<QWidget>>& before, const QWidget* except)
+{
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != except &&
+            std::none_of(before.begin(), before.end(),
+                         [w](const QPointer<QWidget>& b) { return b == w; }))
+            opened = w;
+    return opened;
 }
 
 // Activates a window as the user would by turning to it. A request of the

@@ -7,13 +7,16 @@
 #include "app/CMainFrame.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
+#include "editor/CTOLVANView.h"
 #include "platform/CommandRouter.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPropertyAnimation>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class MainWindowTest : public AppTest {
@@ -33,6 +36,43 @@ protected:
         AppTest::TearDown();
     }
     CMainFrame* frame() const { return app->MainFrame(); }
+
+    // Gives the main window a size, in its normal state, and waits until it
+    // is laid out for it: the new size lays the window out again, the tools
+    // bar then fits its buttons to its new length (on a busy machine long
+    // after the resize), which widens it and lays the window out once more,
+    // and bars may slide into place. Settled once the window has the size,
+    // no fitting is due, no layout waits to run, no bar slides, and the
+    // panes' sizes are the same at two looks in a row.
+    void resizeSettled(QSize size)
+    {
+        frame()->showNormal();
+        frame()->resize(size);
+        const auto barsMove = [this] {
+            const auto moves = frame()->findChildren<QPropertyAnimation*>();
+            return std::any_of(moves.begin(), moves.end(), [](const QPropertyAnimation* a) {
+                return a->state() == QAbstractAnimation::Running;
+            });
+        };
+        const auto paneSizes = [this] {
+            QList<QSize> sizes;
+            for (const QWidget* pane : frame()->Panes())
+                sizes << pane->size();
+            return sizes;
+        };
+        QList<QSize> seen;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                const QList<QSize> now = paneSizes();
+                const bool same = now == seen;
+                seen = now;
+                return frame()->size() == size && !frame()->ToolsBarFitPending() && !barsMove() &&
+                       same;
+            },
+            30000))
+            << "the window is " << frame()->width() << "x" << frame()->height();
+    }
     CTOLVANDoc* doc() const { return app->Document(); }
 
     // A top-level menu of the bar by its title, opened as a user opens it.

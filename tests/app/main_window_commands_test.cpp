@@ -236,27 +236,11 @@ TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
 TEST_F(MainWindowCommands, SplitMovesTheDividersWithThePointerUntilAClickOrEscape)
 {
     start();
-    frame()->showNormal();
-    frame()->resize(1200, 900);
+    resizeSettled(QSize(1200, 900));
     auto* outer = qobject_cast<QSplitter*>(frame()->centralWidget());
     ASSERT_TRUE(outer);
     auto* top = qobject_cast<QSplitter*>(outer->widget(0));
     auto* bottom = qobject_cast<QSplitter*>(outer->widget(1));
-    // The new size lays the window out again, the tool bars fitting
-    // themselves afterwards, sliding into place (the window animates its
-    // bars, later still on a busy machine): the panes' sizes are taken once
-    // no bar moves and they hold.
-    const auto barsMove = [&] {
-        const auto moves = frame()->findChildren<QPropertyAnimation*>();
-        return std::any_of(moves.begin(), moves.end(), [](const QPropertyAnimation* a) {
-            return a->state() == QAbstractAnimation::Running;
-        });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QList<int> before = outer->sizes() + top->sizes();
-        QTest::qWait(100);
-        return !barsMove() && outer->sizes() + top->sizes() == before;
-    }));
     const QList<int> rows = outer->sizes(), columns = top->sizes();
     const int half = outer->handleWidth() / 2;
 
@@ -327,13 +311,13 @@ TEST_F(MainWindowCommands, StatusBarPanesHaveTheirWidthsAndShowTheLockKeys)
     for (int k = 2; k <= 4; ++k)
         EXPECT_TRUE(frame()->PaneText(k).startsWith("XYZ"[k - 2])) << k;
     EXPECT_EQ(frame()->PaneText(5), "Count 0");
-    frame()->showNormal();
-    frame()->resize(1600, 900);
-    QTest::qWait(50);
+    resizeSettled(QSize(1600, 900));
+    const auto pane = [&](int k) {
+        return frame()->findChild<QLabel*>(QStringLiteral("StatusPane%1").arg(k));
+    };
     for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(frame()->findChild<QLabel*>(QStringLiteral("StatusPane%1").arg(k))->width(), 180)
-            << k;
-    EXPECT_GT(frame()->findChild<QLabel*>("StatusPane0")->width(), 180);
+        EXPECT_EQ(pane(k)->width(), 180) << k;
+    EXPECT_GT(pane(0)->width(), 180);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame()->LockKeyPane(0)->text() == "CAP"; }, 1000));
     EXPECT_EQ(frame()->LockKeyPane(1)->text(), "");

@@ -39,9 +39,7 @@ protected:
     CTOLVANView* startWithPicture()
     {
         start();
-        frame()->showNormal();
-        frame()->resize(1200, 900);
-        QTest::qWait(50);
+        resizeSettled(QSize(1200, 900));
         C3DObject& layer = doc()->CurrentLayer();
         auto line = [&](double x0, double y0, double x1, double y1, int r, int g, int b) {
             C3DPoint a(x0, y0, 0.5), e(x1, y1, 0.5);
@@ -230,9 +228,9 @@ TEST_F(Printing, PrintGivesTheWholeSquareWhateverThePaneShowsOfIt)
     layer.AppendPoint(a);
     layer.AppendPoint(e);
     doc()->RedrawAllViews();
-    frame()->resize(700, 520);
-    view->SetViewSize(450, 450); // as the user zoomed it
-    QTest::qWait(50);
+    resizeSettled(QSize(700, 520));
+    view->SetViewSize(450, 450);          // as the user zoomed it
+    QCoreApplication::sendPostedEvents(); // its scroll bars laid out
     view->ScrollTo(450, 450);
     const QRect shown = view->VisibleSquare();
     ASSERT_LT(shown.width(), 400);
@@ -333,7 +331,13 @@ TEST_F(Printing, PrintPreviewShowsOnePageWithItsOwnPrintButton)
         dialog.resize(700, 600);
         preview->fitToWidth();
         preview->fitInView();
-        QTest::qWait(50);
+        // The page is fitted again once the dialog is laid out at its size.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                return dialog.size() == QSize(700, 600);
+            },
+            30000));
         const QImage shown = preview->grab().toImage();
         // Lines of their own colour, however faint, on the black square.
         red = countPixels(shown, [](QRgb p) { return qRed(p) > 60 && qRed(p) > 3 * qGreen(p); });

@@ -17,6 +17,8 @@
 #include "platform/widgets/WindowPosition.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,6 +32,9 @@
 #include <memory>
 #include <optional>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 std::string describe(const QRect& r)
@@ -37,6 +42,33 @@ std::string describe(const QRect& r)
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
            "x" + std::to_string(r.height());
 }
+
+// Plays a slow window manager: sets the frame that a window is said to have
+// (the borders the window manager reports in _NET_FRAME_EXTENTS), as the
+// manager itself would, later than the window's size.
+class FrameReport {
+public:
+    FrameReport() : m_display(XOpenDisplay(nullptr)) {}
+    ~FrameReport()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    FrameReport(const FrameReport&) = delete;
+    FrameReport& operator=(const FrameReport&) = delete;
+    bool open() const { return m_display != nullptr; }
+    void set(const QWidget& window, const QMargins& m)
+    {
+        const long extents[4] = {m.left(), m.right(), m.top(), m.bottom()};
+        XChangeProperty(m_display, Window(window.winId()),
+                        XInternAtom(m_display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+};
 
 class ScreenFit : public AppTest {
 protected:
@@ -256,4 +288,69 @@ TEST_F(ScreenFit, ThePreviewOpensOnFreeSpaceWithItsCountsReadable)
     ASSERT_TRUE(top.has_value()) << "no counts drawn";
     EXPECT_GT(*top, 0);
     EXPECT_GE(*bottom - *top + 1, 9) << "letters " << *bottom - *top + 1 << " pixels tall";
+}
+
+// The size the user gave the window comes back each time the window is
+// restored from maximised: a window that fits the screen is not fitted.
+TEST_F(ScreenFit, RestoredFromMaximisedTheMainWindowGetsBackItsSize)
+{
+    startProgram();
+    restoredFrame();
+    const QSize size = screenArea().width() >= 1920 ? QSize(1000, 700) : QSize(1000, 600);
+    main()->resize(size);
+    ASSERT_TRUE(waitUntil([&] { return main()->size() == size && settled(main()); }));
+    for (int cycle = 1; cycle <= 20; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        main()->showMaximized();
+        ASSERT_TRUE(waitUntil([&] {
+            return (main()->windowState() & Qt::WindowMaximized) && settled(main()) &&
+                   main()->width() > size.width();
+        }));
+        restoredFrame();
+        EXPECT_EQ(main()->size(), size) << describe(main()->geometry());
+    }
+}
+
+// On a busy machine the window manager restoring a maximised window gives it
+// the borders of a normal window long after its size; the window is fitted
+// onto the screen again once they come. Played here by reporting the
+// borders of the maximised window on every change of the restored one until
+// the program has fitted it to them. The main window's size at the first
+// start (1200 x 900, fitted to the screen's height) does not fit under the
+// maximised borders of a 1366 x 768 screen either.
+TEST_F(ScreenFit, RestoredWithTheNormalBordersLateTheMainWindowStillFitsTheScreen)
+{
+    FrameReport report;
+    ASSERT_TRUE(report.open());
+    startProgram();
+    ASSERT_TRUE(waitUntil([&] { return main()->windowState() & Qt::WindowMaximized; }));
+    const QMargins maximised = frameMargins(main());
+    const QMargins normal = normalWindowFrame();
+    ASSERT_NE(maximised, normal) << "the window manager frames both states alike";
+    const QRect area = screenArea();
+    const QSize maximisedSize = main()->size();
+
+    struct LateBorders : QObject {
+        std::function<void()> hold;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (hold && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+                hold();
+            return false;
+        }
+    } late;
+    late.hold = [&] {
+        if (!(main()->windowState() & Qt::WindowMaximized))
+            report.set(*main(), maximised);
+    };
+    main()->installEventFilter(&late);
+    main()->showNormal();
+    ASSERT_TRUE(waitUntil([&] {
+        return main()->size() != maximisedSize && frameMargins(main()) == maximised &&
+               area.contains(main()->geometry().marginsAdded(maximised));
+    })) << describe(main()->geometry());
+    late.hold = nullptr;
+    report.set(*main(), normal);
+    const QRect frame = restoredFrame();
+    EXPECT_TRUE(area.contains(frame)) << describe(frame) << " on " << describe(area);
 }

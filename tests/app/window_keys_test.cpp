@@ -73,13 +73,10 @@ protected:
     // The window that a command opened, active and framed.
     QWidget* openByCommand(int command)
     {
-        const QWidgetList before = QApplication::topLevelWidgets();
+        const auto before = topLevelsNow();
         turnTo(app->MainFrame());
         doc().OnCmdMsg(command);
-        QWidget* opened = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w) && w != app->MainFrame())
-                opened = w;
+        QWidget* opened = openedSince(before, app->MainFrame());
         if (opened) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
             EXPECT_TRUE(turnTo(opened));

@@ -441,13 +441,10 @@ TEST_F(Placement, AWindowOpenedByItsCommandTakesTheKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QWidgetList before = QApplication::topLevelWidgets();
+        const auto before = topLevelsNow();
         ASSERT_TRUE(turnTo(frame));
         doc().OnCmdMsg(c.command);
-        QWidget* opened = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.contains(w) && w != frame)
-                opened = w;
+        QWidget* opened = openedSince(before, frame);
         ASSERT_NE(opened, nullptr);
         settledFrame(opened);
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opened; }, 3000));

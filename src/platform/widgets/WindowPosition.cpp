@@ -262,13 +262,14 @@ void putFrameAt(QWidget& window, QPoint pos)
 // borders of a normal window, and on a busy machine the new borders can
 // follow the new size by half a second or more. Qt sends no event when the
 // frame changes, so the watch looks at it whenever it looks at the window.
-// Such a window is worked on once its size or place has changed, and again
-// when its frame changes; the watch ends once both have changed.
+// Such a window is worked on once its size has changed (its place and frame
+// may change before its size, which is still the maximised one then), and
+// again when its frame changes; the watch ends once both have changed.
 class FramingWatch : public QObject {
 public:
     FramingWatch(QWidget& window, std::function<void(QWidget&)> work)
         : QObject(&window), m_window(&window), m_work(std::move(work)),
-          m_reframing(isFramed(window)), m_startGeometry(window.geometry()),
+          m_reframing(isFramed(window)), m_startSize(window.size()),
           m_startMargins(marginsOf(window)), m_seenMargins(m_startMargins)
     {
         setObjectName(QStringLiteral("WindowPosition::FramingWatch"));
@@ -320,7 +321,7 @@ private:
             m_settle.start();
             return;
         }
-        if (m_reframing && m_window->geometry() == m_startGeometry) {
+        if (m_reframing && m_window->size() == m_startSize) {
             m_settle.start(); // not yet restored
             return;
         }
@@ -359,7 +360,7 @@ private:
     bool m_armed = false;
     // Framed already when the watch began: the frame is about to change.
     const bool m_reframing;
-    const QRect m_startGeometry;
+    const QSize m_startSize;
     const QMargins m_startMargins;
     QMargins m_seenMargins;
 };
@@ -368,14 +369,19 @@ private:
 // window is framed: only then is the size of its frame known. A framed
 // window may still be moving and about to be framed anew (a window manager
 // restores a maximised window after telling it so): `untilQuiet` has the
-// work wait for that too.
+// work wait for that too, and not run now, while the window still has the
+// size of its former state (with, on a busy machine, the place or the frame
+// of the new one already: fitting that onto the screen would give the
+// window the size of the screen instead of its own).
 void nowAndWhenFramed(QWidget& window, const std::function<void(QWidget&)>& work,
                       bool untilQuiet = false)
 {
-    work(window);
     // Windows of the offscreen platform never get a frame.
-    if ((untilQuiet || !isFramed(window)) &&
-        QGuiApplication::platformName() != QLatin1String("offscreen"))
+    const bool watch = (untilQuiet || !isFramed(window)) &&
+                       QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (!watch || !untilQuiet || !isFramed(window))
+        work(window);
+    if (watch)
         new FramingWatch(window, work);
 }
 

@@ -70,7 +70,10 @@ QRect fitOnScreen(const QRect& frame);
 // Brings a top-level window in its normal state wholly onto the screen it
 // lies on by fitOnScreen: now, with its frame as far as it is known, and
 // again once the window manager has framed it (the same watch as place).
-// A maximised, full-screen or minimised window is left as it is.
+// A window framed already (one just restored from maximised) is brought
+// only once the window manager has given it its new size, and again when
+// its new frame comes. A window that lies on the screen keeps its size and
+// place; a maximised, full-screen or minimised window is left as it is.
 void keepOnScreen(QWidget& window);
 
 // Shows a window that the user has just asked for (or asked for again) on top
