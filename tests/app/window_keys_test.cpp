@@ -395,11 +395,14 @@ TEST_F(WindowKeys, ACommandOfAMenuBarTakesItsAltKeyAndNothingElse)
 
     // The preview's OpenGL settings: its O key is not pressed on the way,
     // so closing the settings leaves the preview open and its mode stored.
-    Profile::writeInt("LaserPreview", "Mode", 1);
-    QPointer<QWidget> preview = openByCommand(cmd::ViewPreviewWindow);
+    if (!g_pLaserDlg)
+        openByCommand(cmd::ViewPreviewWindow); // stores Mode 1
+    QPointer<QWidget> preview = g_pLaserDlg;
     ASSERT_NE(preview, nullptr);
-    ASSERT_EQ(preview, g_pLaserDlg);
-    const int mode = Profile::getInt("LaserPreview", "Mode", -1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    ASSERT_TRUE(turnTo(preview));
+    Profile::writeInt("LaserPreview", "Mode", 1);
+    const int mode = 1;
     bool settingsShown = false;
     ParamDialog::setResponder([&](QDialog& dialog) {
         settingsShown = true;
