@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 namespace {
 
 class ScriptEditorTest : public HiddenInstanceTest {
@@ -410,6 +412,41 @@ TEST_F(ScriptEditorTest, EscapeStopsALongBuiltIn)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text.toStdString(), "The script was stopped at line 4.");
     EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(ScriptEditorTest, EscapeEndsALoopOfLargeArraysWithinASecond)
+{
+    // Each turn makes an array of four million items in one statement; the
+    // stop's box comes within a second of the program's CPU after Escape.
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double escapedAt = -1;
+    double boxAt = -1;
+    MessageBox::setResponder([&](const MessageRequest& r) {
+        boxes.push_back(r);
+        if (r.text == "go")
+            QTimer::singleShot(300, editor, [&] {
+                escapedAt = cpuSeconds();
+                QTest::keyClick(editor->edit(), Qt::Key_Escape);
+            });
+        else if (boxAt < 0)
+            boxAt = cpuSeconds();
+        return MessageAnswer::Ok;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, editor, [this] { editor->OnStop(); });
+    editor->edit()->setPlainText("MsgBox \"go\"\nDo\n ReDim c(4000000)\nLoop");
+    guard.start(60000);
+    editor->runAction()->trigger();
+    EXPECT_TRUE(guard.isActive()) << "not stopped by Escape";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.toStdString(), "The script was stopped at line 3.");
+    ASSERT_GE(escapedAt, 0);
+    EXPECT_LT(boxAt - escapedAt, 1.0);
 }
 
 TEST_F(ScriptEditorTest, AStopIsNeverLostInAShortScript)
