@@ -110,10 +110,12 @@ TEST_F(FirstStart, EveryGlyphReachesTheDataFolderWholeAndTheUsersOwnStay)
     const QString shipped = kProgramFiles + "/Font/mir.outl/";
     const auto expectWholeFont = [&] {
         ASSERT_EQ(glyphsIn(fontFolder()), glyphsIn(shipped));
-        for (const QString& name : glyphsIn(shipped))
-            if (name != "065.pic")
+        for (const QString& name : glyphsIn(shipped)) {
+            if (name != "065.pic") {
                 EXPECT_EQ(contents(fontFolder() + name), contents(shipped + name))
                     << name.toStdString();
+            }
+        }
     };
     {
         FileSizeLimit full;

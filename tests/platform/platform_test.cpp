@@ -403,7 +403,7 @@ TEST(MessageBoxes, ABoxIsAsWideAsItsTitle)
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics fm(bold);
-    for (const QString title :
+    for (const QString& title :
          {QStringLiteral("VBScript"), QStringLiteral("Picture scripts of the evening show")}) {
         int width = 0;
         QString shownTitle, shownText;
