@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -99,6 +100,13 @@ QString testDataPath(const QString& name)
 
 int main(int argc, char** argv)
 {
+    // A script that a test runs makes its document object by starting the
+    // running program with -Automation. A test binary is no such server: it
+    // ends at once, rather than run its tests again on the same display (and
+    // start a second window manager) while the first run waits for it.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-Automation") == 0)
+            return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A runtime folder of this test process: the sockets that the program
