@@ -28,12 +28,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -378,6 +380,50 @@ TEST_F(WindowKeys, TabInTheScanningParametersFollowsTheRows)
     CloseScanningParameterWindow();
 }
 
+// The user's way to the Stop of a script that runs for ever: Alt+R runs it,
+// Alt is let go while it runs, and Escape, typed where the keys then are,
+// stops it.
+TEST_F(WindowKeys, EscapeStopsAScriptThatItsAltKeyRan)
+{
+    QPointer<QWidget> window = openByCommand(cmd::EditScript);
+    ASSERT_NE(window, nullptr);
+    auto* editor = dynamic_cast<CScriptEditorDlg*>(window.data());
+    ASSERT_NE(editor, nullptr);
+    auto* edit = window->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(edit, "Do: x = 1: Loop");
+
+    // Played while the script runs; the Stop of the menu ends it if Escape
+    // did not, so that a failing test ends too.
+    bool escaped = false;
+    bool stoppedByMenu = false;
+    QTimer keys;
+    QElapsedTimer sinceEscape;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (!editor->IsRunning())
+            return;
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : editor;
+        if (!escaped) {
+            escaped = true;
+            QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
+            focus = QApplication::focusWidget() ? QApplication::focusWidget() : editor;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            sinceEscape.start();
+        } else if (sinceEscape.elapsed() > 10000 && !stoppedByMenu) {
+            stoppedByMenu = true;
+            editor->OnStop();
+        }
+    });
+    keys.start(20);
+    QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaped && !editor->IsRunning(); }, 60000));
+    keys.stop();
+    EXPECT_FALSE(stoppedByMenu) << "Escape did not stop the script";
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Do: x = 1: Loop"));
+}
+
 TEST_F(WindowKeys, ACommandOfAMenuBarTakesItsAltKeyAndNothingElse)
 {
     // The script editor's Run: the script runs, and its text stays as typed.
@@ -410,8 +456,8 @@ TEST_F(WindowKeys, ACommandOfAMenuBarTakesItsAltKeyAndNothingElse)
     });
     QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : preview.data();
     QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settingsShown; }, 20000));
     ParamDialog::setResponder({});
-    EXPECT_TRUE(settingsShown);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     QApplication::processEvents();
     EXPECT_EQ(Profile::getInt("LaserPreview", "Mode", -1), mode);

@@ -59,10 +59,14 @@ protected:
             m_bar->setActiveAction(entry);
         } else {
             // The command has the key: its press must not also be typed, nor
-            // reach a key of the window's own. It arrives only after the
-            // command, which may have run a dialog meanwhile.
+            // reach a key of the window's own. The command runs once the
+            // press is through: a command that runs a loop of its own (a
+            // script, a dialog) would otherwise run before the menu bar has
+            // seen the press, and the release of Alt meanwhile would put the
+            // menu bar into keyboard mode, where it takes Escape and every
+            // other key the user types next.
             waitFor(*key, QApplication::focusWidget());
-            entry->trigger();
+            QMetaObject::invokeMethod(entry, &QAction::trigger, Qt::QueuedConnection);
         }
         return true;
     }
