@@ -5,6 +5,8 @@
 
 #include "app/AppGlobals.h"
 #include "engine/halvern_trace.h"
+#include "laser/CLaserDlg.h"
+#include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -54,6 +56,25 @@ inline QWidget* openedSince(const std::vector<QPointer<QWidget>>& before, const 
                          [w](const QPointer<QWidget>& b) { return b == w; }))
             opened = w;
     return opened;
+}
+
+// Closes what a test left open beside the main window: questions and
+// dialogs first, then the other windows, the preview and the scanning
+// parameters; windows closed now go with the next events.
+inline void closeWindowsBeside(const QWidget* mainWindow)
+{
+    while (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != mainWindow && w->isVisible() && !dynamic_cast<CLaserDlg*>(w))
+            windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows)
+        if (w)
+            w->close();
+    ClosePreviewWindow();
+    CloseScanningParameterWindow();
+    QTest::qWait(50);
 }
 
 // Activates a window as the user would by turning to it. A request of the

@@ -109,18 +109,7 @@ protected:
     }
     void TearDown() override
     {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        std::vector<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != app->MainFrame() && w->isVisible() && !dynamic_cast<CLaserDlg*>(w))
-                windows.emplace_back(w);
-        for (const QPointer<QWidget>& w : windows)
-            if (w)
-                w->close();
-        ClosePreviewWindow();
-        CloseScanningParameterWindow();
-        QTest::qWait(50);
+        closeWindowsBeside(app->MainFrame());
         app.reset();
         AppTest::TearDown();
     }

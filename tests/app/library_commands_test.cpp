@@ -18,6 +18,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
@@ -44,6 +46,24 @@ protected:
 std::string q(const QString& path)
 {
     return "\"" + path.toStdString() + "\"";
+}
+
+// The 10-byte records of the one true-colour 3D frame an ILDA export wrote.
+std::vector<QByteArray> ildaRecords(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 32 || bytes[7] != 4) {
+        ADD_FAILURE() << "not an export of true-colour 3D records";
+        return {};
+    }
+    const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
+    EXPECT_GE(bytes.size(), 32 + 10 * count);
+    std::vector<QByteArray> records;
+    for (int k = 0; k < count && 32 + 10 * (k + 1) <= bytes.size(); ++k)
+        records.push_back(bytes.mid(32 + 10 * k, 10));
+    return records;
 }
 
 TEST_F(LibraryCommands, AnimatorOpensAnotherWindowEachTime)
@@ -211,17 +231,11 @@ TEST_F(LibraryCommands, IldaExportMarksBlankedPointsAsBlanked)
     chosen = data.file("ILDA/blank.ild");
     run(cmd::ExportIlda);
 
-    QFile file(chosen);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_GE(bytes.size(), 32);
-    ASSERT_EQ(bytes[7], 4); // true-colour 3D records of 10 bytes
-    const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
-    ASSERT_GT(count, 0);
-    ASSERT_GE(bytes.size(), 32 + 10 * count);
+    const std::vector<QByteArray> records = ildaRecords(chosen);
+    ASSERT_GT(records.size(), 0u);
     int blanked = 0, lit = 0;
-    for (int k = 0; k < count; ++k) {
-        const char* r = bytes.constData() + 32 + 10 * k;
+    for (int k = 0; k < int(records.size()); ++k) {
+        const char* r = records[k].constData();
         const bool dark = r[7] == 0 && r[8] == 0 && r[9] == 0;
         if (r[6] & 0x40) {
             ++blanked;
@@ -257,22 +271,15 @@ TEST_F(LibraryCommands, IldaExportOfAPictureThatStartsLitLoopsDark)
             doc->UpdateLaser();
             run(cmd::ExportIlda);
 
-            QFile file(chosen);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
-            ASSERT_GE(bytes.size(), 32);
-            ASSERT_EQ(bytes[7], 4); // true-colour 3D records of 10 bytes
-            const int count = (std::uint8_t(bytes[24]) << 8) | std::uint8_t(bytes[25]);
-            ASSERT_GT(count, 1);
-            ASSERT_GE(bytes.size(), 32 + 10 * count);
-            auto record = [&](int k) { return bytes.mid(32 + 10 * k, 10); };
-            const QByteArray first = record(0), last = record(count - 1);
+            const std::vector<QByteArray> records = ildaRecords(chosen);
+            ASSERT_GT(records.size(), 1u);
+            const QByteArray first = records.front(), last = records.back();
             const bool firstBlanked = (first[6] & 0x40) != 0;
             EXPECT_TRUE(firstBlanked || first.left(4) == last.left(4))
                 << "the move back to the first record is drawn";
             int lit = 0;
-            for (int k = 0; k < count; ++k)
-                lit += (record(k)[6] & 0x40) == 0;
+            for (const QByteArray& record : records)
+                lit += (record[6] & 0x40) == 0;
             EXPECT_GT(lit, 1); // the picture's own line is drawn
         }
     }

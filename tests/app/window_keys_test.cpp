@@ -57,16 +57,7 @@ protected:
     void TearDown() override
     {
         closePopups();
-        std::vector<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != app->MainFrame() && w->isVisible() && !dynamic_cast<CLaserDlg*>(w))
-                windows.emplace_back(w);
-        for (const QPointer<QWidget>& w : windows)
-            if (w)
-                w->close();
-        ClosePreviewWindow();
-        CloseScanningParameterWindow();
-        QTest::qWait(50);
+        closeWindowsBeside(app->MainFrame());
         app.reset();
         AppTest::TearDown();
     }
