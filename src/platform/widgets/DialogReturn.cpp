@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -16,6 +17,7 @@ const char* const kName = "DialogReturn::Watch";
 // loaded window manager answers late, and the user turning to another
 // window with the mouse ends it at once.
 constexpr qint64 kSettleMs = 2000;
+constexpr int kRetryMs = 250;
 
 // A dialog is modal: the window it came from waits for it.
 bool isDialog(const QWidget* w)
@@ -25,7 +27,17 @@ bool isDialog(const QWidget* w)
 
 class Watch : public QObject {
 public:
-    explicit Watch(QObject* parent) : QObject(parent) { setObjectName(kName); }
+    explicit Watch(QObject* parent) : QObject(parent)
+    {
+        setObjectName(kName);
+        // A request to activate a window can come to nothing (the window
+        // manager still busy with the dialog that went, or no window active
+        // at all for a moment on a loaded machine): it is made again until
+        // the window is active or the return is over.
+        m_retry.setSingleShot(true);
+        m_retry.setInterval(kRetryMs);
+        connect(&m_retry, &QTimer::timeout, this, [this] { activateAgain(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -114,6 +126,19 @@ private:
         m_returnTo = window;
         m_since.start();
         window->activateWindow();
+        m_retry.start();
+    }
+
+    void activateAgain()
+    {
+        if (!returning() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        QWidget* active = QApplication::activeWindow();
+        if (active == m_returnTo)
+            return;
+        if (!active || owns(active, m_returnTo))
+            m_returnTo->activateWindow();
+        m_retry.start();
     }
 
     void activated(QWidget* w)
@@ -145,6 +170,7 @@ private:
     QHash<const QObject*, Opener> m_openers;
     QPointer<QWidget> m_returnTo;
     QElapsedTimer m_since;
+    QTimer m_retry;
 };
 
 } // namespace
