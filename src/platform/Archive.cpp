@@ -126,7 +126,7 @@ QString writeFailure(const QIODevice& device, int err)
     if (file ? file->error() != QFileDevice::NoError && known
              : known && !device.errorString().isEmpty())
         return device.errorString();
-    return err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : device.errorString();
+    return err != 0 ? qt_error_string(err) : device.errorString();
 }
 
 } // namespace
@@ -187,7 +187,9 @@ void Archive::loadFile(const QString& path, const std::function<void(Archive&)>&
         const auto cause = opened.err == EACCES || opened.err == EPERM ? ArchiveError::AccessDenied
                            : opened.err == ENOENT                      ? ArchiveError::FileNotFound
                                                                        : ArchiveError::Generic;
-        throw ArchiveError(cause, path, QString::fromLocal8Bit(std::strerror(opened.err)));
+        // In the words Qt gives every file error, not the C library's
+        // translation of them: the rest of the message is English too.
+        throw ArchiveError(cause, path, qt_error_string(opened.err));
     }
     QFile file;
     if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
