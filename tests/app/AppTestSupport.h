@@ -4,9 +4,11 @@
 #include "TestSupport.h"
 
 #include "app/AppGlobals.h"
+#include "app/CTOLVANDoc.h"
 #include "engine/halvern_trace.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
+#include "model/C3DObject.h"
 #include "model/Globals.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -21,6 +23,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,29 @@ inline QWidget* openedSince(const std::vector<QPointer<QWidget>>& before, const 
                          [w](const QPointer<QWidget>& b) { return b == w; }))
             opened = w;
     return opened;
+}
+
+// What the main window's keys would change: the points of the current layer
+// and which layer is current.
+struct Picture {
+    int layer = 0;
+    std::vector<std::array<double, 3>> points;
+    std::vector<bool> active;
+    bool operator==(const Picture&) const = default;
+};
+
+inline Picture pictureOf(CTOLVANDoc& doc)
+{
+    Picture p;
+    p.layer = doc.m_nCurLayer;
+    const C3DObject& layer = doc.CurrentLayer();
+    for (int i = 0; i < layer.GetPointCount(); ++i) {
+        C3DPoint point;
+        layer.GetPoint(i, point);
+        p.points.push_back({point.X, point.Y, point.Z});
+        p.active.push_back(point.Active);
+    }
+    return p;
 }
 
 // Closes what a test left open beside the main window: questions and

@@ -40,27 +40,6 @@
 
 namespace {
 
-// What the main window's keys would change: the points of the current layer
-// and which layer is current.
-struct Picture {
-    int layer = 0;
-    std::vector<std::array<double, 3>> points;
-    bool operator==(const Picture&) const = default;
-};
-
-Picture pictureOf(CTOLVANDoc& doc)
-{
-    Picture p;
-    p.layer = doc.m_nCurLayer;
-    const C3DObject& layer = doc.CurrentLayer();
-    for (int i = 0; i < layer.GetPointCount(); ++i) {
-        C3DPoint point;
-        layer.GetPoint(i, point);
-        p.points.push_back({point.X, point.Y, point.Z});
-    }
-    return p;
-}
-
 // How the user ends a dialog.
 enum class Close { Escape, Enter, CloseBox, Cancel, No };
 

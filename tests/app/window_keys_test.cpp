@@ -207,33 +207,6 @@ TEST_F(WindowKeys, AWindowOpensOnItsFirstFieldAndTypingOrAClickReplacesTheValue)
     }
 }
 
-namespace {
-
-// What the main window's keys would change: the points of the current layer
-// and which layer is current.
-struct Picture {
-    int layer = 0;
-    std::vector<std::array<double, 3>> points;
-    std::vector<bool> active;
-    bool operator==(const Picture&) const = default;
-};
-
-Picture pictureOf(CTOLVANDoc& doc)
-{
-    Picture p;
-    p.layer = doc.m_nCurLayer;
-    const C3DObject& layer = doc.CurrentLayer();
-    for (int i = 0; i < layer.GetPointCount(); ++i) {
-        C3DPoint point;
-        layer.GetPoint(i, point);
-        p.points.push_back({point.X, point.Y, point.Z});
-        p.active.push_back(point.Active);
-    }
-    return p;
-}
-
-} // namespace
-
 TEST_F(WindowKeys, TheMainWindowsKeysDoNothingWhileAnotherWindowIsActive)
 {
     // A small triangle off the centre, every point active: centring,
