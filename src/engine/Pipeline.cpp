@@ -385,7 +385,9 @@ private:
     double m_cos[255] = {};
 };
 
-void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
+// Puts out the frame's points; true when it led its lit first point in with
+// a dark output.
+bool emitFrame(const Track& track, const SubOutput& sub, int subIndex,
                const std::vector<Processed>& points, std::vector<StreamPoint>& stream)
 {
     const GlobalSettings& g = track.global;
@@ -412,6 +414,7 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
         emitAt(at, first, true, bl.preOn);
     };
 
+    bool leadIn = false;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n && int(stream.size()) < kMaxBufferPoints; ++i) {
         const Processed& p = points[i];
@@ -421,8 +424,10 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
             // The beam arrives there dark, from an earlier sub-index's frame
             // or from the end of the stream as it repeats, unless the
             // pre-blanking puts it there dark already.
-            if (!(optimize && bl.preOff > 0))
+            if (!(optimize && bl.preOff > 0)) {
                 emit(p, false, 1);
+                leadIn = true;
+            }
             if (optimize)
                 strokeStart(p, p);
         }
@@ -438,6 +443,12 @@ void emitFrame(const Track& track, const SubOutput& sub, int subIndex,
         if (!p.lit && nextLit)
             strokeStart(p, points[i + 1]);
     }
+    return leadIn;
+}
+
+bool samePlace(const StreamPoint& a, const StreamPoint& b)
+{
+    return a.x == b.x && a.y == b.y;
 }
 
 // The longest move per output point, drawn and blanked, of each sub-index at
@@ -496,6 +507,7 @@ void renderTrack(Track& track)
     static std::vector<StreamPoint> stream;
     stream.clear();
 
+    bool leadIn = false; // the stream starts with a dark lead-in
     for (int s = 0; s < kSubCount; ++s) {
         const SubOutput& sub = track.subs[std::size_t(s)];
         if (!sub.hasFrame)
@@ -504,8 +516,17 @@ void renderTrack(Track& track)
         if (it == track.frames.end())
             continue;
         processFrame(track, sub, it->second, processed);
-        emitFrame(track, sub, s, processed, stream);
+        const bool first = stream.empty();
+        if (emitFrame(track, sub, s, processed, stream) && first)
+            leadIn = true;
     }
+    // Where the stream ends on its first point (a beam, a closed shape) the
+    // beam does not move back, and a dark lead-in would only dim it. A full
+    // stream is cut off, so its end says nothing of the move back.
+    if (leadIn && stream.size() > 1 && int(stream.size()) < kMaxBufferPoints &&
+        samePlace(stream.back(), stream.front()))
+        stream.erase(stream.begin());
+    const bool movesBack = !stream.empty() && !samePlace(stream.back(), stream.front());
 
     track.preview.resize(stream.size());
     for (std::size_t i = 0; i < stream.size(); ++i) {
@@ -530,7 +551,7 @@ void renderTrack(Track& track)
         if (listening)
             pushVisual(track.visual, b.x, b.y, b.lit != 0, b.r, b.g, b.b);
     }
-    if (!stream.empty() && track.toStartPoints > 0) {
+    if (movesBack && track.toStartPoints > 0) {
         total += track.toStartPoints;
         if (listening) {
             // The last of them is on the first point, so that the beam

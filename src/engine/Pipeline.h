@@ -61,7 +61,10 @@
 // from the frame before it stays dark, and so does the move from the end of
 // the stream back to its start, which a scanner repeating the stream (or a
 // player looping its capture) draws (unless the pre-blanking below already
-// puts the beam there dark). With the optimise flag (0x0200) and
+// puts the beam there dark). The frame that starts the stream does so only
+// where that move has a length: a stream that ends on its first point (a
+// beam, a closed shape) loops without a dark output. With the optimise flag
+// (0x0200) and
 // the sub-index's blanking values:
 // - where a stroke starts (a dark point followed by a lit one), the dark
 //   point's own outputs are followed by PreBlankingOFF more outputs there
@@ -90,11 +93,12 @@
 // rate takes more, shorter steps (the larger axis distance counts); the steps
 // of a move are lit, in the colour of its end, exactly when its end is lit.
 // After the last point, ToStartPoint dark points lead back to the first, the
-// last of them on it. GetInterpolatedPointCnt gives the length of this
-// stream (at most 65535). While the visualiser listens (DisplayVisualisation
-// or SetVistrel), the visualiser buffer holds this stream (at most 65535
-// points) in engine coordinates with status 0x40 for dark points; otherwise
-// it is empty. The ILDA capture of the output is this buffer.
+// last of them on it, unless the last point is on the first.
+// GetInterpolatedPointCnt gives the length of this stream (at most 65535).
+// While the visualiser listens (DisplayVisualisation or SetVistrel), the
+// visualiser buffer holds this stream (at most 65535 points) in engine
+// coordinates with status 0x40 for dark points; otherwise it is empty. The
+// ILDA capture of the output is this buffer.
 //
 // Signal-only settings. Colour shift, inverted colours and intensity, the
 // scanner mapping and the pictures per second shape the signal

@@ -65,8 +65,10 @@ void PreviewGeometry::buildBeamLines(const std::vector<PreviewSample>& samples, 
         const PreviewSample& p = samples[i];
         const double px = p.x * depth, py = p.y * depth;
         if (p.lit) {
-            // A beam that dwells on one spot shows as faint as the fans.
-            const bool dwell = i > 0 && px == prevX && py == prevY;
+            // A beam that dwells on one spot shows as faint as the fans. The
+            // buffer repeats: the first sample comes after the last.
+            const PreviewSample& last = samples.back();
+            const bool dwell = i > 0 ? px == prevX && py == prevY : p.x == last.x && p.y == last.y;
             const float a = dwell ? dwellAlpha : alpha;
             m_vertices.push_back(vertex(0.0, 0.0, 0.0, p, a));
             m_vertices.push_back(vertex(px, py, z, p, a));
@@ -114,6 +116,12 @@ void PreviewGeometry::buildScreenPoints(const std::vector<PreviewSample>& sample
     // Dots where a lit beam dwells (a position repeated) and at the last lit
     // position before the beam goes off, in that position's colour.
     const int first = int(m_vertices.size());
+    // The buffer repeats: a lit first sample on the last one's spot dwells
+    // there (a beam, the seam of a closed shape).
+    if (!samples.empty() && samples.front().lit && samples.front().x == samples.back().x &&
+        samples.front().y == samples.back().y)
+        m_vertices.push_back(
+            vertex(samples.front().x * 0.5, samples.front().y * 0.5, 0.5, samples.front(), alpha));
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const PreviewSample& p = samples[i];
         const PreviewSample& prev = samples[i - 1];

@@ -68,8 +68,7 @@ TEST_F(ColourTest, BadBuffersAndIndexesDoNothingAndZeroOutputs)
     EXPECT_EQ(rgbOf(1, 0, 63), (std::array<int, 3>{255, 32, 32}));
 }
 
-// The frames here are one point; a lit one is put out after a dark lead-in,
-// so the point's own output is the last of the buffer.
+// The frames here are one point, whose own output is the last of the buffer.
 TEST_F(ColourTest, OutputUsesThePaletteOnlyOnceCommitted)
 {
     putFrame(1, 1, {{0, 0, 0, 3}});

@@ -2,8 +2,11 @@
 // visualiser buffer and the output point count.
 
 #include "EngineTestUtil.h"
+#include "IldaReference.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -318,11 +321,15 @@ TEST_F(PipelineTest, OnlyThePicturesOwnStrokesAreDrawn)
             EXPECT_EQ(strokesOf(previewBeam(1)), c.strokes);
             const auto visual = visualiserBeam(1);
             EXPECT_EQ(strokesOf(visual), c.strokes);
-            // The beam arrives at the first point dark.
+            // The stream ends on the first point; where the beam moves back
+            // to it, it arrives there dark.
             ASSERT_FALSE(visual.empty());
-            EXPECT_FALSE(visual.back().lit);
             EXPECT_EQ(visual.back().x, c.frame.front().x);
             EXPECT_EQ(visual.back().y, c.frame.front().y);
+            const TestPoint& last = c.second.empty() ? c.frame.back() : c.second.back();
+            if (last.x != c.frame.front().x || last.y != c.frame.front().y) {
+                EXPECT_FALSE(visual.back().lit);
+            }
         }
     }
 }
@@ -364,6 +371,100 @@ TEST_F(PipelineTest, TheMoveBackToTheStartOfTheFrameIsDark)
                     EXPECT_EQ(int(visual.size()), GetInterpolatedPointCnt(1));
                     EXPECT_EQ(strokesOf(visual), strokes);
                     EXPECT_EQ(strokesOf(looped(visual)), strokes);
+                }
+            }
+        }
+    }
+}
+
+// The visualiser feed captured into a frame and written as an ILDA file, as
+// the program's ILDA export does; gives the file's records.
+std::vector<Beam> ildaCaptureBeam(int track, const std::string& path)
+{
+    std::uint16_t count = 0;
+    displaygetvistrelbuffercnt(track, &count);
+    for (int k = 0; k < count; ++k) {
+        int x = 0, y = 0;
+        std::uint8_t c[4] = {};
+        displaygetvistrelbuffervector(track, std::uint16_t(k), &x, &y, &c[0], &c[1], &c[2], &c[3]);
+        DisplaySetPicPoint(track, std::uint16_t(k), std::uint16_t(x), std::uint16_t(y), 0,
+                           c[0] & 0x40, 0, c[1], c[2], c[3]);
+    }
+    displaysetpic(track, 65533, count);
+    EXPECT_TRUE(displayexportilda(track, path.c_str(), 65533, 65533));
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    const ildaref::Result file = ildaref::parse(bytes.data(), bytes.size());
+    std::vector<Beam> beam;
+    if (!file.frames.empty())
+        for (const ildaref::Point& p : file.frames.front())
+            beam.push_back({p.x, p.y, (p.attr[0] & 0x40) == 0});
+    return beam;
+}
+
+// A beam (one lit point) and a closed shape end where they start: the beam
+// never moves back, so every output stays lit as the stream repeats. An open
+// path that starts lit still moves back dark.
+TEST_F(PipelineTest, ABeamAndAClosedShapeLoopWithoutADarkOutput)
+{
+    SetVistrel(0, 1);
+    // No dark blanking outputs, so that any dark output is a lead-in or a
+    // move back.
+    displaydynamicint(1, 0, 0, 2, 0, 2, 1500, 1000);
+    displayopt2dval(1, 5, 10, 5, 5);
+    struct Case {
+        const char* what;
+        std::vector<TestPoint> frame;
+        int outputs; // of a beam, not optimised; 0: not a beam
+        bool closed;
+    };
+    const Case cases[] = {
+        {"a beam", {{5000, 5000}}, 1, true},
+        {"a beam with 3 repeats", {{5000, 5000, 0, 0, false, 255, 255, 255, 3}}, 4, true},
+        {"a closed square",
+         {{-10000, -10000}, {10000, -10000}, {10000, 10000}, {-10000, 10000}, {-10000, -10000}},
+         0,
+         true},
+        {"an open path", {{-20000, -10000}, {20000, -10000}, {20000, 10000}}, 0, false},
+    };
+    auto looped = [](std::vector<Beam> beam) {
+        if (!beam.empty())
+            beam.push_back(beam.front());
+        return beam;
+    };
+    auto allLit = [](const std::vector<Beam>& beam) {
+        return std::all_of(beam.begin(), beam.end(), [](const Beam& b) { return b.lit; });
+    };
+    const std::string capture = file("capture.ild");
+    for (const Case& c : cases) {
+        for (const bool optimise : {false, true}) {
+            for (const int toStart : {0, 5}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", optimise " << optimise
+                                                << ", ToStartPoints " << toStart);
+                displaytostartpoint(1, std::uint8_t(toStart));
+                showAll(c.frame, kTrueColor | (optimise ? kOptimize : 0));
+                const auto preview = previewBeam(1);
+                const auto visual = visualiserBeam(1);
+                EXPECT_EQ(int(visual.size()), GetInterpolatedPointCnt(1));
+                const auto ilda = ildaCaptureBeam(1, capture);
+                EXPECT_EQ(ilda.size(), visual.size());
+                if (c.closed) {
+                    EXPECT_TRUE(allLit(preview));
+                    EXPECT_TRUE(allLit(visual));
+                    EXPECT_TRUE(allLit(ilda));
+                } else {
+                    // The beam arrives at the first point dark and draws no
+                    // line back to it.
+                    EXPECT_FALSE(preview.front().lit);
+                    EXPECT_EQ(strokesOf(looped(preview)), strokesOf(preview));
+                    EXPECT_EQ(strokesOf(looped(visual)), strokesOf(visual));
+                    EXPECT_EQ(strokesOf(looped(ilda)), strokesOf(ilda));
+                    EXPECT_EQ(strokesOf(visual).size(), 2u);
+                }
+                if (c.outputs > 0) {
+                    // Pre- and post-blanking add two lit outputs each.
+                    const int outputs = c.outputs + (optimise ? 4 : 0);
+                    EXPECT_EQ(int(preview.size()), outputs);
+                    EXPECT_EQ(GetInterpolatedPointCnt(1), outputs);
                 }
             }
         }
@@ -435,17 +536,16 @@ TEST_F(PipelineTest, GlobalSettingsWaitForDisplayUpdate)
     global.moveX = 0.5;
     global.send(1);
     displayvisualupdate(1);
-    // The lit point comes after its dark lead-in.
-    EXPECT_THAT(previewOf(1), ElementsAre(dark(1000, 1000), lit(1000, 1000)));
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(1000, 1000)));
     displayupdate(1);
-    EXPECT_THAT(previewOf(1), ElementsAre(dark(500 + 16384, -250), lit(500 + 16384, -250)));
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
 
     // Another scanner's settings leave this one alone.
     global.sizeX = global.sizeY = 0.1;
     global.send(2);
     displayupdate(2);
     displayvisualupdate(1);
-    EXPECT_THAT(previewOf(1), ElementsAre(dark(500 + 16384, -250), lit(500 + 16384, -250)));
+    EXPECT_THAT(previewOf(1), ElementsAre(lit(500 + 16384, -250)));
 }
 
 TEST_F(PipelineTest, SwappedAndInvertedAxes)
@@ -605,7 +705,7 @@ TEST_F(PipelineTest, StoppingTheOutput)
 {
     show({{0, 0}});
     displayreset(1, 0);
-    EXPECT_EQ(previewOf(1).size(), 2u); // until the next update
+    EXPECT_EQ(previewOf(1).size(), 1u); // until the next update
     displayvisualupdate(1);
     EXPECT_TRUE(previewOf(1).empty());
 
@@ -698,7 +798,7 @@ TEST_F(PipelineTest, HardwareManagerAndNullDevice)
     displayshutter(1, 255);
     displayvisualupdate(1);
     EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);
-    EXPECT_EQ(halvernState().tracks[0].device.lastPointCount, 2); // with the dark lead-in
+    EXPECT_EQ(halvernState().tracks[0].device.lastPointCount, 1);
     displaybeamparking(1, 1);
     displayvisualupdate(1);
     EXPECT_EQ(halvernState().tracks[0].device.framesSent, 1u);

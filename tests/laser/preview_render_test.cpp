@@ -237,6 +237,20 @@ TEST_F(PreviewRender, GraphicPointsMarkDwellsAndTheLastLitSpotBeforeBlanking)
     expectColour(points[3].v[0], 1, 0, 1, 0.9);
 }
 
+// A beam, one lit point, is the whole buffer and repeats: the screen shows
+// its spot, and its beam line dwells as faint as the fans.
+TEST_F(PreviewRender, ABeamShowsItsSpotAndDwells)
+{
+    fillPreview(1, {{word(0.5), word(0.25), true, 0, 255, 0}});
+    const auto points = only(feedback([&] { dlg->DrawGraphicPoints(1); }), Primitive::Point);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(near(object(points[0].v[0]), {0.25, 0.125, 0.5}));
+    expectColour(points[0].v[0], 0, 1, 0, 0.9);
+    const auto lines = only(feedback([&] { dlg->DrawBeamLines(1); }), Primitive::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    expectColour(lines[0].v[1], 0, 1, 0, 0.03);
+}
+
 TEST_F(PreviewRender, FlagsAndSwitchesChooseThePasses)
 {
     fillPreview(2, kScene);
