@@ -47,10 +47,7 @@ void addConversionBuiltins(BuiltinTable& t)
                              err::raise(err::Overflow);
                          return Value::currency(tenThousandths);
                      }
-                     const double scaled = std::round(v.toDouble() * 10000.0);
-                     if (!(std::fabs(scaled) < 9.2233720368547758e18))
-                         err::raise(err::Overflow);
-                     return Value::currency(static_cast<std::int64_t>(scaled));
+                     return Value::currencyFromDouble(v.toDouble());
                  }};
     t["cdate"] = {"CDate", 1, 1,
                   [](Runtime&, Args a) { return Value::date(dateArg(notNull(a[0]))); }};

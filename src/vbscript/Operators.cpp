@@ -40,13 +40,16 @@ Value fromRank(Rank r, std::int64_t n)
     return Value::integral(n, r <= RInteger ? VT::Integer : VT::Long);
 }
 
-// A Currency operand or one held as an integer (Byte, Integer, Long,
-// Boolean, Empty) in ten-thousandths: such arithmetic is exact.
+// An operand in ten-thousandths of Currency: exactly for Currency and the
+// types held as integers (Byte, Integer, Long, Boolean, Empty), rounded
+// for Single, Double and a text (read as a Double), Overflow out of range.
 std::int64_t tenThousandths(const Value& v)
 {
     if (v.type() == VT::Currency)
         return v.rawInt();
-    return (v.isEmpty() ? 0 : v.rawInt()) * 10000;
+    if (v.isIntegerType() || v.isEmpty())
+        return (v.isEmpty() ? 0 : v.rawInt()) * 10000;
+    return Value::currencyFromDouble(v.toDouble()).rawInt();
 }
 
 bool exactWithCurrency(const Value& v)
@@ -82,7 +85,9 @@ Value arithmetic(Op op, const Value& a, const Value& b)
         const std::int64_t n = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
         return fromRank(r, n);
     }
-    if (r == RCurrency && exactWithCurrency(a) && exactWithCurrency(b))
+    // Currency outranks Single, Double and a text in a sum or a difference;
+    // in a product only a Double (or a text) outranks it.
+    if (r == RCurrency && (op != Op::Mul || (ra != RDouble && rb != RDouble)))
         return currencyArithmetic(op, a, b);
     const double x = a.toDouble(), y = b.toDouble();
     const double d = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
@@ -95,7 +100,7 @@ Value arithmetic(Op op, const Value& a, const Value& b)
         return Value::date(d);
     }
     if (r == RCurrency)
-        return Value::number(d); // Currency with Single, Double or a text
+        return Value::number(d); // Currency times a Double or a text
     if (r == RSingle) {
         // Single with Long widens to Double.
         if ((ra == RLong || rb == RLong) || std::fabs(d) > FLT_MAX)

@@ -164,6 +164,14 @@ Value Value::currencyValue(__int128 tenThousandths)
     return currency(static_cast<std::int64_t>(tenThousandths));
 }
 
+Value Value::currencyFromDouble(double d)
+{
+    const double scaled = std::round(d * 10000.0);
+    if (!(std::fabs(scaled) < 9.2233720368547758e18))
+        err::raise(err::Overflow);
+    return currency(static_cast<std::int64_t>(scaled));
+}
+
 Value Value::number(double d)
 {
     if (!std::isfinite(d))

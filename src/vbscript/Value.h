@@ -131,6 +131,8 @@ public:
     }
     // Overflow outside the Currency range.
     static Value currencyValue(__int128 tenThousandths);
+    // A number rounded to ten-thousandths; Overflow outside the range.
+    static Value currencyFromDouble(double d);
     static Value date(double d); // days since 30 Dec 1899; Overflow outside years 100..9999
     static Value string(String s);
     static Value string(const char* ascii);

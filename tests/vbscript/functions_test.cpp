@@ -180,6 +180,11 @@ TEST(Functions, CurrencyArithmeticIsExact)
         {"CCur(\"461168601842738.7904\") * 2", "error 6 line 5: Overflow"},
         {"Fix(-c) & \" \" & Int(-c) & \" \" & Int(c) & \" \" & Fix(bottom + tiny)",
          "-12345678901234 -12345678901235 12345678901234 -922337203685477"},
+        // A whole amount has nothing to cut off.
+        {"Int(CCur(-2)) & \" \" & Fix(CCur(-2)) & \" \" & Int(-tiny) & \" \" & Fix(-tiny) & "
+         "\" \" & Int(CCur(-20000))",
+         "-2 -2 -1 0 -20000"},
+        {"Int(bottom + CCur(\"0.5808\"))", "-922337203685477"},
         {"Round(c, 2) & \" \" & Round(c) & \" \" & Round(CCur(\"0.125\"), 2) & \" \" & "
          "Round(-c, 3) & \" \" & TypeName(Round(c, 2))",
          "12345678901234.57 12345678901235 0.12 -12345678901234.568 Currency"},
@@ -191,9 +196,28 @@ TEST(Functions, CurrencyArithmeticIsExact)
          "FormatNumber(CCur(\"0.5\"), 0) & \"|\" & FormatPercent(CCur(\"92233720368547.7581\"))",
          "12,345,678,901,234.5678|-12,345,678,901,234.57|922,337,203,685,477.580700|"
          "($922,337,203,685,477.58)|.0001|1|9,223,372,036,854,775.81%"},
-        // Single, Double and division stay Double.
-        {"TypeName(c + 1.5) & \" \" & TypeName(c / 1) & \" \" & TypeName(c * CSng(1))",
-         "Double Double Double"},
+        // In a sum or a difference Currency outranks Single, Double and a
+        // text, which is read as a Double and rounded to ten-thousandths.
+        {"CCur(\"100000000000.0001\") + 0.5 & \" \" & CCur(\"100000000000.0001\") + \"0\" & "
+         "\" \" & 0.5 - CCur(\"100000000000.0001\") & \" \" & \"2.5\" - c & \" \" & c - CSng(0.5)",
+         "100000000000.5001 100000000000.0001 -99999999999.5001 -12345678901232.0678 "
+         "12345678901234.0678"},
+        {"TypeName(CCur(\"1.5\") + CSng(2.5)) & \" \" & (CCur(\"1.5\") + CSng(2.5)) & \" \" & "
+         "TypeName(c + 1.5) & \" \" & TypeName(\"1\" - tiny) & \" \" & TypeName(0.5 - tiny)",
+         "Currency 4 Currency Currency Currency"},
+        // In a product Single ranks below Currency and Double above it.
+        {"CCur(\"100000000000.0001\") * CSng(2) & \" \" & TypeName(c * CSng(1)) & \" \" & "
+         "TypeName(c * 1.5) & \" \" & TypeName(c * \"2\") & \" \" & (tiny * 0.5 = 0.00005)",
+         "200000000000.0002 Currency Double Double True"},
+        // Division stays Double; a Date outranks Currency.
+        {"TypeName(c / 1) & \" \" & TypeName(tiny / CSng(1)) & \" \" & "
+         "TypeName(#1/1/2000# + CCur(1)) & \" \" & TypeName(CCur(1) - #1/1/2000#)",
+         "Double Double Date Date"},
+        {"top + 0.5", "error 6 line 5: Overflow"},
+        {"bottom - CSng(1)", "error 6 line 5: Overflow"},
+        {"tiny + 1E300", "error 6 line 5: Overflow"},
+        {"tiny - \"1E16\"", "error 6 line 5: Overflow"},
+        {"tiny + \"a\"", "error 13 line 5: Type mismatch"},
     };
     for (const auto& [expression, result] : cases)
         EXPECT_EQ(run(values + "MsgBox " + expression), result) << expression;
