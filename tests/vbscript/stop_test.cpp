@@ -138,6 +138,7 @@ TEST(Stop, EscapeEndsLongSearchesWithinASecondOfCpu)
         {texts, "x = Filter(Array(s), n, True, 1)"},
         {"s = String(10000000, \"<\")\n", "x = Escape(s)"},
         {"s = String(30000000, \"%\")\n", "x = Unescape(s)"},
+        {"ReDim a(4000000)\n", "ReDim Preserve a(UBound(a) + 1)"},
         {alternatives, "x = re.Test(String(32, \"a\") & \"cb\")"},
     };
     for (const auto& [setup, body] : cases) {
