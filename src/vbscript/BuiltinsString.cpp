@@ -176,6 +176,8 @@ String unescape(Runtime& rt, View s)
         out += s[i];
     }
     rt.work(s.size() - reported);
+    if (out.size() < out.capacity() / 2)
+        out.shrink_to_fit(); // many escapes: the room taken is counted as the text's
     return out;
 }
 
