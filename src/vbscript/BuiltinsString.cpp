@@ -4,6 +4,9 @@
 #include "vbscript/Builtins.h"
 #include "vbscript/Operators.h"
 #include "vbscript/Text.h"
+#include "vbscript/TextSearch.h"
+
+#include <optional>
 
 namespace vbs {
 
@@ -21,55 +24,6 @@ std::size_t count(const Value& v)
     if (n < 0)
         err::raise(err::InvalidCall);
     return static_cast<std::size_t>(n);
-}
-
-// The first place from `from` on where `needle` (not empty) stands in
-// `hay`, ignoring case in text mode. A long text is searched a piece at a
-// time, so that the search ends when the script is stopped.
-std::size_t find(Runtime& rt, View hay, View needle, std::size_t from, bool text)
-{
-    if (needle.size() > hay.size())
-        return npos;
-    const std::size_t last = hay.size() - needle.size(); // the last place it may start
-    const String sought = text ? folded(needle) : String();
-    while (from <= last) {
-        const std::size_t to = std::min(last, from + kScanChunk - 1);
-        std::size_t at = npos;
-        if (!text) {
-            at = hay.substr(from, to - from + needle.size()).find(needle);
-            if (at != npos)
-                at += from;
-        } else {
-            for (std::size_t i = from; i <= to && at == npos; ++i)
-                if (foldChar(hay[i]) == sought[0] &&
-                    compareText(hay.substr(i, needle.size()), sought) == 0)
-                    at = i;
-        }
-        rt.work((at == npos ? to + 1 : at) - from);
-        if (at != npos)
-            return at;
-        from = to + 1;
-    }
-    return npos;
-}
-
-// The last place where `needle` (not empty) stands wholly before
-// `endExclusive`.
-std::size_t findLast(Runtime& rt, View hay, View needle, std::size_t endExclusive, bool text)
-{
-    if (needle.size() > endExclusive)
-        return npos;
-    std::size_t scanned = 0;
-    for (std::size_t i = endExclusive - needle.size() + 1; i-- > 0;) {
-        const View part = hay.substr(i, needle.size());
-        if (text ? compareText(part, needle) == 0 : part == needle)
-            return i;
-        if (++scanned == kScanChunk) {
-            rt.work(scanned);
-            scanned = 0;
-        }
-    }
-    return npos;
 }
 
 // Where the spaces at the start of `s` end (its size when it is all
@@ -130,22 +84,51 @@ const ArrayData& list(const Value& v)
     return a;
 }
 
-String escape(View s)
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+// The characters of a character's escape: itself, %XX or %uXXXX.
+std::size_t escapedSize(char16_t c)
 {
     static const std::u16string_view keep = u"@*_+-./";
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        keep.find(c) != npos)
+        return 1;
+    return c < 256 ? 3 : 6;
+}
+
+// Escape and Unescape go through a long text a piece at a time, each piece
+// counted as work. Escape measures its result first: one too long for a
+// text fails before it is made, and the result never moves as it grows.
+String escape(Runtime& rt, View s)
+{
+    std::size_t size = 0;
+    for (std::size_t from = 0; from < s.size(); from += kScanChunk) {
+        const View part = s.substr(from, kScanChunk);
+        for (char16_t c : part)
+            size += escapedSize(c);
+        rt.work(part.size());
+    }
+    if (size > kMaxStringLength)
+        err::raise(err::OutOfMemory);
     String out;
-    char buf[8];
-    for (char16_t c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            keep.find(c) != npos) {
-            out += c;
-        } else if (c < 256) {
-            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned>(c));
-            out += fromAscii(buf);
-        } else {
-            std::snprintf(buf, sizeof buf, "%%u%04X", static_cast<unsigned>(c));
-            out += fromAscii(buf);
+    out.reserve(size);
+    for (std::size_t from = 0; from < s.size(); from += kScanChunk) {
+        const View part = s.substr(from, kScanChunk);
+        for (char16_t c : part) {
+            switch (escapedSize(c)) {
+            case 1: out += c; break;
+            case 3:
+                out += u'%';
+                out += kHexDigits[c >> 4];
+                out += kHexDigits[c & 0xF];
+                break;
+            default:
+                out += u"%u";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    out += kHexDigits[(c >> shift) & 0xF];
+            }
         }
+        rt.work(part.size());
     }
     return out;
 }
@@ -161,10 +144,16 @@ int hexDigit(char16_t c)
     return -1;
 }
 
-String unescape(View s)
+String unescape(Runtime& rt, View s)
 {
     String out;
+    out.reserve(s.size()); // never longer than the text
+    std::size_t reported = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
+        if (i - reported >= kScanChunk) {
+            rt.work(i - reported);
+            reported = i;
+        }
         if (s[i] == '%' && i + 5 < s.size() && s[i + 1] == 'u') {
             int v = 0;
             bool ok = true;
@@ -186,6 +175,9 @@ String unescape(View s)
         }
         out += s[i];
     }
+    rt.work(s.size() - reported);
+    if (out.size() < out.capacity() / 2)
+        out.shrink_to_fit(); // many escapes: the room taken is counted as the text's
     return out;
 }
 
@@ -321,7 +313,8 @@ void addStringBuiltins(BuiltinTable& t)
                           return Value::longValue(0);
                       if (needle.size() == 0)
                           return Value::longValue(start);
-                      const std::size_t at = find(rt, hay.view(), needle.view(), from, textMode);
+                      const std::size_t at =
+                          TextSearch(rt, needle.view(), textMode).first(hay.view(), from);
                       return Value::longValue(at == npos ? 0 : static_cast<std::int32_t>(at) + 1);
                   }};
     t["instrb"] = {"InStrB", 2, 4, [](Runtime& rt, Args a) {
@@ -346,7 +339,9 @@ void addStringBuiltins(BuiltinTable& t)
                 return Value::longValue(0);
             if (needle.size() == 0)
                 return Value::longValue(static_cast<std::int32_t>(end));
-            const std::size_t at = findLast(rt, hay.view(), needle.view(), end, textMode);
+            const std::size_t at =
+                TextSearch(rt, needle.view(), textMode, TextSearch::Way::Backward)
+                    .last(hay.view(), end);
             return Value::longValue(at == npos ? 0 : static_cast<std::int32_t>(at) + 1);
         }};
     t["replace"] = {"Replace", 3, 6, [](Runtime& rt, Args a) {
@@ -366,11 +361,12 @@ void addStringBuiltins(BuiltinTable& t)
                             rt.work(from.size());
                             return Value::string(String(from));
                         }
+                        const TextSearch search(rt, what.view(), textMode);
                         String out;
                         std::size_t pos = 0, at;
                         std::int32_t done = 0;
                         while ((limit < 0 || done < limit) &&
-                               (at = find(rt, from, what.view(), pos, textMode)) != npos) {
+                               (at = search.first(from, pos)) != npos) {
                             out.append(from.substr(pos, at - pos));
                             out.append(with.str());
                             if (out.size() > kMaxStringLength)
@@ -404,9 +400,10 @@ void addStringBuiltins(BuiltinTable& t)
                           return ArrayData::fromItems({});
                       if (delim.empty())
                           return ArrayData::fromItems({Value::string(s.str())});
+                      const TextSearch search(rt, delim, textMode);
                       std::size_t pos = 0, at;
                       while ((limit < 0 || static_cast<std::int32_t>(parts.size()) < limit - 1) &&
-                             (at = find(rt, s.view(), delim, pos, textMode)) != npos) {
+                             (at = search.first(s.view(), pos)) != npos) {
                           if (parts.size() == kMaxArrayItems)
                               err::raise(err::OutOfMemory);
                           parts.push_back(Value::string(String(s.view().substr(pos, at - pos))));
@@ -444,12 +441,13 @@ void addStringBuiltins(BuiltinTable& t)
                        const TextArg sought(a[1]);
                        const bool include = argBool(a, 2, true);
                        const bool textMode = textCompare(a, 3);
+                       std::optional<TextSearch> search;
+                       if (sought.size() != 0)
+                           search.emplace(rt, sought.view(), textMode);
                        std::vector<Value> out;
                        for (const Value& item : items.items) {
                            const TextArg s(item.isNull() ? Value::string(String()) : item);
-                           const bool found =
-                               sought.size() == 0 ||
-                               find(rt, s.view(), sought.view(), 0, textMode) != npos;
+                           const bool found = !search || search->first(s.view(), 0) != npos;
                            if (found == include)
                                out.push_back(item.isString() ? item : Value::string(s.str()));
                            rt.work(1);
@@ -494,10 +492,10 @@ void addStringBuiltins(BuiltinTable& t)
                      return Value::string(String(1, static_cast<char16_t>(n & 0xFFFF)));
                  }};
     t["escape"] = {"Escape", 1, 1, [](Runtime& rt, Args a) {
-                       return mapText(rt, a, [](View s) { return escape(s); });
+                       return mapText(rt, a, [&rt](View s) { return escape(rt, s); });
                    }};
     t["unescape"] = {"Unescape", 1, 1, [](Runtime& rt, Args a) {
-                         return mapText(rt, a, [](View s) { return unescape(s); });
+                         return mapText(rt, a, [&rt](View s) { return unescape(rt, s); });
                      }};
 }
 

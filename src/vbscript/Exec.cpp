@@ -431,12 +431,8 @@ void Runtime::execReDim(const Stmt& s)
                     err::raise(err::Subscript);
                 const std::size_t count = ArrayData::itemCount(upper); // checks the bounds
                 ArrayData& a = var->uniqueArray();
-                const std::size_t kept = std::min(count, a.items.size());
-                const bool moves = count > a.items.capacity();
-                if (moves) {
-                    a.reserveGrowing(count); // the reserve is outgrown: the items move
-                    work(kept);
-                }
+                // The reserve outgrown, the items move (counted as they go).
+                a.reserveGrowing(count);
                 const std::size_t had = a.items.size();
                 try {
                     a.resizeItems(count); // reports the items made

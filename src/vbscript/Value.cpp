@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace vbs {
 
@@ -102,13 +103,37 @@ std::size_t arrayBytes(std::size_t itemCapacity, std::size_t dimensionCapacity)
            memory::block(dimensionCapacity * sizeof(std::int32_t));
 }
 
+// Moves the items into storage with room for `capacity` a piece at a time,
+// each piece reported as work: a long array moves while the host's windows
+// stay alive. When the script is stopped on the way, the items go back and
+// the array stays as it was.
+void moveToLarger(std::vector<Value>& items, std::size_t capacity)
+{
+    std::vector<Value> grown;
+    grown.reserve(capacity);
+    try {
+        for (std::size_t from = 0; from < items.size(); from += work::kChunk) {
+            const auto first = items.begin() + static_cast<std::ptrdiff_t>(from);
+            const auto last =
+                first + static_cast<std::ptrdiff_t>(std::min(work::kChunk, items.size() - from));
+            grown.insert(grown.end(), std::make_move_iterator(first),
+                         std::make_move_iterator(last));
+            work::report(static_cast<std::size_t>(last - first));
+        }
+    } catch (...) {
+        std::move(grown.begin(), grown.end(), items.begin());
+        throw;
+    }
+    items.swap(grown);
+}
+
 } // namespace
 
 void ArrayData::reserveBudget(std::size_t count)
 {
     if (count > items.capacity()) {
         recount(counted, std::max(counted, arrayBytes(count, upper.capacity())));
-        items.reserve(count);
+        moveToLarger(items, count);
     }
     account();
 }

@@ -70,6 +70,51 @@ TEST(Functions, Text)
     });
 }
 
+TEST(Functions, TextSearchesFindTheSamePlacesInEveryForm)
+{
+    // Sought texts that overlap themselves ("abab" in "abaabababab"), one
+    // longer than the text, empty ones, starts and ends at the edges, and
+    // letters beyond ASCII that fold ("σας" finds "ΣΑΣ"; "ß" stays apart
+    // from "SS").
+    runTable({
+        {"t = \"abaabababab\"\nMsgBox InStr(t, \"abab\") & \" \" & InStr(5, t, \"abab\") & \" \" & "
+         "InStrRev(t, \"abab\") & \" \" & InStrRev(t, \"abab\", 9) & \" \" & InStrRev(t, \"abab\", "
+         "7) & \" \" & InStrRev(t, \"abab\", 3) & \" \" & Replace(t, \"abab\", \"X\") & \" \" & "
+         "UBound(Split(t, \"abab\")) & \" \" & Replace(t, \"ABAB\", \"X\", 1, -1, 1)",
+         "4 6 8 6 4 0 abaXX 2 abaXX"},
+        {"MsgBox InStr(\"ab\", \"abc\") & InStrRev(\"ab\", \"abc\") & Replace(\"ab\", \"abc\", "
+         "\"x\") & UBound(Split(\"ab\", \"abc\")) & UBound(Filter(Array(\"ab\"), \"abc\")) & "
+         "InStr(4, \"abc\", \"c\") & InStrRev(\"abc\", \"c\", 4) & InStrRev(\"abc\", \"\") & "
+         "InStrRev(\"abc\", \"\", 2) & UBound(Filter(Array(\"a\", \"b\"), \"\"))",
+         "00ab0-100321"},
+        {"MsgBox Replace(\"aaaa\", \"aa\", \"b\") & \" \" & Replace(\"aaa\", \"aa\", \"b\") & \" "
+         "\" & Join(Split(\"aaaaa\", \"aa\"), \"|\") & \" \" & Replace(\"AaAaA\", \"aa\", \"-\", "
+         "1, -1, 1) & \" \" & Join(Split(\"xAAAAx\", \"aa\", -1, 1), \"|\")",
+         "bb ba ||a --A x||x"},
+        {"MsgBox InStrRev(\"abcabc\", \"abc\", 5) & InStrRev(\"abcabc\", \"bc\", 6) & "
+         "InStrRev(\"abcabc\", \"abc\", 3) & InStrRev(\"abcabc\", \"abc\", 2) & "
+         "InStrRev(\"abcABC\", \"abc\", -1, 1) & InStrRev(\"abcABC\", \"abc\", -1, 0)",
+         "151041"},
+        {"MsgBox Replace(\"abcabcabc\", \"b\", \"X\", 2, 1) & \" \" & Replace(\"abcabcabc\", "
+         "\"B\", \"X\", 3, 2, 1) & \" \" & Replace(\"abcabcabc\", \"bc\", \"\", 4) & \" \" & "
+         "Join(Split(\"a,b,,c\", \",\", 3), \"|\") & \" \" & Join(Split(\"aXbxc\", \"x\", 2, 1), "
+         "\"|\")",
+         "Xcabcabc caXcaXc aa a|b|,c a|bxc"},
+        {"g = \"straße ΣΑΣ ǅ Ǆ\"\nMsgBox InStr(1, g, \"σας\", 1) & \" \" & InStr(1, g, \"σας\", "
+         "0) & \" \" & InStrRev(g, \"ǆ\", -1, 1) & \" \" & InStrRev(g, \"ǆ\", 13, 1) & \" \" & "
+         "InStr(1, g, \"STRASSE\", 1) & \" \" & Replace(g, \"σ\", \"s\", 1, -1, 1) & \" \" & "
+         "Join(Filter(Array(\"Σ\", \"x\", \"ς\"), \"σ\", True, 1), \"\")",
+         "8 0 14 12 0 straße sΑs ǅ Ǆ Σς"},
+        // A longer sought text, once in capitals and twice as written.
+        {"n = String(20, \"a\") & \"b\"\ns = String(50, \"A\") & \"B\" & String(30, \"a\") & "
+         "\"b\" & String(25, \"a\") & \"b\"\nMsgBox InStr(s, n) & \" \" & InStr(1, s, n, 1) & "
+         "\" \" & InStrRev(s, n) & \" \" & InStrRev(s, n, -1, 1) & \" \" & InStrRev(s, n, 80, 1) "
+         "& \" \" & Len(Replace(s, n, \"-\", 1, -1, 1)) & \" \" & UBound(Split(s, n, -1, 1)) & "
+         "\" \" & InStr(60, s, n, 1)",
+         "62 31 88 88 31 48 3 62"},
+    });
+}
+
 TEST(Functions, Mathematics)
 {
     runTable({

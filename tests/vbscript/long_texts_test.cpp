@@ -145,6 +145,8 @@ TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
     const std::string regExp = "Set re = New RegExp\nre.Global = True\nre.Pattern = \"a\"\n";
     const std::string twoTexts = "s = String(3000000, \"a\")\nt = String(3000000, \"a\")";
     const std::string blank = "s = Space(3000000)";
+    // A sought text that all but stands at every place of the text.
+    const std::string longNeedle = "s = String(3000000, \"a\")\nn = String(1000, \"a\") & \"b\"";
     const std::string dictionary = "Set d = CreateObject(\"Scripting.Dictionary\")\n"
                                    "For i = 1 To 200000: d.Add i, i: Next";
     // A long text whose statements never run: only reading it is work.
@@ -186,6 +188,13 @@ TEST(LongTexts, AStopReachesLongWorkInsideAStatement)
         {"s = String(3000000, \"a\")", "x = InStrRev(s, \"b\", -1, vbTextCompare)"},
         {"s = String(3000000, \",\")", "p = Split(s, \",\")"},
         {"p = Split(String(300000, \",\"), \",\")", "s = Join(p, \"--\")"},
+        {longNeedle, "x = InStr(1, s, n, vbTextCompare)"},
+        {longNeedle, "x = InStrRev(s, n)"},
+        {longNeedle, "x = Replace(s, n, \"z\")"},
+        {longNeedle, "x = Split(s, n, -1, vbTextCompare)"},
+        {longNeedle, "x = Filter(Array(s), n)"},
+        {"s = String(3000000, \"<\")", "x = Escape(s)"},
+        {"s = String(3000000, \"%\")", "x = Unescape(s)"},
         {regExp + "s = String(3000000, \"a\")", "r = re.Replace(s, \"b\")"},
         {regExp + "s = String(3000000, \"a\")", "Set m = re.Execute(s)"},
         {"s = String(3000000, \"a\")", "t = s & \"x\""},

@@ -114,6 +114,43 @@ TEST(Stop, EscapeEndsLongStatementsWithinASecondOfCpu)
     }
 }
 
+TEST(Stop, EscapeEndsLongSearchesWithinASecondOfCpu)
+{
+    // A sought text of 200,001 characters that all but ends in a text of
+    // four million, searched again and again: compared afresh at each
+    // place, one search takes a minute.
+    const std::string texts = "s = String(4000000, \"a\")\n"
+                              "n = String(200000, \"a\") & \"b\"\n";
+    // 32 groups of two alternatives that both match: 2^32 ways to try
+    // before the "b" fails, in one call.
+    const std::string alternatives = "For i = 1 To 32: p = p & \"(a|a)\": Next\n"
+                                     "Set re = New RegExp\nre.Pattern = p & \"b\"\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {texts, "x = InStr(1, s, n, 1)"},
+        {texts, "x = InStr(s, n)"},
+        {texts, "x = InStrRev(s, n)"},
+        {texts, "x = InStrRev(s, n, -1, 1)"},
+        {texts, "x = Replace(s, n, \"z\")"},
+        {texts, "x = Replace(s, n, \"z\", 1, -1, 1)"},
+        {texts, "x = Split(s, n)"},
+        {texts, "x = Split(s, n, -1, 1)"},
+        {texts, "x = Filter(Array(s), n)"},
+        {texts, "x = Filter(Array(s), n, True, 1)"},
+        {"s = String(10000000, \"<\")\n", "x = Escape(s)"},
+        {"s = String(30000000, \"%\")\n", "x = Unescape(s)"},
+        {"ReDim a(4000000)\n", "ReDim Preserve a(UBound(a) + 1)"},
+        {alternatives, "x = re.Test(String(32, \"a\") & \"cb\")"},
+    };
+    for (const auto& [setup, body] : cases) {
+        const Outcome o =
+            runUntilEscape(setup + "MsgBox \"arm\"\nDo\n" + body + "\nLoop\nMsgBox \"finished\"");
+        EXPECT_TRUE(o.stopped) << body;
+        EXPECT_EQ(o.shown, "arm") << body;
+        EXPECT_GE(o.cpuAfterEscape, 0.0) << body;
+        EXPECT_LT(o.cpuAfterEscape, 1.0) << body;
+    }
+}
+
 TEST(Stop, StoppingWithALargeDictionaryTakesUnderASecond)
 {
     // The Escape comes while two million keys are let go; the stop, with
