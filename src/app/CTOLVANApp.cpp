@@ -19,6 +19,7 @@
 #include "laser/OpenGLDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/Globals.h"
+#include "platform/Archive.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -62,6 +63,7 @@ void makeDataFolders(const QString& dataPath)
 // provided whole, empty when it was.
 QString provideLaserFont(const QString& dataPath)
 {
+    constexpr qint64 kMaxGlyphFile = qint64(64) << 20;
     const QString source = programFile(QLatin1String(kLaserFontFolder));
     if (source.isEmpty())
         return {};
@@ -75,10 +77,12 @@ QString provideLaserFont(const QString& dataPath)
         const QFileInfo existing(to);
         if (existing.exists() && (existing.size() > 0 || !existing.isFile()))
             continue;
-        QFile from(glyph.filePath());
-        if (!from.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        try {
+            bytes = Archive::readFile(glyph.filePath(), kMaxGlyphFile);
+        } catch (const ArchiveError&) {
             continue; // the program's own copy is unreadable: nothing to give
-        const QByteArray bytes = from.readAll();
+        }
         // Through the one writer: a glyph is there whole or not at all.
         fileio::AtomicFile file(QFile::encodeName(to).toStdString());
         if (file.isOpen() && file.write(bytes.constData(), std::size_t(bytes.size())) &&
@@ -126,6 +130,25 @@ void prerenderToolBarPictures()
             if (const QString name = commandIconName(id); id != 0 && !name.isEmpty())
                 paths << Icons::path(name);
     InkIconEngine::prerender(paths, kToolBarIconSize);
+}
+
+// A settings file that is no file (a named pipe, a device) or far too large
+// is left as it is; the user hears of it once, at the start.
+void tellRefusedSettings(QWidget* parent)
+{
+    QStringList refused;
+    for (const QString& why : {Profile::refusal(), PrivateProfile::refusal()})
+        if (!why.isEmpty())
+            refused << why;
+    if (refused.isEmpty())
+        return;
+    MessageRequest r;
+    r.text = refused.join(QLatin1Char('\n')) +
+             QStringLiteral("\n\nThe settings were left as they are. Vextor starts with its "
+                            "first settings, and the settings of this run are not kept.");
+    r.icon = MessageRequest::Warning;
+    r.parent = parent;
+    MessageBox::show(r);
 }
 
 } // namespace
@@ -259,6 +282,7 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
         m_pMainWnd->show();
     } else
         m_pMainWnd->showMaximized();
+    tellRefusedSettings(m_pMainWnd.get());
     m_nExitCode = 0;
     return true;
 }

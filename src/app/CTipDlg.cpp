@@ -1,6 +1,7 @@
 #include "app/CTipDlg.h"
 
 #include "app/CTOLVANApp.h"
+#include "engine/FileKind.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,7 +120,14 @@ CTipDlg::CTipDlg(QWidget* parent) : QDialog(parent)
     qint64 pos = Profile::getInt(kSection, "FilePos", 0);
 
     m_file.setFileName(TipsFile());
-    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::ReadOnly)) {
+    // Through the file gate: a named pipe under the name would hold the
+    // program at its start.
+    const fileio::Opened opened =
+        fileio::openForReading(QFile::encodeName(m_file.fileName()).constData());
+    if (m_file.fileName().isEmpty() || opened.fd < 0 ||
+        !m_file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (opened.fd >= 0 && !m_file.isOpen())
+            ::close(opened.fd);
         m_strTip = u(kNoFile);
     } else {
         m_bOpen = true;

@@ -24,6 +24,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/widgets/WindowPosition.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -57,6 +58,8 @@ enum : int {
 const QString kBitmapSection = QStringLiteral("Bitmap");
 const QString kBitmapLoad = QStringLiteral("load");
 const QString kGradientPlugin = QStringLiteral("Tarvoss.dll");
+// Far beyond any background image a view could show.
+constexpr qint64 kMaxImageFile = qint64(512) << 20;
 
 // The data folder of the profile, with a trailing "/".
 QString dataFolder()
@@ -170,7 +173,17 @@ void OnBitmapOpen(CTOLVANView& view)
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
+    // Read through the file gate: a named pipe chosen here would otherwise
+    // hold the whole program in its open.
+    QByteArray bytes;
+    try {
+        bytes = Archive::readFile(path, kMaxImageFile);
+    } catch (const ArchiveError& e) {
+        MessageBox::error(e.message(), &view);
+        return;
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     view.m_pBitmap = opaqueImage(reader.read());
     Profile::writeString(kBitmapSection, kBitmapLoad, path);
     view.Invalidate();
@@ -193,7 +206,13 @@ void OnViewGradient(CTOLVANView& view)
     }
     if (getBmp() == 0) {
         const QString path = dataFolder() + QStringLiteral("Gradient/Gradient.bmp");
-        view.m_pBitmap = opaqueImage(QImage(path, "BMP"));
+        QImage image;
+        try {
+            image.loadFromData(Archive::readFile(path, kMaxImageFile), "BMP");
+        } catch (const ArchiveError&) {
+            // as an unreadable image: no background
+        }
+        view.m_pBitmap = opaqueImage(image);
     }
     if (EditorDocument* doc = view.GetDocument())
         doc->RedrawAllViews();

@@ -2,11 +2,13 @@
 
 #include "editor/CTOLVANView.h"
 #include "editor/dialogs/PrintSetupDlg.h"
+#include "engine/FileKind.h"
 #include "platform/MessageBox.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,26 @@ void nameJob(QPrinter& printer, const CTOLVANView& view)
 {
     const QString title = view.window()->windowTitle();
     printer.setDocName(title.isEmpty() ? QStringLiteral("Vextor") : title);
+}
+
+// The printer opens its output file itself and would wait there for good on
+// a named pipe; what is not a regular file is refused before it gets there.
+bool outputFileUsable(const QPrinter& printer, QWidget* parent)
+{
+    const QString path = printer.outputFileName();
+    if (path.isEmpty())
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    // Not made here: a print job that fails to start leaves no empty file.
+    const fileio::Opened opened = fileio::openForWriting(name.constData(), 0);
+    if (opened.fd >= 0)
+        ::close(opened.fd);
+    if (!opened.kind)
+        return true; // the printer reports its own failures
+    MessageBox::error(QString::fromStdString(fileio::notAFileText(
+                          QDir::toNativeSeparators(path).toStdString(), opened.kind)),
+                      parent);
+    return false;
 }
 
 } // namespace
@@ -83,6 +107,8 @@ void PrintView(CTOLVANView& view, QPainter& painter, const QRect& page)
 bool PrintPage(CTOLVANView& view, QPrinter& printer)
 {
     nameJob(printer, view);
+    if (!outputFileUsable(printer, view.window()))
+        return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
         MessageBox::error(QStringLiteral("Could not start print job."), view.window());

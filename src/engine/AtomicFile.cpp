@@ -25,6 +25,9 @@ namespace {
 
 SaveStepHook g_stepHook = nullptr;
 bool g_namedOnly = false;
+// Test seam: every file counts as another user's where it is asked whose
+// it is (a normal user cannot make one).
+bool g_othersFiles = false;
 
 // The result of a step's system call, or the failure a test planted in it
 // (the call is then not made).
@@ -135,6 +138,11 @@ void setSaveStepHookForTest(SaveStepHook hook)
 void useNamedTemporaryForTest(bool named)
 {
     g_namedOnly = named;
+}
+
+void takeOtherUsersFilesForTest(bool others)
+{
+    g_othersFiles = others;
 }
 
 std::string writeTarget(const std::string& path)
@@ -332,7 +340,7 @@ bool AtomicFile::failToRename(int err)
     struct stat target {};
     if (err == EPERM && ::fstat(m_dir, &folder) == 0 && (folder.st_mode & S_ISVTX) &&
         ::fstatat(m_dir, m_name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
-        target.st_uid != ::geteuid()) {
+        (target.st_uid != ::geteuid() || g_othersFiles)) {
         m_notReplaceable = true;
         m_error = "In the folder " + m_folder +
                   " only the file's owner may replace it: " + std::strerror(err);

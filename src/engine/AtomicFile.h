@@ -106,5 +106,8 @@ void setSaveStepHookForTest(SaveStepHook hook);
 // Test seam: saves go through a named temporary, as on a file system without
 // unnamed files.
 void useNamedTemporaryForTest(bool named);
+// Test seam: a file the save replaces counts as another user's where its
+// owner decides what the save reports.
+void takeOtherUsersFilesForTest(bool others);
 
 } // namespace fileio

@@ -2,6 +2,7 @@
 
 #include "engine/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -33,28 +34,38 @@ std::string notAFileReason(const char* kind)
     return std::string("This is ") + kind + ", not a file, so nothing was opened.";
 }
 
-ReadOpen openForReading(const char* path)
+namespace {
+
+// Opens path with flags, refusing anything but a regular file before it can
+// wait: what the name leads to is looked at first, so that a device is not
+// even opened (some act on open); the open itself cannot wait either, for
+// what may have been put under the name meanwhile, and what it opened is
+// looked at again before it may wait from then on.
+Opened openRegular(const char* path, int flags, mode_t mode)
 {
-    ReadOpen r;
+    Opened r;
     struct stat st {};
-    // Looked at first, so that a device is not even opened (some act on
-    // open); the open below does not wait either, for what may have been put
-    // under the name meanwhile, and what it opened is looked at again.
-    if (::stat(path, &st) != 0) {
+    if (::stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) { // the system's own words say it well
+            r.err = EISDIR;
+            return r;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            r.kind = kindOf(st.st_mode);
+            return r;
+        }
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
         r.err = errno;
         return r;
     }
-    if (S_ISDIR(st.st_mode)) { // the system's own words say it well
-        r.err = EISDIR;
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.kind = kindOf(st.st_mode);
-        return r;
-    }
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
+        // A pipe without a reader, put there since the look above.
         r.err = errno;
+        if (r.err == ENXIO && ::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+            r.err = 0;
+            r.kind = kindOf(st.st_mode);
+        }
         return r;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -64,10 +75,58 @@ ReadOpen openForReading(const char* path)
         ::close(fd);
         return r;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     r.fd = fd;
+    return r;
+}
+
+} // namespace
+
+Opened openForReading(const char* path)
+{
+    return openRegular(path, O_RDONLY, 0);
+}
+
+Opened openForWriting(const char* path, int flags, mode_t mode)
+{
+    return openRegular(path, O_WRONLY | (flags & (O_CREAT | O_TRUNC | O_APPEND)), mode);
+}
+
+ReadAll readAtMost(const char* path, std::size_t limit)
+{
+    ReadAll r;
+    const Opened opened = openForReading(path);
+    if (opened.fd < 0) {
+        r.err = opened.err;
+        r.kind = opened.kind;
+        return r;
+    }
+    // One byte past the limit tells a file that is too large; the size the
+    // file claims is not trusted to stop the read.
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        const std::size_t want = std::min(sizeof chunk, limit + 1 - bytes.size());
+        const ssize_t n = ::read(opened.fd, chunk, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.err = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, std::size_t(n));
+        if (bytes.size() > limit) {
+            r.tooLarge = true;
+            break;
+        }
+    }
+    ::close(opened.fd);
+    if (r.ok())
+        r.bytes.swap(bytes);
     return r;
 }
 

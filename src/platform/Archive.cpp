@@ -172,25 +172,34 @@ void Archive::writeBigU32(quint32 value)
     write(b, 4);
 }
 
+namespace {
+
+// Why path could not be opened for reading: what it is when it is no file,
+// else the system's error number.
+[[noreturn]] void throwCannotRead(const QString& path, int err, const char* kind)
+{
+    if (kind)
+        throw ArchiveError(
+            ArchiveError::NotAFile, path,
+            QString::fromStdString(fileio::notAFileText(path.toStdString(), kind)).chopped(1));
+    const auto cause = err == EACCES || err == EPERM ? ArchiveError::AccessDenied
+                       : err == ENOENT               ? ArchiveError::FileNotFound
+                                                     : ArchiveError::Generic;
+    // In the words Qt gives every file error, not the C library's
+    // translation of them: the rest of the message is English too.
+    throw ArchiveError(cause, path, qt_error_string(err));
+}
+
+} // namespace
+
 void Archive::loadFile(const QString& path, const std::function<void(Archive&)>& body)
 {
     // Only a regular file is opened, without waiting: a named pipe or a
     // device under the name is refused and stays as it was.
     const QByteArray name = QFile::encodeName(path);
     const fileio::ReadOpen opened = fileio::openForReading(name.constData());
-    if (opened.kind)
-        throw ArchiveError(
-            ArchiveError::NotAFile, path,
-            QString::fromStdString(fileio::notAFileText(path.toStdString(), opened.kind))
-                .chopped(1));
-    if (opened.fd < 0) {
-        const auto cause = opened.err == EACCES || opened.err == EPERM ? ArchiveError::AccessDenied
-                           : opened.err == ENOENT                      ? ArchiveError::FileNotFound
-                                                                       : ArchiveError::Generic;
-        // In the words Qt gives every file error, not the C library's
-        // translation of them: the rest of the message is English too.
-        throw ArchiveError(cause, path, qt_error_string(opened.err));
-    }
+    if (opened.fd < 0)
+        throwCannotRead(path, opened.err, opened.kind);
     QFile file;
     if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
@@ -198,6 +207,18 @@ void Archive::loadFile(const QString& path, const std::function<void(Archive&)>&
     }
     Archive ar(&file, Load, path);
     body(ar);
+}
+
+QByteArray Archive::readFile(const QString& path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const fileio::ReadAll file =
+        fileio::readAtMost(name.constData(), std::size_t(std::max<qint64>(limit, 0)));
+    if (file.tooLarge)
+        throw ArchiveError(ArchiveError::Generic, path, QStringLiteral("The file is too large."));
+    if (!file.ok())
+        throwCannotRead(path, file.err, file.kind);
+    return QByteArray(file.bytes.data(), qsizetype(file.bytes.size()));
 }
 
 namespace {

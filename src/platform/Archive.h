@@ -98,6 +98,10 @@ public:
     // Opens path for reading, runs body over a loading archive. Throws
     // ArchiveError when the file cannot be opened or the body reads past its end.
     static void loadFile(const QString& path, const std::function<void(Archive&)>& body);
+    // The whole of path, at most limit bytes, read as loadFile opens (a pipe
+    // or a device is refused without waiting). Throws ArchiveError when the
+    // file cannot be read or holds more than limit bytes.
+    static QByteArray readFile(const QString& path, qint64 limit);
     // Writes path through the program's one atomic writer: a temporary file
     // that replaces the old one only when body, every write and the flush to
     // disk have succeeded, so a failure leaves the old file byte for byte and

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "engine/FileKind.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +18,7 @@ namespace {
 // Bounds on what is read or written: a structure is a small record, and an
 // INI file far larger than any this program writes is not ours to rewrite.
 constexpr int kMaxStructSize = 64 * 1024;
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 bool validSection(const QString& s)
 {
@@ -51,12 +53,15 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 std::optional<IniText> readIni(const QString& path)
 {
     IniText ini;
-    QFile file(path);
-    if (!file.exists())
+    // Through the file gate: a named pipe under the name would hold the
+    // program before its window shows, a device would be read without end.
+    const fileio::ReadAll file =
+        fileio::readAtMost(QFile::encodeName(path).constData(), kMaxFileSize);
+    if (file.err == ENOENT)
         return ini;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    if (!file.ok())
         return std::nullopt;
-    QByteArray text = file.readAll();
+    QByteArray text(file.bytes.data(), qsizetype(file.bytes.size()));
     // Every mark at the start goes (editors have been seen to add a second
     // one): a mark left on the first line would hide its section from the
     // reader and the writer alike.
@@ -168,6 +173,11 @@ namespace PrivateProfile {
 QString fileName()
 {
     return Profile::folder() + QStringLiteral("/Vextor.ini");
+}
+
+QString refusal()
+{
+    return Profile::fileRefusal(fileName(), kMaxFileSize);
 }
 
 bool writeStruct(const QString& section, const QString& key, const void* data, int size)

@@ -23,6 +23,11 @@ QString fileName();
 // file cannot be written.
 bool writeStruct(const QString& section, const QString& key, const void* data, int size);
 
+// Why the INI file is left alone, empty while it may be used: it is no
+// regular file or far too large for one. Such a file is neither read nor
+// written: reads find nothing and writes fail.
+QString refusal();
+
 // Reads a structure of exactly size bytes into data. False, leaving data
 // untouched, when the file, section or key is missing, when the stored text
 // is not hexadecimal, holds a different number of bytes, or fails its

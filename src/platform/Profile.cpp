@@ -1,10 +1,18 @@
 #include "platform/Profile.h"
 
+#include "engine/FileKind.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,12 +27,55 @@ std::unique_ptr<QSettings> g_settings;
 bool g_inMemoryOnly = false;
 QHash<QString, QVariant> g_kept;
 
+// The profile file is no file the program may use (a named pipe, a device,
+// one far larger than any it writes): it is neither read nor written, and
+// the run keeps its settings in g_kept.
+bool g_refused = false;
+QString g_refusal;
+
+// The folder QSettings keeps its user files in, moved by setStorageFolder.
+QString g_userFolder;
+
+// Far beyond any profile this program writes.
+constexpr std::size_t kMaxProfileSize = 16u << 20;
+
+QString userFolder()
+{
+    return g_userFolder.isEmpty()
+               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               : g_userFolder;
+}
+
+// Where QSettings keeps an application's profile in the native format.
+QString profilePath(const QString& application)
+{
+    return userFolder() + QLatin1Char('/') + QLatin1String(kOrganisation) + QLatin1Char('/') +
+           application + QStringLiteral(".conf");
+}
+
 QSettings* store()
 {
-    if (!g_settings)
-        g_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                 kOrganisation, kApplication);
+    if (!g_settings) {
+        const QString path = profilePath(QLatin1String(kApplication));
+        g_refusal = Profile::fileRefusal(path, kMaxProfileSize);
+        g_refused = !g_refusal.isEmpty();
+        // A refused file is never opened: the store then has a file of its
+        // own that nothing reads or writes.
+        g_settings =
+            std::make_unique<QSettings>(g_refused ? QString() : path, QSettings::NativeFormat);
+    }
     return g_settings.get();
+}
+
+bool refused()
+{
+    store();
+    return g_refused;
+}
+
+bool keptInMemory()
+{
+    return refused() || g_inMemoryOnly;
 }
 
 QString fullKey(const QString& section, const QString& key)
@@ -35,10 +86,12 @@ QString fullKey(const QString& section, const QString& key)
 QVariant valueOf(const QString& section, const QString& key)
 {
     const QString k = fullKey(section, key);
-    if (g_inMemoryOnly) {
+    if (keptInMemory()) {
         const auto kept = g_kept.constFind(k);
         if (kept != g_kept.constEnd())
             return *kept;
+        if (g_refused)
+            return {};
     }
     return store()->value(k);
 }
@@ -46,7 +99,7 @@ QVariant valueOf(const QString& section, const QString& key)
 void put(const QString& section, const QString& key, const QVariant& value)
 {
     const QString k = fullKey(section, key);
-    if (g_inMemoryOnly) {
+    if (keptInMemory()) {
         g_kept.insert(k, value);
         return;
     }
@@ -99,32 +152,68 @@ void writeString(const QString& section, const QString& key, const QString& valu
 
 bool contains(const QString& section, const QString& key)
 {
+    if (refused())
+        return g_kept.contains(fullKey(section, key));
     return store()->contains(fullKey(section, key));
 }
 
 void remove(const QString& section, const QString& key)
 {
+    if (refused()) {
+        g_kept.remove(fullKey(section, key));
+        return;
+    }
     store()->remove(fullKey(section, key));
 }
 
 int getSiblingInt(const QString& application, const QString& section, const QString& key,
                   int defaultValue)
 {
-    QSettings other(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, application);
+    const QString path = profilePath(application);
+    if (!fileRefusal(path, kMaxProfileSize).isEmpty())
+        return defaultValue;
+    QSettings other(path, QSettings::NativeFormat);
     return toInt(other.value(fullKey(section, key)), defaultValue);
 }
 
 bool sync()
 {
     // QSettings writes nothing back when nothing was set, so reading in
-    // memory-only mode leaves the file as it is.
+    // memory-only mode leaves the file as it is. A refused file was told of
+    // at the start.
+    if (refused())
+        return true;
     store()->sync();
     return store()->status() != QSettings::AccessError;
 }
 
 QString fileName()
 {
-    return store()->fileName();
+    return profilePath(QLatin1String(kApplication));
+}
+
+QString refusal()
+{
+    store();
+    return g_refusal;
+}
+
+QString fileRefusal(const QString& path, std::size_t limit)
+{
+    // QSettings opens its file without care: it would wait on a pipe and
+    // read a device without end, so the file is looked at through the gate.
+    const fileio::Opened opened = fileio::openForReading(QFile::encodeName(path).constData());
+    if (opened.kind)
+        return QStringLiteral("%1 is %2, not a file.")
+            .arg(QDir::toNativeSeparators(path), QLatin1String(opened.kind));
+    if (opened.fd < 0)
+        return {};
+    struct stat st {};
+    const bool tooLarge = ::fstat(opened.fd, &st) == 0 && std::size_t(st.st_size) > limit;
+    ::close(opened.fd);
+    return tooLarge ? QStringLiteral("%1 is too large to be a settings file.")
+                          .arg(QDir::toNativeSeparators(path))
+                    : QString();
 }
 
 void setWritesKeptInMemory(bool on)
@@ -135,7 +224,7 @@ void setWritesKeptInMemory(bool on)
 
 QString folder()
 {
-    return QFileInfo(store()->fileName()).absolutePath();
+    return QFileInfo(fileName()).absolutePath();
 }
 
 void setStorageFolder(const QString& folder)
@@ -143,7 +232,10 @@ void setStorageFolder(const QString& folder)
     if (g_settings)
         g_settings->sync();
     g_settings.reset();
+    g_refused = false;
+    g_refusal.clear();
     setWritesKeptInMemory(false);
+    g_userFolder = folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace Profile {
 
 int getInt(const QString& section, const QString& key, int defaultValue);
@@ -27,6 +29,15 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 bool sync();
 // The profile file itself.
 QString fileName();
+// Why the profile file is left alone, empty while it is used: it is no
+// regular file (a named pipe, a device) or far too large for one. Such a
+// file is neither read nor written; the run starts with first-start values
+// and keeps its settings in memory.
+QString refusal();
+// The same for any settings file at path: what it is when it is no regular
+// file, or that it holds more than limit bytes; empty for a usable or
+// missing file.
+QString fileRefusal(const QString& path, std::size_t limit);
 
 // While on, writes are kept in memory for this run only: later reads see
 // them, the profile on disk never does. A hidden automation instance runs so,

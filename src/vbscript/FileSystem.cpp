@@ -5,6 +5,7 @@
 // Unicode (UTF-16 with a byte-order mark); lines are written ending in
 // CR LF and read ending in CR LF, LF or CR.
 
+#include "engine/FileKind.h"
 #include "vbscript/DateTime.h"
 #include "vbscript/Objects.h"
 #include "vbscript/Text.h"
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -162,19 +162,17 @@ public:
     TextStream(const fs::path& path, int mode, bool unicode) : m_mode(mode), m_unicode(unicode)
     {
         if (mode == ForReading) {
-            std::error_code ec;
-            const std::uintmax_t size = fs::file_size(path, ec);
-            if (ec)
-                raiseFor(ec, err::FileNotFound);
-            if (size > kMaxTextFile)
+            // Nothing but a regular file is read, and never more than a text
+            // this host holds: a pipe would hold the script in its open, a
+            // device would never end.
+            fileio::ReadAll file = fileio::readAtMost(path.c_str(), kMaxTextFile);
+            if (file.kind)
+                err::raise(err::PathFileAccess);
+            if (file.tooLarge)
                 err::raise(err::OutOfMemory);
-            std::ifstream in(path, std::ios::binary);
-            if (!in)
-                err::raise(err::PermissionDenied);
-            std::string bytes(static_cast<std::size_t>(size), '\0');
-            in.read(bytes.data(), static_cast<std::streamsize>(size));
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-            m_text = decode(bytes, unicode);
+            if (file.err)
+                raiseFor(std::error_code(file.err, std::generic_category()), err::FileNotFound);
+            m_text = decode(file.bytes, unicode);
             return;
         }
         std::error_code ec;
@@ -185,11 +183,13 @@ public:
         if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             err::raise(err::PermissionDenied);
-        m_fd = ::open(path.c_str(),
-                      O_WRONLY | O_CREAT | O_CLOEXEC | (mode == ForAppending ? O_APPEND : O_TRUNC),
-                      0666);
+        const fileio::Opened opened = fileio::openForWriting(
+            path.c_str(), O_CREAT | (mode == ForAppending ? O_APPEND : O_TRUNC));
+        if (opened.kind)
+            err::raise(err::PathFileAccess);
+        m_fd = opened.fd;
         if (m_fd < 0) {
-            const std::error_code reason(errno, std::generic_category());
+            const std::error_code reason(opened.err, std::generic_category());
             if (reason == std::errc::no_such_file_or_directory ||
                 reason == std::errc::not_a_directory)
                 err::raise(err::PathNotFound);
@@ -406,9 +406,10 @@ ScriptObject* openText(const fs::path& p, int mode, bool create, bool unicode)
         if (!create)
             err::raise(err::FileNotFound);
         if (mode == ForReading) {
-            std::ofstream touch(p, std::ios::binary);
-            if (!touch)
-                err::raise(err::PathNotFound);
+            const fileio::Opened touch = fileio::openForWriting(p.c_str(), O_CREAT);
+            if (touch.fd < 0)
+                err::raise(touch.kind ? err::PathFileAccess : err::PathNotFound);
+            ::close(touch.fd);
         }
     }
     return new TextStream(p, mode, unicode);

@@ -76,10 +76,16 @@ TEST_F(FileNames, ALinkToAnotherLayersFileIsThatFile)
     EXPECT_EQ(doc()->LayerHoldingFile(data.file("PIC/../one.pic"), -1), doc()->m_nCurLayer);
     EXPECT_EQ(doc()->LayerHoldingFile(data.file("other.pic"), -1), -1);
 
-    // The recent files hold each file once, under the name last used.
+    // Each name opens the file itself; the recent files hold it once, under
+    // the name last used.
     for (const QString& name : {file, data.file("link.pic"), data.file("hard.pic")}) {
+        SCOPED_TRACE(name.toStdString());
+        doc()->OnNewDocument();
         chosen = name;
         QTest::keyClick(frame(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 1);
+        EXPECT_EQ(doc()->GetPathName(), name);
+        EXPECT_TRUE(messages.isEmpty());
     }
     EXPECT_EQ(app->RecentFiles(), QStringList{data.file("hard.pic")});
 }

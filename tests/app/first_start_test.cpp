@@ -1,19 +1,24 @@
 #include "ChildEnvironment.h"
 #include "FileSizeLimit.h"
 #include "MainWindowTestSupport.h"
+#include "PipeWatch.h"
 
 #include "app/CTipDlg.h"
 #include "app/CommandIds.h"
 #include "platform/Paths.h"
+#include "platform/PrivateProfile.h"
+#include "platform/Profile.h"
 #include "platform/TextCodec.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -138,6 +143,67 @@ TEST_F(FirstStart, EveryGlyphReachesTheDataFolderWholeAndTheUsersOwnStay)
     EXPECT_EQ(contents(fontFolder() + "065.pic"), "my A");
     expectWholeFont();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A settings file that is no file, or one far too large, is neither waited
+// on nor read: the program starts on first-start values, says so once, and
+// leaves the file as it was when it closes.
+TEST_F(FirstStart, ASettingsFileThatIsNoFileIsLeftAsItIsAndToldOnce)
+{
+    enum Which { Conf, Ini };
+    struct Case {
+        const char* what;
+        Which which;
+        mode_t type;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"profile a pipe", Conf, S_IFIFO, "is a named pipe, not a file."},
+        {"profile of 3 GB", Conf, S_IFREG, "is too large to be a settings file."},
+        {"INI file a pipe", Ini, S_IFIFO, "is a named pipe, not a file."},
+        {"INI file a link to /dev/zero", Ini, S_IFLNK, "is a device, not a file."},
+    };
+    const QString testsOwn = QFileInfo(Profile::folder()).path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir profile;
+        Profile::setStorageFolder(profile.path());
+        ASSERT_TRUE(QDir().mkpath(Profile::folder()));
+        const QString path = c.which == Conf ? Profile::fileName() : PrivateProfile::fileName();
+        if (c.type == S_IFIFO)
+            ASSERT_TRUE(makePipe(path));
+        else if (c.type == S_IFLNK)
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+        else {
+            QFile big(path); // sparse: no disk is taken
+            ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 30));
+        }
+        // The test's own data folder and no preview, kept in memory where
+        // the profile is refused.
+        Profile::writeString("Path_to_Data", "Path", data.path());
+        Profile::writeInt("LaserPreview", "Mode", 0);
+        messages.clear();
+        if (c.type == S_IFIFO)
+            EXPECT_TRUE(returnsWithoutWaitingOn(path, [&] { start(); }));
+        else
+            start();
+        ASSERT_TRUE(frame() && frame()->isVisible());
+        EXPECT_EQ(messages, QStringList{path + " " + c.kind +
+                                        "\n\nThe settings were left as they are. Vextor starts "
+                                        "with its first settings, and the settings of this run "
+                                        "are not kept."});
+        // Closing stores the window's place and the settings: not over the file.
+        EXPECT_TRUE(frame()->close());
+        app.reset();
+        EXPECT_EQ(messages.size(), 1);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        if (c.type == S_IFREG) {
+            EXPECT_EQ(st.st_size, qint64(3) << 30);
+        }
+        Profile::setStorageFolder(testsOwn);
+    }
 }
 
 // The program itself finds the files that come with it beside it.

@@ -202,7 +202,9 @@ TEST_F(LibraryScanners, AnotherNameOfTheCatalogueAsksTooAndNoKeepsIt)
         SCOPED_TRACE(name.toStdString());
         answer = MessageAnswer::No;
         chosen = name;
+        clearpicmem(2);
         run(dlg, FileOpen);
+        EXPECT_EQ(displaygetpic(2, 5), 1) << "the catalogue's frame, read through this name";
         putFrameOn(2, 0);
         messages.clear();
         run(dlg, FileSave);

@@ -2,6 +2,7 @@
 // into a PDF file, read back as pixels; Print Setup; Print Preview.
 
 #include "MainWindowTestSupport.h"
+#include "PipeWatch.h"
 
 #include "app/CommandIds.h"
 #include "editor/CTOLVANView.h"
@@ -212,6 +213,21 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     ParamDialog::setResponder([](QDialog& dialog) { dialog.reject(); });
     choose("&File", cmd::FilePrint);
     EXPECT_FALSE(QFile::exists(data.file("cancelled.pdf")));
+}
+
+// Printing to a file that is a named pipe: the job is refused at once with
+// what the file is, where the printer would have waited on the pipe for good.
+TEST_F(Printing, PrintToAPipeAnswersAtOnceAndLeavesThePipe)
+{
+    startWithPicture();
+    const QString pipe = data.file("out.pdf");
+    ASSERT_TRUE(makePipe(pipe));
+    printInto(pipe);
+    ParamDialog::setResponder([](QDialog& dialog) { dialog.accept(); });
+    EXPECT_TRUE(returnsWithoutWaitingOn(
+        pipe, [&] { QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier); }));
+    EXPECT_EQ(messages, QStringList{pipe + " is a named pipe, not a file, so nothing was opened."});
+    EXPECT_TRUE(isStill(pipe, S_IFIFO));
 }
 
 // A pane smaller than the picture's square, scrolled to its far corner: the

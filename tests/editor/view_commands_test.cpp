@@ -3,6 +3,7 @@
 // the output flags of all views and the reset of the stored window positions.
 
 #include "EditorTestSupport.h"
+#include "PipeWatch.h"
 
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -328,6 +329,30 @@ TEST_F(ViewCommandsTest, OpenReadsAnImageWithBlackBehindTransparencyAndRemembers
     EXPECT_EQ(view->m_pBitmap, nullptr);
     EXPECT_EQ(Profile::getString("Bitmap", "load", ""), junk);
     EXPECT_TRUE(messages.empty());
+}
+
+// A named pipe chosen as the image answers at once with what it is, and the
+// view's image and the remembered path stay as they were; so does a device.
+TEST_F(ViewCommandsTest, OpenOfAPipeOrADeviceAnswersAtOnceAndChangesNothing)
+{
+    makeView({400, 400});
+    view->m_pBitmap = std::make_unique<QImage>(imageOf(2, 2, [](int, int) { return 0; }));
+    Profile::writeString("Bitmap", "load", "kept");
+    const QString pipe = data.file("pipe.png");
+    ASSERT_TRUE(makePipe(pipe));
+    fileAnswer = pipe;
+    EXPECT_TRUE(returnsWithoutWaitingOn(pipe, [&] { run(kBitmapOpen); }));
+    const QString zero = data.file("zero.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    fileAnswer = zero;
+    run(kBitmapOpen);
+    EXPECT_EQ(messageTexts(),
+              (QStringList{pipe + " is a named pipe, not a file, so nothing was opened.",
+                           zero + " is a device, not a file, so nothing was opened."}));
+    EXPECT_TRUE(isStill(pipe, S_IFIFO));
+    ASSERT_NE(view->m_pBitmap, nullptr);
+    EXPECT_EQ(view->m_pBitmap->size(), QSize(2, 2));
+    EXPECT_EQ(Profile::getString("Bitmap", "load", ""), "kept");
 }
 
 // A damaged indexed file: a colour table of two entries and pixels with every

@@ -3,6 +3,7 @@
 // regular files are replaced, and a failure at any step of the save keeps the
 // old file and says why.
 
+#include "OwnMounts.h"
 #include "TestSupport.h"
 
 #include "engine/AtomicFile.h"
@@ -82,6 +83,7 @@ protected:
     {
         fileio::setSaveStepHookForTest(nullptr);
         fileio::useNamedTemporaryForTest(false);
+        fileio::takeOtherUsersFilesForTest(false);
     }
     // The file system has no unnamed files: a named temporary serves.
     bool named() const { return GetParam(); }
@@ -120,6 +122,7 @@ protected:
     {
         fileio::setSaveStepHookForTest(nullptr);
         fileio::useNamedTemporaryForTest(false);
+        fileio::takeOtherUsersFilesForTest(false);
     }
 
     TempDataFolder data;
@@ -350,14 +353,14 @@ TEST_F(AtomicFileFolder, ALoopOfLinksFailsAndStays)
 // may replace it. Either is told apart from a file the user may not write.
 TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
 {
+    // A file system of the test's own, mounted read-only once the file is on it.
     const std::string mount = folder + "/mount";
     std::filesystem::create_directories(mount);
-    if (::mount("none", mount.c_str(), "tmpfs", 0, nullptr) != 0) {
-        std::printf("no file system mounted here (%s): read-only not tried\n",
-                    std::strerror(errno));
-    } else {
+    RUN_WITH_OWN_MOUNTS([&] {
+        ASSERT_EQ(::mount("none", mount.c_str(), "tmpfs", 0, nullptr), 0) << std::strerror(errno);
         putContent(mount + "/show.pic", "old");
-        ASSERT_EQ(::mount("none", mount.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_EQ(::mount("none", mount.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
         {
             AtomicFile file(mount + "/show.pic");
             EXPECT_FALSE(file.isOpen());
@@ -366,31 +369,41 @@ TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
             EXPECT_EQ(file.error(), std::strerror(EROFS));
         }
         EXPECT_EQ(contentOf(mount + "/show.pic"), "old");
-        ASSERT_EQ(::umount(mount.c_str()), 0);
-    }
+    });
 
     // Someone else's file in a sticky folder: the rename is what the system
-    // refuses (an administrator may, so the refusal is planted).
-    if (::geteuid() != 0) {
-        std::printf("no file of another user made here: sticky folder not tried\n");
-        return;
-    }
+    // refuses. Only an administrator could give a file to another user, and
+    // the system would let an administrator replace it, so both the owner
+    // and the refusal are planted.
     const std::string sticky = folder + "/sticky";
     std::filesystem::create_directories(sticky);
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     const std::string theirs = sticky + "/theirs.pic";
     putContent(theirs, "old");
-    ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
     g_failing = SaveStep::Rename;
     g_error = EPERM;
     fileio::setSaveStepHookForTest(&plantedFault);
-    AtomicFile file(theirs);
-    ASSERT_TRUE(file.isOpen()) << file.error();
-    ASSERT_TRUE(file.write("new", 3));
-    EXPECT_FALSE(file.commit());
-    EXPECT_TRUE(file.notReplaceable());
-    EXPECT_EQ(file.error(), "In the folder " + sticky +
-                                " only the file's owner may replace it: " + std::strerror(EPERM));
+    fileio::takeOtherUsersFilesForTest(true);
+    {
+        AtomicFile file(theirs);
+        ASSERT_TRUE(file.isOpen()) << file.error();
+        ASSERT_TRUE(file.write("new", 3));
+        EXPECT_FALSE(file.commit());
+        EXPECT_TRUE(file.notReplaceable());
+        EXPECT_EQ(file.error(),
+                  "In the folder " + sticky +
+                      " only the file's owner may replace it: " + std::strerror(EPERM));
+    }
+    // The user's own file there: the refusal is the system's reason alone.
+    fileio::takeOtherUsersFilesForTest(false);
+    {
+        AtomicFile file(theirs);
+        ASSERT_TRUE(file.isOpen()) << file.error();
+        ASSERT_TRUE(file.write("new", 3));
+        EXPECT_FALSE(file.commit());
+        EXPECT_FALSE(file.notReplaceable());
+        EXPECT_EQ(file.error(), std::strerror(EPERM));
+    }
     EXPECT_EQ(contentOf(theirs), "old");
 }
 

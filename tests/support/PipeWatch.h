@@ -1,8 +1,9 @@
 #pragma once
 // Special files under a name where a file is expected, for tests of the
-// readers: a named pipe, a device, and a watch that keeps a reader which
-// waits on a pipe from hanging the test (after a while a writer comes and
-// goes, so the reader sees an empty pipe and the test fails instead).
+// readers and writers: a named pipe, a device, and a watch that keeps a
+// reader or a writer which waits on a pipe from hanging the test (after a
+// while the other end comes and goes, so the reader sees an empty pipe, the
+// writer's bytes are taken, and the test fails instead).
 
 #include <QFile>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,16 +51,24 @@ inline bool returnsWithoutWaitingOn(const QString& pipePath, const std::function
         while (!done && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         while (!done) {
-            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            // Both ends at once: a reader waiting in its open gets a writer,
+            // a writer gets a reader, whose bytes are drained here.
+            const int fd = ::open(pipe.constData(), O_RDWR | O_NONBLOCK);
             if (fd >= 0) {
                 released = true;
+                char sink[4096];
+                while (::read(fd, sink, sizeof sink) > 0) {
+                }
                 ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
+    // A writer released late writes to a pipe that lost its reader again.
+    const auto oldPipeSignal = ::signal(SIGPIPE, SIG_IGN);
     call();
     done = true;
     watch.join();
+    ::signal(SIGPIPE, oldPipeSignal);
     return !released;
 }

@@ -1,6 +1,7 @@
 // Scripting.FileSystemObject: text files and folders in a temporary folder.
 
 #include "FileSizeLimit.h"
+#include "PipeWatch.h"
 #include "ScriptTestHost.h"
 
 #include <QDir>
@@ -203,6 +204,32 @@ TEST_F(FileSystemTest, WritesThatFailRaiseAnError)
     EXPECT_EQ(run("Set f = fso.CreateTextFile(\"$D/locked.txt\", True)"),
               "error 70 line 2: Permission denied");
     EXPECT_EQ(bytes("locked.txt"), QByteArray("kept"));
+}
+
+// A named pipe where a text file is expected answers at once with an error
+// the script can handle, for reading and for each way of writing; Escape
+// could not reach a script held in the open. A device is not read either.
+TEST_F(FileSystemTest, NoTextFileOpenWaitsOnAPipe)
+{
+    const QString pipe = m_dir.filePath("pipe.txt");
+    ASSERT_TRUE(makePipe(pipe));
+    const char* const opens[] = {
+        "Set f = fso.OpenTextFile(\"$D/pipe.txt\", 2, True)",
+        "Set f = fso.OpenTextFile(\"$D/pipe.txt\", 8, True)",
+        "Set f = fso.CreateTextFile(\"$D/pipe.txt\", True)",
+        "Set f = fso.OpenTextFile(\"$D/pipe.txt\", 1, True)",
+    };
+    for (const char* open : opens) {
+        SCOPED_TRACE(open);
+        std::string result;
+        EXPECT_TRUE(returnsWithoutWaitingOn(
+            pipe, [&] { result = run(std::string(open) + "\nf.Write \"lost\"\nf.Close"); }));
+        EXPECT_EQ(result, "error 75 line 2: Path/File access error");
+        EXPECT_TRUE(isStill(pipe, S_IFIFO));
+    }
+    ASSERT_TRUE(QFile::link("/dev/zero", m_dir.filePath("zero.txt")));
+    EXPECT_EQ(run("Set f = fso.OpenTextFile(\"$D/zero.txt\")\nx = f.ReadAll"),
+              "error 75 line 2: Path/File access error");
 }
 
 } // namespace
