@@ -15,6 +15,7 @@
 #include "laser/ScanningParameterDlg.h"
 #include "model/C3DObject.h"
 #include "platform/Profile.h"
+#include "platform/widgets/DialogReturn.h"
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QAbstractButton>
@@ -23,20 +24,31 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+// Xlib's names of event types would hide Qt's.
+constexpr int kXKeyPress = KeyPress;
+constexpr int kXKeyRelease = KeyRelease;
+#undef KeyPress
+#undef KeyRelease
 
 namespace {
 
@@ -88,6 +100,7 @@ protected:
     }
     void TearDown() override
     {
+        DialogReturn::setActivationRequest({});
         closeWindowsBeside(app->MainFrame());
         app.reset();
         AppTest::TearDown();
@@ -114,8 +127,12 @@ protected:
     // Runs `open`, which shows modal dialogs, and ends each as the user
     // would once it is up and has the keys. Returns what the dialogs showed
     // (a box's text, another dialog's title).
+    // `rightAfter`, when given, runs at once after the first dialog's closing
+    // key went down (Escape and Enter only), before the program sees
+    // anything else; the key's release is then left to it.
     QStringList openAndClose(const std::function<void()>& open, Close how,
-                             QWidget* opener = nullptr)
+                             QWidget* opener = nullptr,
+                             const std::function<void(Qt::Key)>& rightAfter = {})
     {
         QStringList seen;
         QPointer<QDialog> last;
@@ -145,9 +162,17 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(dialog);
             seen << (box ? box->text() : dialog->windowTitle());
             QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            const auto closingKey = [&](Qt::Key key) {
+                if (!rightAfter || seen.size() > 1) {
+                    QTest::keyClick(keys, key);
+                    return;
+                }
+                QTest::keyPress(keys, key);
+                rightAfter(key);
+            };
             switch (how) {
-            case Close::Escape: QTest::keyClick(keys, Qt::Key_Escape); break;
-            case Close::Enter: QTest::keyClick(keys, Qt::Key_Return); break;
+            case Close::Escape: closingKey(Qt::Key_Escape); break;
+            case Close::Enter: closingKey(Qt::Key_Return); break;
             case Close::CloseBox:
                 // What the window manager's close box asks of the window.
                 dialog->windowHandle()->close();
@@ -201,23 +226,92 @@ QAbstractButton* buttonNamed(QWidget* window, const QString& text)
     return nullptr;
 }
 
-} // namespace
+// Plays what the window manager and the X server do with keys typed right
+// after the key that closes a dialog: the window manager gives the focus to
+// the main window first, and the keys typed then reach it, through the X
+// server as real keys do.
+class TypedAhead {
+public:
+    TypedAhead() : m_display(XOpenDisplay(nullptr)) {}
+    ~TypedAhead()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    TypedAhead(const TypedAhead&) = delete;
+    TypedAhead& operator=(const TypedAhead&) = delete;
+    bool open() const { return m_display != nullptr; }
 
-TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
+    void focus(const QWidget& window)
+    {
+        XSetInputFocus(m_display, Window(window.winId()), RevertToParent, CurrentTime);
+    }
+    // A key going down or up in the window, with the modifiers held.
+    void key(const QWidget& window, KeySym sym, unsigned int state, bool press)
+    {
+        XKeyEvent e{};
+        e.type = press ? kXKeyPress : kXKeyRelease;
+        e.display = m_display;
+        e.window = Window(window.winId());
+        e.root = DefaultRootWindow(m_display);
+        e.time = CurrentTime;
+        e.state = state;
+        e.keycode = XKeysymToKeycode(m_display, sym);
+        e.same_screen = True;
+        XSendEvent(m_display, e.window, True, press ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&e));
+    }
+    void flush() { XSync(m_display, False); }
+
+private:
+    Display* m_display;
+};
+
+// The keys that reach a window's widgets, as they reach them (a shortcut is
+// asked for first).
+class KeysReaching : public QObject {
+public:
+    explicit KeysReaching(const QWidget* window) : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool got(int key) const { return m_keys.contains(key); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
+                m_keys.insert(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
+    QSet<int> m_keys;
+};
+
+// A library frame and a clipboard that two questions of the animator would
+// clear, and a catalogue saved, so that New asks only whether to clear it.
+void prepareForQuestions()
 {
-    const Picture drawn = pictureOf(doc());
-    // A library frame and a clipboard that the two questions would clear.
     putFrame(0, {{0.2, 0.2}, {0.4, 0.4}, {0.6, 0.2}});
-    // Saved, so that New asks only whether to clear it.
     ASSERT_TRUE(savecat(1, QFile::encodeName(g_strDataPath + "saved.cat").constData()));
     Profile::writeInt("clipboard", "top", 9);
-    struct Case {
-        const char* what;
-        int window;
-        // Opens the dialog from the window.
-        std::function<void(QWidget*)> open;
-        std::vector<Close> closes;
-    };
+}
+
+// A dialog of a tool window and the ways the user ends it.
+struct DialogCase {
+    const char* what;
+    int window;
+    // Opens the dialog from the window.
+    std::function<void(QWidget*)> open;
+    std::vector<Close> closes;
+};
+
+// The dialogs and questions that the tool windows open.
+std::vector<DialogCase> dialogCases()
+{
     const auto menuItem = [](const char* text) {
         return [text](QWidget* w) {
             QAction* a = actionNamed(w, QString::fromUtf8(text));
@@ -250,7 +344,7 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
         };
     };
     const std::vector<Close> escape = {Close::Escape};
-    const std::vector<Case> cases = {
+    return {
         {"animator: Save as",
          cmd::ViewAnimator,
          menuItem("Save &as..."),
@@ -307,7 +401,16 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
          refusedValue("ColorIndex", "99"),
          {Close::Escape, Close::Enter}},
     };
-    for (const Case& c : cases) {
+}
+
+} // namespace
+
+TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
+{
+    const Picture drawn = pictureOf(doc());
+    prepareForQuestions();
+    const std::vector<DialogCase> cases = dialogCases();
+    for (const DialogCase& c : cases) {
         for (Close how : c.closes) {
             SCOPED_TRACE(std::string(c.what) + ", closed by " + nameOf(how));
             QPointer<QWidget> window = openByCommand(c.window);
@@ -384,4 +487,137 @@ TEST_F(DialogFocus, AFieldThatGetsItsFocusBackKeepsItsCursor)
         typeKey(Qt::Key(Qt::Key_0 + (c.typed[0] - '0')));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.expected));
     }
+}
+
+// The key typed with no pause after the one that closes a dialog reaches the
+// main window, which the window manager activates first; it is the tool
+// window's all the same, and the editor keeps its picture, its layer and
+// its title. Its release, and the closing key's, come there too.
+TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    prepareForQuestions();
+    // A step that Ctrl+Z in the main window would undo.
+    doc().SaveUndo();
+    doc().CurrentLayer().AppendPoint(C3DPoint(0.7, 0.7, 0.5));
+    app->MainFrame()->UpdateTitle();
+    const Picture drawn = pictureOf(doc());
+    const QString title = app->MainFrame()->windowTitle();
+    const bool modified = app->MainFrame()->isWindowModified();
+    const struct {
+        const char* what;
+        Qt::Key key;
+        KeySym sym;
+        bool control;
+    } keys[] = {
+        {"Ctrl+Z", Qt::Key_Z, XK_z, true},
+        {"Delete", Qt::Key_Delete, XK_Delete, false},
+        {"7", Qt::Key_7, XK_7, false},
+    };
+    for (const DialogCase& c : dialogCases()) {
+        for (const auto& k : keys) {
+            SCOPED_TRACE(std::string(c.what) + ", then " + k.what);
+            QPointer<QWidget> window = openByCommand(c.window);
+            ASSERT_NE(window, nullptr);
+            QWidget* main = app->MainFrame();
+            KeysReaching reaching(window);
+            const auto typeAhead = [&](Qt::Key closing) {
+                x.focus(*main);
+                x.key(*main, closing == Qt::Key_Escape ? XK_Escape : XK_Return, 0, false);
+                const unsigned int state = k.control ? ControlMask : 0;
+                if (k.control)
+                    x.key(*main, XK_Control_L, 0, true);
+                x.key(*main, k.sym, state, true);
+                x.key(*main, k.sym, state, false);
+                if (k.control)
+                    x.key(*main, XK_Control_L, state, false);
+                x.flush();
+            };
+            const std::vector<Close> closes = c.closes;
+            const Close how = std::find(closes.begin(), closes.end(), Close::Escape) != closes.end()
+                                  ? Close::Escape
+                                  : Close::Enter;
+            EXPECT_FALSE(openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
+                << "no dialog showed";
+            ASSERT_TRUE(window);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
+                5000))
+                << "the window did not get the key";
+            EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
+            EXPECT_EQ(main->windowTitle(), title);
+            EXPECT_EQ(main->isWindowModified(), modified);
+            EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
+            EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
+            if (auto* show = window->findChild<QAbstractButton*>("ShowTestpic");
+                show && show->isChecked())
+                show->click();
+            openAndClose(
+                [&] {
+                    if (window == g_pScanningParameterDlg)
+                        CloseScanningParameterWindow();
+                    else
+                        window->close();
+                },
+                Close::Escape);
+            QTest::qWait(50);
+        }
+    }
+}
+
+// The user who typed in the tool window after its question closed and then
+// turns to the main window has the main window: the return is over.
+TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
+{
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
+                 Close::Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+    typeKey(Qt::Key_End);
+    QWidget* main = app->MainFrame();
+    ASSERT_TRUE(turnToWindow(main));
+    KeysReaching reaching(window);
+    typeKey(Qt::Key_Shift);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1000))
+        << "the keys were taken back";
+    EXPECT_FALSE(reaching.got(Qt::Key_Shift)) << "the tool window got the key";
+}
+
+// A window manager busy with the dialog that went loses the requests to
+// activate the opener (and gives the keys to the main window): the request is
+// made again, and the key typed meanwhile reaches the opener once it is
+// active.
+TEST_F(DialogFocus, TheOpenerIsActivatedAgainWhenTheRequestIsLost)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    QElapsedTimer sinceFirst;
+    DialogReturn::setActivationRequest([&](QWidget& w) {
+        if (!sinceFirst.isValid())
+            sinceFirst.start();
+        if (sinceFirst.elapsed() >= 150)
+            w.activateWindow();
+    });
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    QWidget* main = app->MainFrame();
+    KeysReaching reaching(window);
+    const Picture drawn = pictureOf(doc());
+    openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
+                 Close::Escape, window,
+                 [&](Qt::Key) {
+                     x.focus(*main);
+                     x.key(*main, XK_Escape, 0, false);
+                     x.key(*main, XK_Delete, 0, true);
+                     x.key(*main, XK_Delete, 0, false);
+                     x.flush();
+                 });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == window && reaching.got(Qt::Key_Delete); },
+        5000))
+        << "the opener is not active again";
+    EXPECT_TRUE(sinceFirst.isValid() && sinceFirst.elapsed() >= 150);
+    EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
 }

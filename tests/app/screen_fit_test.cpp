@@ -16,6 +16,8 @@
 #include "platform/WindowPlacement.h"
 #include "platform/widgets/WindowPosition.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,6 +36,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -57,13 +60,31 @@ public:
     FrameReport(const FrameReport&) = delete;
     FrameReport& operator=(const FrameReport&) = delete;
     bool open() const { return m_display != nullptr; }
+    Atom extents() const { return XInternAtom(m_display, "_NET_FRAME_EXTENTS", False); }
     void set(const QWidget& window, const QMargins& m)
     {
         const long extents[4] = {m.left(), m.right(), m.top(), m.bottom()};
-        XChangeProperty(m_display, Window(window.winId()),
-                        XInternAtom(m_display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+        XChangeProperty(m_display, Window(window.winId()), this->extents(), XA_CARDINAL, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
         XSync(m_display, False);
+    }
+    // What the window is said to have now.
+    QMargins get(const QWidget& window) const
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        QMargins m;
+        if (XGetWindowProperty(m_display, Window(window.winId()), extents(), 0, 4, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data && format == 32 && count == 4) {
+            const auto* e = reinterpret_cast<const long*>(data);
+            m = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+        }
+        if (data)
+            XFree(data);
+        return m;
     }
 
 private:
@@ -313,11 +334,10 @@ TEST_F(ScreenFit, RestoredFromMaximisedTheMainWindowGetsBackItsSize)
 
 // On a busy machine the window manager restoring a maximised window gives it
 // the borders of a normal window long after its size; the window is fitted
-// onto the screen again once they come. Played here by reporting the
-// borders of the maximised window on every change of the restored one until
-// the program has fitted it to them. The main window's size at the first
-// start (1200 x 900, fitted to the screen's height) does not fit under the
-// maximised borders of a 1366 x 768 screen either.
+// onto the screen again once they come. Played here by keeping the
+// borders of the maximised window reported until the program has fitted the
+// restored window to them: its normal size, taller than the screen, fits
+// under them but not under the normal ones.
 TEST_F(ScreenFit, RestoredWithTheNormalBordersLateTheMainWindowStillFitsTheScreen)
 {
     FrameReport report;
@@ -329,18 +349,51 @@ TEST_F(ScreenFit, RestoredWithTheNormalBordersLateTheMainWindowStillFitsTheScree
     ASSERT_NE(maximised, normal) << "the window manager frames both states alike";
     const QRect area = screenArea();
     const QSize maximisedSize = main()->size();
+    // A normal size larger than the screen, as one from a larger screen: the
+    // program has to fit the restored window under the borders it sees.
+    main()->showNormal();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !(main()->windowState() & Qt::WindowMaximized) && settled(main()); }));
+    const QSize large(area.width() - 200, area.height() + 100);
+    main()->resize(large);
+    ASSERT_TRUE(waitUntil([&] { return main()->size() == large; }));
+    main()->showMaximized();
+    ASSERT_TRUE(waitUntil([&] {
+        return (main()->windowState() & Qt::WindowMaximized) && settled(main()) &&
+               main()->size() == maximisedSize;
+    }));
 
-    struct LateBorders : QObject {
+    // The window manager's own report of the new borders is kept from the
+    // program, and put back to the old ones, while they are held.
+    struct LateBorders : QObject, QAbstractNativeEventFilter {
         std::function<void()> hold;
+        xcb_window_t window = 0;
+        xcb_atom_t extents = 0;
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (hold && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
                 hold();
             return false;
         }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            if (!hold || type != "xcb_generic_event_t")
+                return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            if (change->window != window || change->atom != extents)
+                return false;
+            hold();
+            return true;
+        }
     } late;
+    late.window = xcb_window_t(main()->winId());
+    late.extents = xcb_atom_t(report.extents());
+    QCoreApplication::instance()->installNativeEventFilter(&late);
     late.hold = [&] {
-        if (!(main()->windowState() & Qt::WindowMaximized))
+        if (!(main()->windowState() & Qt::WindowMaximized) && report.get(*main()) != maximised)
             report.set(*main(), maximised);
     };
     main()->installEventFilter(&late);
@@ -350,6 +403,7 @@ TEST_F(ScreenFit, RestoredWithTheNormalBordersLateTheMainWindowStillFitsTheScree
                area.contains(main()->geometry().marginsAdded(maximised));
     })) << describe(main()->geometry());
     late.hold = nullptr;
+    QCoreApplication::instance()->removeNativeEventFilter(&late);
     report.set(*main(), normal);
     const QRect frame = restoredFrame();
     EXPECT_TRUE(area.contains(frame)) << describe(frame) << " on " << describe(area);

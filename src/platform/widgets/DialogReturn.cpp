@@ -4,9 +4,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,20 @@ const char* const kName = "DialogReturn::Watch";
 // window with the mouse ends it at once.
 constexpr qint64 kSettleMs = 2000;
 constexpr int kRetryMs = 250;
+
+std::function<void(QWidget&)>& activationRequest()
+{
+    static std::function<void(QWidget&)> request;
+    return request;
+}
+
+void requestActive(QWidget& window)
+{
+    if (const auto& request = activationRequest())
+        request(window);
+    else
+        window.activateWindow();
+}
 
 // A dialog is modal: the window it came from waits for it.
 bool isDialog(const QWidget* w)
@@ -58,12 +78,15 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
                 activated(w);
             break;
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
+        case QEvent::KeyRelease: return keyEvent(watched, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:
-            // The user acts: what is active now is the user's choice.
+            // The user turns to a window: what is active now is the user's
+            // choice, and keys typed before it are no longer the opener's.
             if (event->spontaneous())
-                m_returnTo = nullptr;
+                endReturn();
             break;
         default: break;
         }
@@ -71,6 +94,98 @@ protected:
     }
 
 private:
+    // A key typed while the opener is being given the keys back. One that
+    // reaches another window of the program (the window manager activated
+    // it first) is the opener's: held, and delivered once the opener is
+    // active. Its shortcut check is answered there too, so that Ctrl+Z never
+    // runs the other window's command. A key typed in the opener is the
+    // user's own: the return is over.
+    bool keyEvent(QObject* watched, QKeyEvent* event)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false; // seen again at the window's focus widget
+        const bool own = event->spontaneous();
+        if (!returning()) {
+            m_held.clear();
+            m_heldKeys.clear();
+            if (own && event->type() == QEvent::KeyPress)
+                m_returnTo = nullptr;
+            return false;
+        }
+        QWidget* window = widget->window();
+        if (window == m_returnTo) {
+            if (!own)
+                return false; // delivered by the watch itself
+            // Keys held for the opener come first, in the order typed: this
+            // one waits with them while the opener is not active yet.
+            deliverHeld();
+            if (m_held.empty()) {
+                if (event->type() == QEvent::KeyPress)
+                    m_returnTo = nullptr;
+                return false;
+            }
+        } else if (!belongsToOpener(window) ||
+                   (!own && event->type() != QEvent::ShortcutOverride)) {
+            return false;
+        }
+        const int key = event->key();
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken: no shortcut of this window runs for the key.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            m_heldKeys.insert(key);
+            m_held.emplace_back(event->clone());
+            break;
+        default:
+            // A release whose press went elsewhere (the key that closed the
+            // dialog) is nothing to either window.
+            if (m_heldKeys.contains(key)) {
+                if (!event->isAutoRepeat())
+                    m_heldKeys.remove(key);
+                m_held.emplace_back(event->clone());
+            }
+            break;
+        }
+        if (QApplication::activeWindow() == m_returnTo)
+            QTimer::singleShot(0, this, [this] { deliverHeld(); });
+        return true;
+    }
+
+    // Another window of the program, as opposed to a menu or a dialog that
+    // has the keys of its own.
+    bool belongsToOpener(const QWidget* window) const
+    {
+        return window && window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip &&
+               !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    }
+
+    // Sends the held keys to the opener's focus once it is active, as keys
+    // typed there: a key press is checked for the opener's shortcuts first.
+    void deliverHeld()
+    {
+        const QPointer<QWidget> opener = m_returnTo;
+        if (m_held.empty() || !opener || QApplication::activeWindow() != opener)
+            return;
+        auto held = std::exchange(m_held, {});
+        for (const auto& key : held) {
+            if (!opener || QApplication::activeWindow() != opener)
+                break; // a key of them closed or left the window
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && focus->window() == opener ? focus : opener.data();
+            QApplication::sendEvent(target, key.get());
+        }
+    }
+
+    void endReturn()
+    {
+        m_returnTo = nullptr;
+        m_held.clear();
+        m_heldKeys.clear();
+    }
+
     struct Opener {
         QPointer<QWidget> window;
         QPointer<QWidget> focus;
@@ -94,7 +209,7 @@ private:
     {
         QWidget* opener = openerOf(dialog);
         // A new dialog has the keys now; the return waits for it to close.
-        m_returnTo = nullptr;
+        endReturn();
         if (!opener || opener == dialog)
             return;
         if (!m_openers.contains(dialog))
@@ -123,35 +238,48 @@ private:
         if (QWidget* focus = opener.focus;
             focus && !window->focusWidget() && focus->isVisible() && focus->isEnabled())
             focus->setFocus(Qt::ActiveWindowFocusReason);
+        endReturn();
         m_returnTo = window;
         m_since.start();
-        window->activateWindow();
+        requestActive(*window);
         m_retry.start();
     }
 
     void activateAgain()
     {
-        if (!returning() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        if (!returning()) {
+            m_held.clear();
+            m_heldKeys.clear();
+            return;
+        }
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
         QWidget* active = QApplication::activeWindow();
-        if (active == m_returnTo)
+        if (active == m_returnTo) {
+            deliverHeld();
             return;
+        }
         if (!active || owns(active, m_returnTo))
-            m_returnTo->activateWindow();
+            requestActive(*m_returnTo);
         m_retry.start();
     }
 
     void activated(QWidget* w)
     {
-        if (!returning() || w == m_returnTo)
+        if (!returning())
             return;
+        if (w == m_returnTo) {
+            // Its focus is set after the activation: the held keys go there.
+            QTimer::singleShot(0, this, [this] { deliverHeld(); });
+            return;
+        }
         // The window that owns the opener turned active on its own: the
         // window manager chose it when the dialog went (it passes over tool
         // windows). The keys belong to the opener.
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
             !owns(w, m_returnTo))
             return;
-        m_returnTo->activateWindow();
+        requestActive(*m_returnTo);
     }
 
     static bool owns(const QWidget* owner, const QWidget* window)
@@ -169,6 +297,10 @@ private:
 
     QHash<const QObject*, Opener> m_openers;
     QPointer<QWidget> m_returnTo;
+    // Keys typed ahead for the opener, and the keys whose presses are among
+    // them (their releases follow them).
+    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    QSet<int> m_heldKeys;
     QElapsedTimer m_since;
     QTimer m_retry;
 };
@@ -180,4 +312,9 @@ void DialogReturn::install()
     if (!qApp || qApp->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         return;
     qApp->installEventFilter(new Watch(qApp));
+}
+
+void DialogReturn::setActivationRequest(std::function<void(QWidget&)> request)
+{
+    activationRequest() = std::move(request);
 }

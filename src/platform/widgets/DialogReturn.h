@@ -7,10 +7,24 @@
 // its own choice: for a dialog of a tool window, the main window behind it,
 // whose keys would then change the picture while the tool window still
 // looks active.
+//
+// Keys typed ahead belong to the opener too: one that reaches another window
+// of the program while the opener is being given the keys back is held and
+// delivered to the opener, in the order typed, once it is active. Only the
+// user's own turn (a click, or a key typed in the opener) ends the return.
+
+#include <functional>
+
+class QWidget;
 
 namespace DialogReturn {
 
 // Installs the rule for the whole application; later calls do nothing.
 void install();
+
+// How a window is asked to become active again; by default
+// QWidget::activateWindow. A test replaces it to play a window manager that
+// loses requests; an empty function restores the default.
+void setActivationRequest(std::function<void(QWidget&)> request);
 
 } // namespace DialogReturn
