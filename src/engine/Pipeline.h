@@ -64,8 +64,7 @@
 // puts the beam there dark). The frame that starts the stream does so only
 // where that move has a length: a stream that ends on its first point (a
 // beam, a closed shape) loops without a dark output. With the optimise flag
-// (0x0200) and
-// the sub-index's blanking values:
+// (0x0200) and the sub-index's blanking values:
 // - where a stroke starts (a dark point followed by a lit one), the dark
 //   point's own outputs are followed by PreBlankingOFF more outputs there
 //   dark and then PreBlankingON there lit, in the colour of the stroke's
