@@ -1,9 +1,10 @@
-// Time of the text searches when the sought text is long: a text of four
-// million characters and a sought text of 200,001 that it does not hold
+// Time of the text searches when the sought text is long: a text of
+// 400,000 characters and a sought text of 20,001 that it does not hold
 // (its last character differs), in both compare modes. Target: the work
 // grows with the text searched, not with text times sought text, so each
-// call takes milliseconds. Searches for short texts are here to show that
-// the common case keeps its speed.
+// call takes a millisecond or so where comparing afresh at each place
+// takes seconds. Searches for short texts are here to show that the
+// common case keeps its speed.
 
 #include "vbscript/Interpreter.h"
 
@@ -19,8 +20,8 @@ public:
     int msgBox(const vbs::String&, int, const vbs::String&) override { return 1; }
 };
 
-const std::string kLongNeedle = "s = String(4000000, \"a\")\n"
-                                "n = String(200000, \"a\") & \"b\"\n";
+const std::string kLongNeedle = "s = String(400000, \"a\")\n"
+                                "n = String(20000, \"a\") & \"b\"\n";
 // Four million characters with a comma every tenth.
 const std::string kCommas = "s = Replace(Space(400000), \" \", \"abcdEFGHi,\")\n";
 
