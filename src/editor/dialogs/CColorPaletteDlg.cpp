@@ -339,6 +339,8 @@ void CColorPaletteDlg::OnPaletteNew()
     request.title = QStringLiteral("Palette");
     request.icon = MessageRequest::Warning;
     request.buttons = MessageRequest::YesNo;
+    // Yes blackens every entry and forgets the palette file: Enter must not.
+    request.defaultAnswer = MessageAnswer::No;
     request.parent = this;
     if (MessageBox::show(request) != MessageAnswer::Yes)
         return;
