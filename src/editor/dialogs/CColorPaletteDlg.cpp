@@ -159,6 +159,7 @@ void CColorPaletteDlg::buildControls()
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &CColorPaletteDlg::accept);
+    FieldEdit::closesWithoutReading(m_cancelButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CColorPaletteDlg::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
