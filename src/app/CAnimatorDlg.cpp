@@ -213,6 +213,7 @@ void CAnimatorDlg::buildControls()
     connect(m_btnNext, &QPushButton::clicked, this, [this] { OnNextPage(); });
     connect(m_btnFrom, &QPushButton::clicked, this, [this] { OnFromButton(); });
     connect(m_btnTo, &QPushButton::clicked, this, [this] { OnToButton(); });
+    FieldEdit::closesWithoutReading(m_btnClose);
     connect(m_btnClose, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 

@@ -25,7 +25,11 @@ const char* const kScriptFilter = "Script files (*.scr)|*.scr|All files (*.*)|*.
 
 } // namespace
 
-CScriptEditorDlg::CScriptEditorDlg(QWidget* owner) : QDialog(owner)
+CScriptEditorDlg::CScriptEditorDlg(QWidget* owner)
+    // A caption, the system menu and the close box: the frame does not
+    // resize, so it offers no maximise box either.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ScriptEditor"));

@@ -224,6 +224,8 @@ bool CTOLVANDoc::mayWriteLayerTo(int n, const QString& path)
                  .arg(path);
     r.icon = MessageRequest::Warning;
     r.buttons = MessageRequest::YesNo;
+    // Enter keeps the other overlay's file.
+    r.defaultAnswer = MessageAnswer::No;
     return MessageBox::show(r) == MessageAnswer::Yes;
 }
 

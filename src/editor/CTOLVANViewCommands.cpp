@@ -152,6 +152,7 @@ void OnBitmapNew(CTOLVANView& view)
     request.title = QStringLiteral("Bitmap");
     request.icon = MessageRequest::Warning;
     request.buttons = MessageRequest::YesNo;
+    request.defaultAnswer = MessageAnswer::No; // Enter keeps the bitmap
     request.parent = &view;
     if (MessageBox::show(request) != MessageAnswer::Yes)
         return;

@@ -219,6 +219,7 @@ void CGlobalSettingDlg::connectControls()
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnListDoubleClicked(); });
     connect(button(IdReset), &QAbstractButton::clicked, this, [this] { OnReset(); });
     connect(button(IdOk), &QAbstractButton::clicked, this, [this] { OnOK(); });
+    FieldEdit::closesWithoutReading(button(IdCancel));
     connect(button(IdCancel), &QAbstractButton::clicked, this, &QDialog::reject);
 }
 

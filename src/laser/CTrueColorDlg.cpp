@@ -92,6 +92,7 @@ CTrueColorDlg::CTrueColorDlg(TrueColorEntry* entry, CGlobalSettingDlg* owner, QW
     }
     connect(select, &QPushButton::clicked, this, [this] { OnSelectMonitorColor(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    FieldEdit::closesWithoutReading(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

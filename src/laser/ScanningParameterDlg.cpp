@@ -120,6 +120,8 @@ void CScanningParameterDlg::connectControls()
     // A field counts as modified from the user's typing until it is taken.
     auto onEdit = [this](QLineEdit* edit, void (D::*handler)()) {
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, handler] {
+            if (FieldEdit::endsUnread(edit))
+                return;
             edit->setModified(false);
             guarded(handler);
         });
@@ -168,6 +170,7 @@ void CScanningParameterDlg::connectControls()
             [this] { guarded(&D::OnShowTestPicture); });
     connect(m_btnBrowse, &QPushButton::clicked, this, [this] { guarded(&D::OnBrowseTestPicture); });
     connect(m_btnDefault, &QPushButton::clicked, this, [this] { guarded(&D::OnDefault); });
+    FieldEdit::closesWithoutReading(m_btnClose);
     connect(m_btnClose, &QPushButton::clicked, this, [this] { OnClose(); });
 }
 
@@ -360,7 +363,20 @@ void CScanningParameterDlg::OnSpinOffsetY(int delta)
 
 void CScanningParameterDlg::ApplyFlags()
 {
-    UpdateData(true);
+    if (m_bClosing) {
+        // Closing reads no field (one left empty would be complained about
+        // as the window goes), only the switches whose state goes out.
+        Ddx dx(Ddx::Take);
+        ScanningValues& v = m_values;
+        dx.check(m_chkHiddenSurface, v.hiddenSurface);
+        dx.check(m_chkSoftBlankLabel, v.softColor);
+        dx.check(m_chkSoftColorLabel, v.softBlank);
+        dx.check(m_chkDepthCue, v.deepthue);
+        dx.check(m_chkRGB, v.rgbFlag);
+        dx.check(m_chkOptimize, v.optimize);
+    } else {
+        UpdateData(true);
+    }
     const std::uint16_t word = scanning::flagWord(m_values);
     scanning::writeFlagKeys(m_values);
     // The engine gets the blanking and optimisation values the window shows,

@@ -135,6 +135,7 @@ bool askYesNo(const QString& text, QWidget* parent)
     r.text = text;
     r.icon = MessageRequest::Question;
     r.buttons = MessageRequest::YesNo;
+    r.defaultAnswer = MessageAnswer::No;
     r.parent = parent;
     return show(r) == MessageAnswer::Yes;
 }

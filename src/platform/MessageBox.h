@@ -34,7 +34,8 @@ bool canShow();
 void error(const QString& text, QWidget* parent = nullptr);
 // A warning with one OK button.
 void warning(const QString& text, QWidget* parent = nullptr);
-// A Yes/No question; true for Yes.
+// A Yes/No question; true for Yes. Enter answers No: the questions it asks
+// are about undoing the user's settings or doing something risky.
 bool askYesNo(const QString& text, QWidget* parent = nullptr);
 
 // Replaces the real boxes (tests); an empty function restores them.

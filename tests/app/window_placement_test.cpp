@@ -6,6 +6,7 @@
 #include "app/AnimatorCommandIds.h"
 #include "app/CAnimatorDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CScriptEditorDlg.h"
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
@@ -493,3 +494,25 @@ TEST_F(PlacementWithPreview, ThePreviewOpenedAtStartUpLeavesTheKeysWithTheMainWi
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preview; }, 3000));
     ClosePreviewWindow();
 }
+
+namespace {
+
+// The script editor's frame does not resize: the window manager offers no
+// maximise, and a request to maximise it leaves its size.
+TEST_F(Placement, TheScriptEditorCannotBeMaximised)
+{
+    doc().OnCmdMsg(cmd::EditScript);
+    const auto open = visibleWindows<CScriptEditorDlg>();
+    ASSERT_EQ(open.size(), 1u);
+    CScriptEditorDlg* editor = open.front();
+    settledFrame(editor);
+    const QSize size = editor->size();
+    EXPECT_FALSE(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
+    editor->showMaximized();
+    // A granted request would bring a new size well within this time.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return editor->size() != size; }, 2000))
+        << editor->width() << "x" << editor->height();
+    editor->close();
+}
+
+} // namespace

@@ -159,6 +159,7 @@ void CColorPaletteDlg::buildControls()
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &CColorPaletteDlg::accept);
+    FieldEdit::closesWithoutReading(m_cancelButton);
     connect(m_cancelButton, &QPushButton::clicked, this, &CColorPaletteDlg::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -339,6 +340,8 @@ void CColorPaletteDlg::OnPaletteNew()
     request.title = QStringLiteral("Palette");
     request.icon = MessageRequest::Warning;
     request.buttons = MessageRequest::YesNo;
+    // Yes blackens every entry and forgets the palette file: Enter must not.
+    request.defaultAnswer = MessageAnswer::No;
     request.parent = this;
     if (MessageBox::show(request) != MessageAnswer::Yes)
         return;

@@ -1,5 +1,7 @@
 #include "platform/widgets/FieldEdit.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -75,7 +77,7 @@ void FieldEdit::onEditEnded(QLineEdit* edit, QObject* context, std::function<voi
                              edit->setProperty(kEnterPressed, false);
                              return;
                          }
-                         if (!edit->isModified())
+                         if (!edit->isModified() || endsUnread(edit))
                              return;
                          edit->setModified(false);
                          action();
@@ -107,4 +109,15 @@ void FieldEdit::markRead(std::initializer_list<QLineEdit*> edits)
     for (QLineEdit* edit : edits)
         if (edit)
             edit->setModified(false);
+}
+
+bool FieldEdit::endsUnread(const QLineEdit* edit)
+{
+    return QApplication::activePopupWidget() || edit->window()->isHidden();
+}
+
+void FieldEdit::closesWithoutReading(QAbstractButton* button)
+{
+    // Tab still reaches it, and leaving a field with Tab reads the field.
+    button->setFocusPolicy(Qt::TabFocus);
 }

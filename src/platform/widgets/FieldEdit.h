@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -41,5 +42,17 @@ void selectOnEntry(QWidget* window);
 
 // Marks the fields as read: leaving them unchanged afterwards reads nothing.
 void markRead(std::initializer_list<QLineEdit*> edits);
+
+// Whether the field's editing, ending now, is to be left unread: a menu has
+// opened (its commands read the fields they need; a message about the field
+// would take the menu away), or the field's window has closed. Such an end
+// keeps the field edited, so that the next end reads it.
+bool endsUnread(const QLineEdit* edit);
+
+// Makes a button that closes its window without reading the fields (Close,
+// Cancel) leave the focus where it is when clicked: the field being edited
+// would otherwise be read as the focus leaves it, and a message about its
+// text would keep the window open.
+void closesWithoutReading(QAbstractButton* button);
 
 } // namespace FieldEdit
