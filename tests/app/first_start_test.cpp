@@ -178,15 +178,18 @@ TEST_F(FirstStart, ASettingsFileThatIsNoFileIsLeftAsItIsAndToldOnce)
             QFile big(path); // sparse: no disk is taken
             ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 30));
         }
-        // The test's own data folder and no preview, kept in memory where
-        // the profile is refused.
-        Profile::writeString("Path_to_Data", "Path", data.path());
-        Profile::writeInt("LaserPreview", "Mode", 0);
         messages.clear();
-        if (c.type == S_IFIFO)
-            EXPECT_TRUE(returnsWithoutWaitingOn(path, [&] { start(); }));
-        else
+        const auto startHere = [&] {
+            // The test's own data folder and no preview, kept in memory
+            // where the profile is refused.
+            Profile::writeString("Path_to_Data", "Path", data.path());
+            Profile::writeInt("LaserPreview", "Mode", 0);
             start();
+        };
+        if (c.type == S_IFIFO)
+            EXPECT_TRUE(returnsWithoutWaitingOn(path, startHere));
+        else
+            startHere();
         ASSERT_TRUE(frame() && frame()->isVisible());
         EXPECT_EQ(messages, QStringList{path + " " + c.kind +
                                         "\n\nThe settings were left as they are. Vextor starts "
