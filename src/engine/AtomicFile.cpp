@@ -1,5 +1,6 @@
 #include "engine/AtomicFile.h"
 
+#include "engine/ErrorReason.h"
 #include "engine/FileKind.h"
 #include "engine/FileMode.h"
 
@@ -335,7 +336,7 @@ bool AtomicFile::failToRename(int err)
         target.st_uid != ::geteuid()) {
         m_notReplaceable = true;
         m_error = "In the folder " + m_folder +
-                  " only the file's owner may replace it: " + std::strerror(err);
+                  " only the file's owner may replace it: " + errorReason(err);
         return false;
     }
     return fail(err);
@@ -350,7 +351,7 @@ bool AtomicFile::failInFolder(int err)
         m_error =
             (m_existed ? "A save replaces the file and so needs a writable folder, but " + m_folder
                        : "Its folder " + m_folder) +
-            " may not be written: " + std::strerror(err);
+            " may not be written: " + errorReason(err);
         return false;
     }
     return fail(err);
@@ -368,7 +369,7 @@ std::string AtomicFile::reason() const
 bool AtomicFile::fail(int err)
 {
     if (m_error.empty())
-        m_error = std::strerror(err);
+        m_error = errorReason(err);
     return false;
 }
 

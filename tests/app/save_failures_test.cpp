@@ -44,9 +44,9 @@ TEST_F(SaveFailures, CtrlSOnAFullDiskOrOverAReadOnlyFileKeepsTheFileAndTheWork)
         Fault fault;
         QString message; // how the message ends
     };
-    const QString eio = QString::fromLocal8Bit(std::strerror(EIO)) + ".";
+    const QString eio = "Input/output error.";
     const Case cases[] = {
-        {"full disk", FullDisk, qt_error_string(EFBIG) + "."},
+        {"full disk", FullDisk, "File too large."},
         // The last steps of a save fail only on a failing disk.
         {"failed sync", FailedSync, eio},
         {"failed close", FailedClose, eio},
