@@ -220,6 +220,14 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
     }
     m_dir = ::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_dir < 0) {
+        // A folder moved away while its file was open: the file may still
+        // be saved elsewhere.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            m_folderCause = m_notReplaceable = true;
+            m_error = "Its folder " + m_folder +
+                      " does not exist; it may have been moved, renamed or removed";
+            return;
+        }
         fail(errno);
         return;
     }

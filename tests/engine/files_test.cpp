@@ -505,7 +505,8 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
         EXPECT_STREQ(halvern_last_error(),
                      "This is a folder, not a file, so nothing was saved there.");
         EXPECT_FALSE(save((folder + "/missing/x").c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
+        EXPECT_THAT(halvern_last_error(),
+                    ::testing::HasSubstr("Its folder " + folder + "/missing does not exist"));
     }
     // Opening says why too.
     const std::vector<std::pair<const char*, std::function<bool(const char*)>>> loads = {

@@ -219,7 +219,8 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
          "No such file or directory."},
         {"save into a missing folder",
          [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
-         "No such file or directory."},
+         "Its folder " + data.file("no/such") +
+             " does not exist; it may have been moved, renamed or removed."},
         {"save past the size limit",
          [&] {
              FileSizeLimit full;
