@@ -224,8 +224,7 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
         // be saved elsewhere.
         if (errno == ENOENT || errno == ENOTDIR) {
             m_folderCause = m_notReplaceable = true;
-            m_error = "Its folder " + m_folder +
-                      " does not exist; it may have been moved, renamed or removed";
+            m_error = "Its folder " + m_folder + " does not exist";
             return;
         }
         fail(errno);

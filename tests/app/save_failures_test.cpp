@@ -108,8 +108,7 @@ TEST_F(SaveFailures, CtrlSAfterTheFolderWasMovedAwaySaysWhyAndAsksForAName)
     chosen = data.file("elsewhere.pic");
     QTest::keyClick(frame(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(messages, QStringList{path + " could not be saved. Its folder " + data.file("shows") +
-                                    " does not exist; it may have been moved, renamed or "
-                                    "removed."});
+                                    " does not exist."});
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, "Save As");
     EXPECT_EQ(content(chosen).size(), 14 + 2 * 11);

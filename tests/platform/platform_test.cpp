@@ -219,8 +219,7 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
          "No such file or directory."},
         {"save into a missing folder",
          [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
-         "Its folder " + data.file("no/such") +
-             " does not exist; it may have been moved, renamed or removed."},
+         "Its folder " + data.file("no/such") + " does not exist."},
         {"save past the size limit",
          [&] {
              FileSizeLimit full;
