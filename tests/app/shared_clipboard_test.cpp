@@ -6,8 +6,12 @@
 
 #include "app/AnimatorCommandIds.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,40 @@ TEST_F(SharedClipboard, PasteGivesTheLastCopyOfEitherProgram)
     run(dlg, Paste);
     EXPECT_EQ(countsOf(30, 3), (std::vector<int>{1, 2, 0}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A record of the range that cannot be read pastes nothing and says why.
+TEST_F(SharedClipboard, AnUnreadableRangePastesNothingAndSaysWhy)
+{
+    putCounted(0, 3);
+    CAnimatorDlg* dlg = open();
+    setRange(dlg, 0, 0);
+    run(dlg, Copy);
+    const QString record = data.file("clipboard/range.txt");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        QString message;
+    };
+    const Case cases[] = {
+        {"other text",
+         [&] {
+             QFile f(record);
+             return f.open(QIODevice::WriteOnly) && f.write("ifrom=0\nito=9\nmore\n") > 0;
+         },
+         "The clipboard's list of frames " + record + " has an unexpected format."},
+        {"a folder", [&] { return QFile::remove(record) && QDir().mkpath(record); },
+         "The clipboard's list of frames " + record + " could not be read: Is a directory."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        messages.clear();
+        dlg->Frames().m_nSelFrame = 10;
+        run(dlg, Paste);
+        EXPECT_EQ(messages.join('\n').toStdString(), c.message.toStdString());
+        EXPECT_EQ(frameCount(10), 0);
+    }
 }
 
 TEST_F(SharedClipboard, APasteWhileTheOtherProgramCopiesGetsOneWholeCopy)
