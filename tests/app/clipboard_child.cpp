@@ -11,7 +11,6 @@
 #include "app/AnimatorCommandIds.h"
 #include "app/CAnimatorDlg.h"
 #include "app/CTOLVANDoc.h"
-#include "engine/halvern.h"
 #include "model/C3DObject.h"
 #include "model/Globals.h"
 #include "platform/MessageBox.h"
