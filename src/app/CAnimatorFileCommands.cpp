@@ -7,6 +7,7 @@
 #include "app/CAnimatorDlg.h"
 
 #include "app/AnimatorCommandIds.h"
+#include "app/FrameClipboard.h"
 #include "engine/halvern.h"
 #include "engine/halvern_host.h"
 #include "model/EngineFileReport.h"
@@ -407,14 +408,21 @@ void CAnimatorDlg::OnSaveFromToPics()
 int CAnimatorDlg::copyRangeToClipboard(EngineFileReports& reports)
 {
     WaitCursor wait;
-    const QString folder = clipboardFolder();
-    const int top = Profile::getInt(kClipboard, "top", 0);
-    // The stored range grows with each frame written whole and ends at the
-    // first that is not: Paste gives exactly what this copy wrote, never a
-    // file left from an earlier one.
-    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
-    Profile::writeInt(kClipboard, "ito", m_nFrom > m_nTo ? m_nTo : m_nFrom - 1);
     const auto [from, to] = engineRange(m_nFrom, m_nTo);
+    const QString folder = clipboardFolder();
+    FrameClipboard clipboard(folder, FrameClipboard::Writing);
+    // Until the copy has ended the clipboard holds none of its frames, so
+    // that a copy cut short (a failed frame, a killed program) never leaves
+    // a range over frames of two copies.
+    const int none = m_nFrom > m_nTo ? m_nTo : m_nFrom - 1;
+    if (!clipboard.held() || !clipboard.setRange(m_nFrom, none)) {
+        reports.note(clipboard.error());
+        return from - 1;
+    }
+    const int top = Profile::getInt(kClipboard, "top", 0);
+    // The range ends at the first frame that is not written whole: Paste
+    // gives exactly what this copy wrote, never a file left from an earlier
+    // one.
     int last = from - 1;
     for (int i = from; i <= to; ++i) {
         const QString file = numberedPic(folder, i);
@@ -424,9 +432,15 @@ int CAnimatorDlg::copyRangeToClipboard(EngineFileReports& reports)
         reports.add(ok, file);
         if (!whole)
             break;
-        Profile::writeInt(kClipboard, "ito", i);
         last = i;
     }
+    if (last >= from && !clipboard.setRange(m_nFrom, last)) {
+        reports.note(clipboard.error());
+        last = from - 1;
+    }
+    // The settings keep the range too, where earlier versions read it.
+    Profile::writeInt(kClipboard, "ifrom", m_nFrom);
+    Profile::writeInt(kClipboard, "ito", last >= from ? last : none);
     writeClipboardTop(top);
     return last;
 }
@@ -499,13 +513,24 @@ void CAnimatorDlg::OnEditPaste()
     {
         WaitCursor wait;
         const QString folder = clipboardFolder();
-        // The stored range comes from the profile: held to the engine's
-        // frames. A range that ends before it starts (a copy that wrote no
-        // frame whole) holds nothing.
-        const int storedFrom = Profile::getInt(kClipboard, "ifrom", 0);
-        const int storedTo = Profile::getInt(kClipboard, "ito", 0);
-        const int ifrom = std::clamp(storedFrom, 0, kLastFrame);
-        const int ito = storedTo < storedFrom ? ifrom - 1 : std::clamp(storedTo, 0, kLastFrame);
+        FrameClipboard clipboard(folder, FrameClipboard::Reading);
+        FrameClipboard::Range stored;
+        if (clipboard.held())
+            stored = clipboard.range();
+        // A clipboard filled before its range was kept beside the frames
+        // has it in the settings.
+        if (clipboard.held() && stored.state == FrameClipboard::Range::Missing) {
+            stored.from = Profile::getInt(kClipboard, "ifrom", 0);
+            stored.to = Profile::getInt(kClipboard, "ito", 0);
+        } else if (!clipboard.held() || stored.state == FrameClipboard::Range::Unreadable) {
+            reports.note(clipboard.error());
+            reports.show(this);
+            return;
+        }
+        // Held to the engine's frames. A range that ends before it starts (a
+        // copy that wrote no frame whole) holds nothing.
+        const int ifrom = std::clamp(stored.from, 0, kLastFrame);
+        const int ito = stored.to < stored.from ? ifrom - 1 : std::clamp(stored.to, 0, kLastFrame);
         const int first = m_wndFrames.m_nSelFrame;
         for (int k = 0; k <= ito - ifrom; ++k) {
             if (first + k > kLastFrame) {

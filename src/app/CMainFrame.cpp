@@ -167,8 +167,17 @@ void CMainFrame::paintEvent(QPaintEvent* event)
         m_bPointSocketOpening = true;
         QTimer::singleShot(0, this, [this] {
             QString error;
-            if (!ReceivePointMessages(this, &CMainFrame::OnCopyData, &error))
-                qWarning("Points from other programs are not received: %s", qPrintable(error));
+            // A user who sends points must hear that this window does not
+            // get them (another user may hold the socket's name, or another
+            // window of the program receives them).
+            if (!ReceivePointMessages(this, &CMainFrame::OnCopyData, &error)) {
+                MessageRequest r;
+                r.text =
+                    QStringLiteral("Points sent by other programs are not received. %1").arg(error);
+                r.icon = MessageRequest::Warning;
+                r.parent = this;
+                MessageBox::show(r);
+            }
         });
     }
 }

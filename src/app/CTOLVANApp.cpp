@@ -246,6 +246,11 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     // main window and its views, then the new document itself.
     m_pDoc = std::make_unique<CTOLVANDoc>();
     m_pDoc->m_promptSaveAs = [this](const QString& proposed) { return DoPromptFileName(proposed); };
+    m_pDoc->m_fileSaved = [this](const QString& path) {
+        addToRecentFiles(path);
+        if (m_pMainWnd)
+            m_pMainWnd->UpdateTitle();
+    };
     if (g_bAutomationMode) {
         m_pDoc->OnNewDocument();
         m_nExitCode = 0;
@@ -444,18 +449,9 @@ void CTOLVANApp::registerCommands()
         CTipDlg tips;
         ParamDialog::run(tips);
     });
-    OnCommand(cmd::FileSave, [this] {
-        if (m_pDoc->DoFileSave() && m_pMainWnd) {
-            addToRecentFiles(m_pDoc->GetPathName());
-            m_pMainWnd->UpdateTitle();
-        }
-    });
-    OnCommand(cmd::FileSaveAs, [this] {
-        if (m_pDoc->DoSave({}) && m_pMainWnd) {
-            addToRecentFiles(m_pDoc->GetPathName());
-            m_pMainWnd->UpdateTitle();
-        }
-    });
+    // A saved file joins the recent files through the document's m_fileSaved.
+    OnCommand(cmd::FileSave, [this] { m_pDoc->DoFileSave(); });
+    OnCommand(cmd::FileSaveAs, [this] { m_pDoc->DoSave({}); });
     OnCommand(cmd::AppExit, [this] {
         if (m_pMainWnd)
             m_pMainWnd->close();

@@ -203,6 +203,8 @@ bool CTOLVANDoc::writeLayer(int n, const QString& path, bool* notReplaceable)
         ReleaseLayerFile(other);
     SetLayerPath(n, path);
     SetLayerModified(n, false);
+    if (m_fileSaved)
+        m_fileSaved(path);
     // The file keeps its layout, which has no room for points off the frame.
     if (const int outside = ReadLayer(n).PointsOutsideFrame(); outside > 0)
         MessageBox::warning(PointsOnEdgeText(path, QStringLiteral("Overlay %1").arg(n), outside));

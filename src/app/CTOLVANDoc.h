@@ -55,6 +55,10 @@ public:
     // Asks for a file name to save under; set by the application (its
     // document manager's prompt). Returns "" on cancel.
     std::function<QString(const QString& proposed)> m_promptSaveAs;
+    // Told of every file a layer was written to, however the save was asked
+    // for (Save, Save As, or Yes to the question before New, Open or Exit);
+    // set by the application, which lists the file among the recent ones.
+    std::function<void(const QString& path)> m_fileSaved;
 
     // Laser update and the engine's output tracks.
     void UpdateLaser() override;

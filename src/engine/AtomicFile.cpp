@@ -1,5 +1,6 @@
 #include "engine/AtomicFile.h"
 
+#include "engine/ErrorReason.h"
 #include "engine/FileKind.h"
 #include "engine/FileMode.h"
 
@@ -227,6 +228,13 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
     }
     m_dir = ::open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_dir < 0) {
+        // A folder moved away while its file was open: the file may still
+        // be saved elsewhere.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            m_folderCause = m_notReplaceable = true;
+            m_error = "Its folder " + m_folder + " does not exist";
+            return;
+        }
         fail(errno);
         return;
     }
@@ -343,7 +351,7 @@ bool AtomicFile::failToRename(int err)
         (target.st_uid != ::geteuid() || g_othersFiles)) {
         m_notReplaceable = true;
         m_error = "In the folder " + m_folder +
-                  " only the file's owner may replace it: " + std::strerror(err);
+                  " only the file's owner may replace it: " + errorReason(err);
         return false;
     }
     return fail(err);
@@ -358,7 +366,7 @@ bool AtomicFile::failInFolder(int err)
         m_error =
             (m_existed ? "A save replaces the file and so needs a writable folder, but " + m_folder
                        : "Its folder " + m_folder) +
-            " may not be written: " + std::strerror(err);
+            " may not be written: " + errorReason(err);
         return false;
     }
     return fail(err);
@@ -376,7 +384,7 @@ std::string AtomicFile::reason() const
 bool AtomicFile::fail(int err)
 {
     if (m_error.empty())
-        m_error = std::strerror(err);
+        m_error = errorReason(err);
     return false;
 }
 

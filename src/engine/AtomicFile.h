@@ -58,11 +58,12 @@ public:
     // The target exists and is no regular file (a folder, a named pipe, a
     // device, a socket): error() names what it is.
     bool notAFile() const { return m_notAFile; }
-    // The target's folder stopped the save (it may not be written).
+    // The target's folder stopped the save (it may not be written, or it is
+    // not there).
     bool folderCause() const { return m_folderCause; }
     // The file cannot be saved where it is, though it may be elsewhere: its
-    // folder may not be written, the file system is read-only, or the folder
-    // is sticky and the file someone else's.
+    // folder may not be written or is gone, the file system is read-only, or
+    // the folder is sticky and the file someone else's.
     bool notReplaceable() const { return m_notReplaceable; }
     // The target existed when the save began.
     bool existed() const { return m_existed; }

@@ -1,6 +1,7 @@
 #include "engine/FileIo.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/ErrorReason.h"
 #include "engine/FileKind.h"
 
 #include <algorithm>
@@ -38,13 +39,13 @@ bool FileReader::open(const char* path, std::string& error, std::size_t maxBytes
     if (opened.fd < 0) {
         error = opened.kind ? fileio::notAFileReason(opened.kind)
                             : std::string("The file could not be opened: ") +
-                                  std::strerror(opened.err) + ".";
+                                  fileio::errorReason(opened.err) + ".";
         return false;
     }
     const int fd = opened.fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = std::string("The file could not be opened: ") + std::strerror(errno) + ".";
+        error = std::string("The file could not be opened: ") + fileio::errorReason(errno) + ".";
         ::close(fd);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/PicCodec.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/ErrorReason.h"
 #include "engine/FileKind.h"
 
 #include <algorithm>
@@ -328,7 +329,7 @@ Result readFile(const std::string& path, std::vector<Point>& points)
         if (opened.fd >= 0)
             ::close(opened.fd);
         return fail(Status::CannotOpen, std::string("The picture file could not be opened: ") +
-                                            std::strerror(err) + ".");
+                                            fileio::errorReason(err) + ".");
     }
     FileSource source(f.get());
     return read(source, points);

@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/ErrorReason.h"
 #include "engine/FileKind.h"
 
 #include <QCoreApplication>
@@ -116,17 +117,22 @@ void Archive::write(const void* data, qint64 n)
 
 namespace {
 
-// Why a write failed: Qt's text when it has one, else the system's own for
-// the call that failed (Qt reports a short write or a failed final flush as
-// "Unknown error").
+QString reasonFor(int err)
+{
+    return QString::fromStdString(fileio::errorReason(err));
+}
+
+// Why a write failed: the writer's own sentence when it has one, else the
+// system's reason for the call that failed. A file's own text is Qt's, which
+// takes most reasons from the C library in the user's language (and calls a
+// short write or a failed final flush "Unknown error").
 QString writeFailure(const QIODevice& device, int err)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     const bool known = device.errorString() != QLatin1String("Unknown error");
-    if (file ? file->error() != QFileDevice::NoError && known
-             : known && !device.errorString().isEmpty())
+    if (!file && known && !device.errorString().isEmpty())
         return device.errorString();
-    return err != 0 ? qt_error_string(err) : device.errorString();
+    return err != 0 ? reasonFor(err) : device.errorString();
 }
 
 } // namespace
@@ -185,9 +191,7 @@ namespace {
     const auto cause = err == EACCES || err == EPERM ? ArchiveError::AccessDenied
                        : err == ENOENT               ? ArchiveError::FileNotFound
                                                      : ArchiveError::Generic;
-    // In the words Qt gives every file error, not the C library's
-    // translation of them: the rest of the message is English too.
-    throw ArchiveError(cause, path, qt_error_string(err));
+    throw ArchiveError(cause, path, reasonFor(err));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "platform/PointMessageServer.h"
 
+#include "engine/ErrorReason.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+
+#include <cerrno>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,12 +16,44 @@
 
 namespace {
 
-bool ownedFolder(const QString& path)
+// A runtime folder as the desktop makes it: the user's own, closed to others.
+bool privateFolder(const QString& path)
 {
     struct stat st;
     const QByteArray p = QFile::encodeName(path);
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid();
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The folder of the user's socket when there is no runtime folder: one of
+// the user's own in the temporary folder, which any user may write.
+QString ownSocketFolder()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("vextor-%1").arg(::geteuid()));
+}
+
+// Why the folder may not hold the socket, empty when it may. Another user
+// who could write it could take the socket's name first, or replace the
+// socket, and receive or send the points. The user's own folder in the
+// temporary folder is made for the user alone (and must have stayed so).
+QString folderProblem(const QString& folder)
+{
+    const QByteArray f = QFile::encodeName(folder);
+    const bool own = folder == ownSocketFolder();
+    if (own && ::mkdir(f.constData(), 0700) != 0 && errno != EEXIST)
+        return QObject::tr("The folder %1 could not be made: %2.")
+            .arg(folder, QString::fromStdString(fileio::errorReason(errno)));
+    struct stat st;
+    // The user's own folder is taken as it is named: a link there is not the
+    // user's, whatever it leads to.
+    if ((own ? ::lstat(f.constData(), &st) : ::stat(f.constData(), &st)) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return QObject::tr("%1 is not a folder.").arg(folder);
+    if (st.st_uid != ::geteuid())
+        return QObject::tr("The folder %1 belongs to another user.").arg(folder);
+    if (st.st_mode & (own ? 077 : 022))
+        return QObject::tr("The folder %1 is open to other users.").arg(folder);
+    return {};
 }
 
 // Bytes read from a connection at a time; Qt buffers no more than this.
@@ -62,9 +98,9 @@ QString PointMessageServer::defaultSocketName()
     if (!socketNameOverride().isEmpty())
         return socketNameOverride();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && ownedFolder(runtime))
-        return QDir(runtime).filePath(QStringLiteral("vextor-points"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("vextor-points-%1").arg(::geteuid()));
+    const QString folder =
+        !runtime.isEmpty() && privateFolder(runtime) ? runtime : ownSocketFolder();
+    return QDir(folder).filePath(QStringLiteral("vextor-points"));
 }
 
 bool PointMessageServer::listen(const QString& name)
@@ -75,23 +111,29 @@ bool PointMessageServer::listen(const QString& name)
         m_error = tr("No socket name given.");
         return false;
     }
+    // A bare name would go into the temporary folder, which is everyone's.
+    const QString full = name.contains(QLatin1Char('/')) ? QFileInfo(name).absoluteFilePath()
+                                                         : QDir(QDir::tempPath()).filePath(name);
+    m_error = folderProblem(QFileInfo(full).absolutePath());
+    if (!m_error.isEmpty())
+        return false;
     // Listening replaces whatever socket file is there, so first make sure
     // no other program still serves on it; a file that nothing answers on was
     // left behind by a program that is gone.
     {
         QLocalSocket probe;
-        probe.connectToServer(name);
+        probe.connectToServer(full);
         if (probe.waitForConnected(1000)) {
             probe.abort();
             m_error = tr("Another program already receives points on %1.").arg(name);
             return false;
         }
     }
-    QLocalServer::removeServer(name);
+    QLocalServer::removeServer(full);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(MaxConnections);
-    const bool ok = m_server->listen(name);
+    const bool ok = m_server->listen(full);
     if (!ok) {
         m_error = m_server->errorString();
         close();

@@ -29,8 +29,9 @@ public:
     ~PointMessageServer() override;
 
     // The user's socket: "vextor-points" in $XDG_RUNTIME_DIR when that is a
-    // folder of this user, otherwise "vextor-points-<uid>" in the temporary
-    // folder; or the name set below.
+    // folder of this user closed to others, otherwise in the folder
+    // "vextor-<uid>" of the temporary folder, which listen makes for the
+    // user alone; or the name set below.
     static QString defaultSocketName();
     // Replaces the user's socket as the default (tests serve under one of
     // their own, so that they neither take nor feed the user's program); an
@@ -38,9 +39,12 @@ public:
     static void setDefaultSocketName(const QString& name);
 
     // Starts serving under name (a full path, or a bare name placed in the
-    // temporary folder). A socket file left behind by a program that is gone
-    // is replaced; a socket that another server still answers on is left
-    // alone and listen fails. On failure errorString() says why.
+    // temporary folder). The socket's folder must be the user's, and no
+    // other user may write it (the user's own folder in the temporary folder
+    // not even enter it): another user could otherwise take the name first.
+    // A socket file left behind by a program that is gone is replaced; a
+    // socket that another server still answers on is left alone and listen
+    // fails. On failure errorString() says why.
     bool listen(const QString& name = defaultSocketName());
     void close();
     bool isListening() const;

@@ -124,8 +124,7 @@ TEST_F(FileNames, CtrlSOnAFileThatCannotBeReplacedSaysWhyBeforeAskingForAName)
     EXPECT_EQ(events[0], "message: " + path +
                              " could not be saved. A save replaces the file and so needs a "
                              "writable folder, but " +
-                             data.file("shows") + " may not be written: " +
-                             QString::fromLocal8Bit(std::strerror(EACCES)) + ".");
+                             data.file("shows") + " may not be written: Permission denied.");
     EXPECT_EQ(events[1], "dialog: Save As");
     EXPECT_EQ(content(path), old);
     EXPECT_EQ(doc()->GetPathName(), data.file("elsewhere.pic"));

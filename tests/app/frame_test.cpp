@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
@@ -350,6 +352,24 @@ TEST(ProgramPoints, TheRunningProgramReceivesPointsOnTheUsersSocketOnceItHasPain
     program.kill();
     program.waitForFinished(10000);
 }
+// A window that cannot receive points tells the user why, once: here the
+// socket's folder is open to other users, who could take its name first.
+TEST_F(Frame, AWindowThatCannotReceivePointsSaysWhyOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    PointMessageServer::setDefaultSocketName(folder.filePath("points"));
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
+    frame()->repaint();
+    QTest::qWait(200);
+    EXPECT_EQ(messages.join('\n').toStdString(),
+              ("Points sent by other programs are not received. The folder " + folder.path() +
+               " is open to other users.")
+                  .toStdString());
+    EXPECT_FALSE(QFile::exists(folder.filePath("points")));
+}
+
 TEST_F(Frame, AMenuGetsItsItemsWhenFirstOpenedAndKeepsThem)
 {
     fillMenus = false;

@@ -210,7 +210,7 @@ TEST_F(LibraryFrames, CutLeavesTheFramesItCouldNotCopyWhole)
     EXPECT_EQ(frameCount(5), 1);
     EXPECT_EQ(frameCount(6), 2);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("File too large")))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith("Frames 5-6 were not cut: the clipboard does not hold them "
                                      "whole, so they stay in the library."))

@@ -233,6 +233,45 @@ TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
     EXPECT_EQ(Profile::getString("Recent File List", "File2", "x"), "");
 }
 
+// A name given when New or Open asks whether to save the work first (Yes,
+// then a name) is a file saved like any other: it joins the recent files.
+TEST_F(MainWindowCommands, AFileNamedAtTheSaveQuestionJoinsTheRecentFiles)
+{
+    start();
+    const QString opened = data.file("opened.pic");
+    {
+        C3DObject pic;
+        pic.AppendPoint(C3DPoint(0.5, 0.5, 0.5));
+        pic.SaveFile(opened);
+    }
+    struct Case {
+        const char* what;
+        QStringList files; // the file dialogs' answers, in turn
+        QStringList recent;
+    };
+    const Case cases[] = {
+        {"New", {data.file("before-new.pic")}, {data.file("before-new.pic")}},
+        {"Open", {opened, data.file("before-open.pic")}, {opened, data.file("before-open.pic")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = std::make_shared<QStringList>(c.files);
+        FileDialog::setResponder([files](const FileDialogRequest&) {
+            return files->isEmpty() ? QStringList() : QStringList{files->takeFirst()};
+        });
+        doc()->CurrentLayer().AppendPoint(C3DPoint(0.2, 0.2, 0.5));
+        doc()->SetModifiedFlag();
+        answer = MessageAnswer::Yes;
+        messages.clear();
+        QTest::keyClick(frame(), c.what == std::string("New") ? Qt::Key_N : Qt::Key_O,
+                        Qt::ControlModifier);
+        ASSERT_EQ(messages.size(), 1); // the question
+        EXPECT_TRUE(files->isEmpty());
+        EXPECT_TRUE(QFile::exists(c.files.back()));
+        EXPECT_EQ(app->RecentFiles().mid(0, c.recent.size()), c.recent);
+    }
+}
+
 TEST_F(MainWindowCommands, SplitMovesTheDividersWithThePointerUntilAClickOrEscape)
 {
     start();

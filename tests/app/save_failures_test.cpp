@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -44,9 +45,9 @@ TEST_F(SaveFailures, CtrlSOnAFullDiskOrOverAReadOnlyFileKeepsTheFileAndTheWork)
         Fault fault;
         QString message; // how the message ends
     };
-    const QString eio = QString::fromLocal8Bit(std::strerror(EIO)) + ".";
+    const QString eio = "Input/output error.";
     const Case cases[] = {
-        {"full disk", FullDisk, qt_error_string(EFBIG) + "."},
+        {"full disk", FullDisk, "File too large."},
         // The last steps of a save fail only on a failing disk.
         {"failed sync", FailedSync, eio},
         {"failed close", FailedClose, eio},
@@ -88,6 +89,32 @@ TEST_F(SaveFailures, CtrlSOnAFullDiskOrOverAReadOnlyFileKeepsTheFileAndTheWork)
     frame()->close();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(frame()->isVisible());
+}
+
+// Ctrl+S on a file whose folder was moved away says so and asks for another
+// name, as for every file that cannot be saved where it is; the work then
+// goes where the user chose.
+TEST_F(SaveFailures, CtrlSAfterTheFolderWasMovedAwaySaysWhyAndAsksForAName)
+{
+    start();
+    QDir().mkpath(data.file("shows"));
+    const QString path = data.file("shows/moved.pic");
+    doc()->CurrentLayer().AppendPoint(C3DPoint(0.2, 0.2, 0.5));
+    ASSERT_TRUE(doc()->DoSave(path));
+    doc()->CurrentLayer().AppendPoint(C3DPoint(0.8, 0.8, 0.5));
+    doc()->SetModifiedFlag();
+    ASSERT_TRUE(QDir().rename(data.file("shows"), data.file("moved")));
+
+    chosen = data.file("elsewhere.pic");
+    QTest::keyClick(frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{path + " could not be saved. Its folder " + data.file("shows") +
+                                    " does not exist."});
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Save As");
+    EXPECT_EQ(content(chosen).size(), 14 + 2 * 11);
+    EXPECT_EQ(doc()->GetPathName(), chosen);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_FALSE(QFileInfo::exists(data.file("shows")));
 }
 
 // The settings are written as the program closes; when they cannot be, the

@@ -591,7 +591,8 @@ TEST_F(Palette, PaletteFilesTheEngineCannotReadOrWriteAreReported)
     EXPECT_THAT(messages, ElementsAre(corrupt + ": The file is not a palette.",
                                       chosen + ": " + QString::fromUtf8(halvern_last_error())));
     EXPECT_EQ(notAPalette, "The file is not a palette.");
-    EXPECT_TRUE(messages.value(1).contains("could not be created"));
+    EXPECT_TRUE(messages.value(1).contains("Its folder " + data.file("no such folder") +
+                                           " does not exist."));
     EXPECT_EQ(engineEntry(4), (Entry{{9, 9, 9}, {9, 9, 9, 9, 9, 9}}));
     EXPECT_EQ(Profile::getString("Settings", "Palette", ""), "kept.pal");
 }

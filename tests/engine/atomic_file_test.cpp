@@ -288,8 +288,8 @@ TEST_P(AtomicFileTest, AFailedStepIsReportedAndKeepsTheOldFile)
             AtomicFile file(target);
             const bool saved = file.isOpen() && file.write("new", 3) && file.commit();
             EXPECT_FALSE(saved);
-            EXPECT_EQ(file.error(), std::strerror(EIO));
-            EXPECT_EQ(file.reason(), std::string(std::strerror(EIO)) + ".");
+            EXPECT_EQ(file.error(), "Input/output error");
+            EXPECT_EQ(file.reason(), "Input/output error.");
         }
         EXPECT_EQ(contentOf(target), "old");
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"show.pic"});
@@ -316,10 +316,10 @@ TEST_P(AtomicFileTest, AFolderThatMayNotBeWrittenIsNamedAsTheCause)
     const Case cases[] = {
         {existing, EACCES, true,
          "A save replaces the file and so needs a writable folder, but " + folder +
-             " may not be written: " + std::strerror(EACCES)},
+             " may not be written: Permission denied"},
         {folder + "/new.pic", EACCES, true,
-         "Its folder " + folder + " may not be written: " + std::strerror(EACCES)},
-        {folder + "/new.pic", EROFS, false, std::strerror(EROFS)},
+         "Its folder " + folder + " may not be written: Permission denied"},
+        {folder + "/new.pic", EROFS, false, std::string("Read-only file system")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -342,7 +342,7 @@ TEST_F(AtomicFileFolder, ALoopOfLinksFailsAndStays)
     std::filesystem::create_symlink("one.pic", folder + "/two.pic");
     AtomicFile file(one);
     EXPECT_FALSE(file.isOpen() && file.write("new", 3) && file.commit());
-    EXPECT_EQ(file.error(), std::strerror(ELOOP));
+    EXPECT_EQ(file.error(), "Too many levels of symbolic links");
     EXPECT_TRUE(std::filesystem::is_symlink(one));
     EXPECT_TRUE(std::filesystem::is_symlink(folder + "/two.pic"));
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"one.pic", "two.pic"}));
@@ -366,7 +366,7 @@ TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
             EXPECT_FALSE(file.isOpen());
             EXPECT_FALSE(file.refused());
             EXPECT_TRUE(file.notReplaceable());
-            EXPECT_EQ(file.error(), std::strerror(EROFS));
+            EXPECT_EQ(file.error(), "Read-only file system");
         }
         EXPECT_EQ(contentOf(mount + "/show.pic"), "old");
     });
@@ -392,7 +392,7 @@ TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
         EXPECT_TRUE(file.notReplaceable());
         EXPECT_EQ(file.error(),
                   "In the folder " + sticky +
-                      " only the file's owner may replace it: " + std::strerror(EPERM));
+                      " only the file's owner may replace it: Operation not permitted");
     }
     // The user's own file there: the refusal is the system's reason alone.
     fileio::takeOtherUsersFilesForTest(false);
@@ -402,7 +402,7 @@ TEST_F(AtomicFileFolder, AFileThatCannotBeReplacedWhereItIsSaysWhy)
         ASSERT_TRUE(file.write("new", 3));
         EXPECT_FALSE(file.commit());
         EXPECT_FALSE(file.notReplaceable());
-        EXPECT_EQ(file.error(), std::strerror(EPERM));
+        EXPECT_EQ(file.error(), "Operation not permitted");
     }
     EXPECT_EQ(contentOf(theirs), "old");
 }
@@ -448,7 +448,7 @@ TEST_P(AtomicFileTest, TheFolderIsSyncedAfterTheRenameAndItsFailureIsReported)
     ASSERT_TRUE(file.isOpen());
     ASSERT_TRUE(file.write("second", 6));
     EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.error(), std::strerror(EIO));
+    EXPECT_EQ(file.error(), "Input/output error");
 }
 
 // Two saves of one file through named temporaries, the first one held

@@ -495,7 +495,7 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
             saved = save(path.c_str());
         }
         EXPECT_FALSE(saved);
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EFBIG)));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("File too large"));
         EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>{7});
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"out"});
 
@@ -505,7 +505,8 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
         EXPECT_STREQ(halvern_last_error(),
                      "This is a folder, not a file, so nothing was saved there.");
         EXPECT_FALSE(save((folder + "/missing/x").c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(ENOENT)));
+        EXPECT_THAT(halvern_last_error(),
+                    ::testing::HasSubstr("Its folder " + folder + "/missing does not exist"));
     }
     // Opening says why too.
     const std::vector<std::pair<const char*, std::function<bool(const char*)>>> loads = {
@@ -516,8 +517,8 @@ TEST_F(FilesTest, FailedSavesKeepTheOldFileAndSayWhy)
     for (const auto& [what, load] : loads) {
         SCOPED_TRACE(what);
         EXPECT_FALSE(load(file(what).c_str())); // the folder of the saves above
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(EISDIR)));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("Is a directory"));
         EXPECT_FALSE(load(file("none").c_str()));
-        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr(std::strerror(ENOENT)));
+        EXPECT_THAT(halvern_last_error(), ::testing::HasSubstr("No such file or directory"));
     }
 }

@@ -177,8 +177,7 @@ TEST_F(DataFolderTest, FailedAndRefusedStoresKeepTheOldFileByteForByte)
         ADD_FAILURE() << "a failed save passed for a success";
     } catch (const ArchiveError& e) {
         EXPECT_EQ(e.cause(), ArchiveError::WriteFailed);
-        EXPECT_TRUE(e.message().endsWith(qt_error_string(EFBIG) + "."))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("File too large.")) << e.message().toStdString();
     }
     EXPECT_EQ(content(), old);
     EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.pic"});
@@ -211,15 +210,16 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
     struct Case {
         const char* what;
         std::function<void()> act;
-        int error; // the system's reason, in the words of the user's locale
+        QString ending; // the system's reason
     };
     const QString folder = data.file("folder");
     const Case cases[] = {
-        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, EISDIR},
+        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, "Is a directory."},
         {"open a missing file", [&] { Archive::loadFile(data.file("none"), [](Archive&) {}); },
-         ENOENT},
+         "No such file or directory."},
         {"save into a missing folder",
-         [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); }, ENOENT},
+         [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
+         "Its folder " + data.file("no/such") + " does not exist."},
         {"save past the size limit",
          [&] {
              FileSizeLimit full;
@@ -228,17 +228,12 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
                  ar.write(bytes.constData(), bytes.size());
              });
          },
-         EFBIG},
+         "File too large."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = messageOf(c.act);
-        // Reading goes through Qt, which words a few reasons itself and takes
-        // the others from the system; writing takes the system's own words.
-        const QString byQt = qt_error_string(c.error) + ".";
-        const QString bySystem = QString::fromLocal8Bit(std::strerror(c.error)) + ".";
-        EXPECT_TRUE(text.endsWith(byQt) || text.endsWith(bySystem))
-            << text.toStdString() << " | " << byQt.toStdString() << " | " << bySystem.toStdString();
+        EXPECT_TRUE(text.endsWith(c.ending)) << text.toStdString();
         EXPECT_FALSE(text.contains("Unknown error")) << text.toStdString();
     }
 }
@@ -282,7 +277,7 @@ TEST_F(DataFolderTest, SavesThatFailAtTheirEndOrCannotBeginSayWhy)
         }
         return QStringLiteral("saved");
     };
-    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const QString eio = QStringLiteral("Input/output error");
     struct Case {
         fileio::SaveStep step;
         int error;
@@ -297,17 +292,15 @@ TEST_F(DataFolderTest, SavesThatFailAtTheirEndOrCannotBeginSayWhy)
         {fileio::SaveStep::Rename, EIO, path,
          "An error occurred while writing " + path + ". " + eio + "."},
         {fileio::SaveStep::Create, EROFS, folder + "/new.pic",
-         folder + "/new.pic could not be saved. " + QString::fromLocal8Bit(std::strerror(EROFS)) +
-             "."},
+         folder + "/new.pic could not be saved. Read-only file system."},
         {fileio::SaveStep::Create, EACCES, folder + "/new.pic",
          folder + "/new.pic could not be saved. Its folder " + folder +
-             " may not be written: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."},
+             " may not be written: Permission denied."},
         {fileio::SaveStep::Create, EACCES, path,
          path +
              " could not be saved. A save replaces the file and so needs a writable folder, "
              "but " +
-             folder + " may not be written: " + QString::fromLocal8Bit(std::strerror(EACCES)) +
-             "."},
+             folder + " may not be written: Permission denied."},
     };
     fileio::setSaveStepHookForTest(&failStep);
     for (const Case& c : cases) {

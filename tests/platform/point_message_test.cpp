@@ -3,6 +3,7 @@
 #include "platform/PointMessageServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -274,4 +275,103 @@ TEST_F(PointServerTest, AnotherUserIsRefusedEvenWhenTheSocketIsOpenedUp)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     settle();
     EXPECT_TRUE(received.isEmpty());
+}
+
+namespace {
+
+// An environment variable set or unset for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value, bool set = true)
+        : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+} // namespace
+
+// Without a runtime folder of the user's own, the user's socket goes into a
+// folder of the user's in the temporary folder, made for the user alone,
+// where no other user can take its name first. A folder of that name that
+// others may enter or write, that belongs to another user, or that is a
+// link, is refused, left as it is, and named in the reason.
+TEST_F(PointServerTest, WithoutARuntimeFolderTheSocketLivesInAFolderOfTheUsersOwn)
+{
+    QTemporaryDir tmp;
+    ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString testsOwn = PointMessageServer::defaultSocketName();
+    PointMessageServer::setDefaultSocketName({});
+    const QString own = tmp.path() + "/vextor-" + QString::number(::geteuid());
+    QTemporaryDir openRuntime;
+    ::chmod(QFile::encodeName(openRuntime.path()).constData(), 0755);
+    for (const QString& runtime : {QString(), openRuntime.path()}) {
+        SCOPED_TRACE(runtime.toStdString());
+        ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime), !runtime.isEmpty());
+        EXPECT_EQ(PointMessageServer::defaultSocketName(), own + "/vextor-points");
+    }
+    {
+        ScopedEnv xdg("XDG_RUNTIME_DIR", {}, false);
+        ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+        EXPECT_EQ(modeOf(own), S_IFDIR | 0700);
+        ASSERT_TRUE(sendPointMessage("00000000AAAA"));
+        ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+        server.close();
+
+        struct Case {
+            const char* what;
+            std::function<bool()> make; // false: cannot be made here
+            QString reason;
+        };
+        const QByteArray path = QFile::encodeName(own);
+        const Case cases[] = {
+            {"open to others", [&] { return ::chmod(path, 0777) == 0; },
+             "The folder " + own + " is open to other users."},
+            {"readable by the group", [&] { return ::chmod(path, 0750) == 0; },
+             "The folder " + own + " is open to other users."},
+            {"another user's",
+             [&] {
+                 return ::geteuid() == 0 && ::chmod(path, 0700) == 0 &&
+                        ::chown(path, 4321, 4321) == 0;
+             },
+             "The folder " + own + " belongs to another user."},
+            {"a link to a folder of the user's",
+             [&] { return QDir(own).removeRecursively() && QFile::link(dir.path(), own); },
+             own + " is not a folder."},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (!c.make()) {
+                std::printf("%s: not made here, not tried\n", c.what);
+                continue;
+            }
+            const mode_t before = modeOf(own);
+            EXPECT_FALSE(server.listen());
+            EXPECT_EQ(server.errorString().toStdString(), c.reason.toStdString());
+            EXPECT_EQ(modeOf(own), before);
+            EXPECT_FALSE(QFile::exists(own + "/vextor-points"));
+        }
+    }
+    PointMessageServer::setDefaultSocketName(testsOwn);
 }

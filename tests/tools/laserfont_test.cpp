@@ -121,7 +121,7 @@ TEST(LaserFont, ABadFontIsReportedAndWritesNothing)
         {"too few glyphs", {font(space + space), out}, "holds 2 glyphs, not the 95"},
         {"record cut short", {font(space + "  508  9G]KFK[ RY\n"), out}, "ends early"},
         {"not a record", {font(space + "hello\n" + full), out}, "not a glyph record"},
-        {"no folder", {font(full), dir.filePath("nowhere")}, "could not be created"},
+        {"no folder", {font(full), dir.filePath("nowhere")}, "nowhere does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
