@@ -541,10 +541,21 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
             EXPECT_FALSE(openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
                 << "no dialog showed";
             ASSERT_TRUE(window);
+            // A refused number is refused again whenever its window loses
+            // the keys (the played window manager may turn to the main
+            // window after the program's own request): that box is closed.
+            QTimer refusedAgain;
+            refusedAgain.setInterval(50);
+            QObject::connect(&refusedAgain, &QTimer::timeout, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            refusedAgain.start();
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
                 5000))
                 << "the window did not get the key";
+            refusedAgain.stop();
             EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
             EXPECT_EQ(main->windowTitle(), title);
             EXPECT_EQ(main->isWindowModified(), modified);
