@@ -581,6 +581,8 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
 // turns to the main window has the main window: the return is over.
 TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
 {
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
     QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
     ASSERT_NE(window, nullptr);
     openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
@@ -588,7 +590,10 @@ TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
     typeKey(Qt::Key_End);
     QWidget* main = app->MainFrame();
-    ASSERT_TRUE(turnToWindow(main));
+    // The user turns by the window manager's keys.
+    x.focus(*main);
+    x.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 5000));
     KeysReaching reaching(window);
     typeKey(Qt::Key_Shift);
     EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1000))
