@@ -590,10 +590,17 @@ TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
     typeKey(Qt::Key_End);
     QWidget* main = app->MainFrame();
-    // The user turns by the window manager's keys.
-    x.focus(*main);
-    x.flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 5000));
+    // The user turns by the window manager's keys (again, should the
+    // window manager on a loaded machine take the first for its own).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (QApplication::activeWindow() == main)
+                return true;
+            x.focus(*main);
+            x.flush();
+            return false;
+        },
+        5000));
     KeysReaching reaching(window);
     typeKey(Qt::Key_Shift);
     EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1000))
