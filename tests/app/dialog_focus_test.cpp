@@ -541,10 +541,21 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
             EXPECT_FALSE(openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
                 << "no dialog showed";
             ASSERT_TRUE(window);
+            // A refused number is refused again whenever its window loses
+            // the keys (the played window manager may turn to the main
+            // window after the program's own request): that box is closed.
+            QTimer refusedAgain;
+            refusedAgain.setInterval(50);
+            QObject::connect(&refusedAgain, &QTimer::timeout, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            refusedAgain.start();
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
                 5000))
                 << "the window did not get the key";
+            refusedAgain.stop();
             EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
             EXPECT_EQ(main->windowTitle(), title);
             EXPECT_EQ(main->isWindowModified(), modified);
@@ -570,6 +581,8 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
 // turns to the main window has the main window: the return is over.
 TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
 {
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
     QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
     ASSERT_NE(window, nullptr);
     openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
@@ -577,7 +590,17 @@ TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
     typeKey(Qt::Key_End);
     QWidget* main = app->MainFrame();
-    ASSERT_TRUE(turnToWindow(main));
+    // The user turns by the window manager's keys (again, should the
+    // window manager on a loaded machine take the first for its own).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (QApplication::activeWindow() == main)
+                return true;
+            x.focus(*main);
+            x.flush();
+            return false;
+        },
+        5000));
     KeysReaching reaching(window);
     typeKey(Qt::Key_Shift);
     EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1000))

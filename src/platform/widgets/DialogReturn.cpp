@@ -68,7 +68,7 @@ protected:
                 opened(w);
             else if (w && w->isWindow() && w != m_returnTo && w->windowType() != Qt::Popup &&
                      w->windowType() != Qt::ToolTip)
-                m_returnTo = nullptr; // the program turns to a window of its own
+                endReturn(); // the program turns to a window of its own
             break;
         case QEvent::Hide:
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
@@ -136,6 +136,10 @@ private:
             event->accept();
             return true;
         case QEvent::KeyPress:
+            // The keys reaching another window show that the window manager
+            // gave it the focus, even one that does not own the opener.
+            if (m_held.empty() && QApplication::activeWindow() != m_returnTo)
+                requestActive(*m_returnTo);
             m_heldKeys.insert(key);
             m_held.emplace_back(event->clone());
             break;
