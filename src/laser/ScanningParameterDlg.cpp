@@ -224,14 +224,21 @@ void CScanningParameterDlg::DoDataExchange(Ddx& dx)
     dx.number(m_editSize, m_dSize, kShiftSizeMin, kShiftSizeMax);
     dx.number(m_editOffsetX, m_dOffsetX, kShiftSizeMin, kShiftSizeMax);
     dx.number(m_editOffsetY, m_dOffsetY, kShiftSizeMin, kShiftSizeMax);
+    exchangeSwitches(dx);
+    dx.check(m_chkShowTestPic, v.showTestPic);
+    dx.text(m_editTestPicture, m_strTestPictureName);
+}
+
+// The switches that make up the flag word sent to the engine.
+void CScanningParameterDlg::exchangeSwitches(Ddx& dx)
+{
+    ScanningValues& v = m_values;
     dx.check(m_chkHiddenSurface, v.hiddenSurface);
     dx.check(m_chkSoftBlankLabel, v.softColor);
     dx.check(m_chkSoftColorLabel, v.softBlank);
     dx.check(m_chkDepthCue, v.deepthue);
     dx.check(m_chkRGB, v.rgbFlag);
     dx.check(m_chkOptimize, v.optimize);
-    dx.check(m_chkShowTestPic, v.showTestPic);
-    dx.text(m_editTestPicture, m_strTestPictureName);
 }
 
 bool CScanningParameterDlg::UpdateData(bool bSaveAndValidate)
@@ -367,13 +374,7 @@ void CScanningParameterDlg::ApplyFlags()
         // Closing reads no field (one left empty would be complained about
         // as the window goes), only the switches whose state goes out.
         Ddx dx(Ddx::Take);
-        ScanningValues& v = m_values;
-        dx.check(m_chkHiddenSurface, v.hiddenSurface);
-        dx.check(m_chkSoftBlankLabel, v.softColor);
-        dx.check(m_chkSoftColorLabel, v.softBlank);
-        dx.check(m_chkDepthCue, v.deepthue);
-        dx.check(m_chkRGB, v.rgbFlag);
-        dx.check(m_chkOptimize, v.optimize);
+        exchangeSwitches(dx);
     } else {
         UpdateData(true);
     }

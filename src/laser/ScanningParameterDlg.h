@@ -80,6 +80,7 @@ private:
     void connectControls();
     void OnInitDialog();
     void DoDataExchange(Ddx& dx);
+    void exchangeSwitches(Ddx& dx);
     void LoadSettings(bool withSoftSwitches);
     void ApplyWorldShiftSize();
     void stepShiftSize(double& value, int delta);

@@ -8,9 +8,12 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "editor/CTOLVANView.h"
+#include "model/C3DObject.h"
 #include "platform/CommandRouter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPropertyAnimation>
@@ -36,6 +39,24 @@ protected:
         AppTest::TearDown();
     }
     CMainFrame* frame() const { return app->MainFrame(); }
+
+    // A picture file of n points.
+    QString picture(const QString& name, int n)
+    {
+        auto pic = std::make_unique<C3DObject>();
+        for (int i = 0; i < n; ++i)
+            pic->AppendPoint(C3DPoint(0.1 + i / 100.0, 0.3, 0.5));
+        const QString path = data.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        pic->SaveFile(path);
+        return path;
+    }
+    static int pointsIn(const QString& path)
+    {
+        auto pic = std::make_unique<C3DObject>();
+        pic->LoadFile(path);
+        return pic->GetPointCount();
+    }
 
     // Gives the main window a size, in its normal state, and waits until it
     // is laid out for it: the new size lays the window out again, the tools

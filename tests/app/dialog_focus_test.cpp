@@ -203,6 +203,25 @@ protected:
             QTest::keyClick(keys, key);
     }
 
+    // Closes a tool window a case opened, leaving its test picture off (the
+    // window would complain again as it opens). Closing reads the fields,
+    // which may still hold the digit typed.
+    void closeCaseWindow(QWidget* window)
+    {
+        if (auto* show = window->findChild<QAbstractButton*>("ShowTestpic");
+            show && show->isChecked())
+            show->click();
+        openAndClose(
+            [&] {
+                if (window == g_pScanningParameterDlg)
+                    CloseScanningParameterWindow();
+                else
+                    window->close();
+            },
+            Close::Escape);
+        QTest::qWait(50);
+    }
+
     std::unique_ptr<CTOLVANApp> app;
     // The control of the opener that had the focus when the first dialog
     // showed (a button that opens it takes the focus with the click).
@@ -430,21 +449,7 @@ TEST_F(DialogFocus, ADialogOfAToolWindowGivesTheKeysBackToIt)
             EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the keys";
             EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
             EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
-            // The test picture stays off: the window would complain again as
-            // it opens.
-            if (auto* show = window->findChild<QAbstractButton*>("ShowTestpic");
-                show && show->isChecked())
-                show->click();
-            // Closing reads the fields, which may still hold the digit typed.
-            openAndClose(
-                [&] {
-                    if (window == g_pScanningParameterDlg)
-                        CloseScanningParameterWindow();
-                    else
-                        window->close();
-                },
-                Close::Escape);
-            QTest::qWait(50);
+            closeCaseWindow(window);
         }
     }
 }
@@ -561,18 +566,7 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
             EXPECT_EQ(main->isWindowModified(), modified);
             EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
             EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
-            if (auto* show = window->findChild<QAbstractButton*>("ShowTestpic");
-                show && show->isChecked())
-                show->click();
-            openAndClose(
-                [&] {
-                    if (window == g_pScanningParameterDlg)
-                        CloseScanningParameterWindow();
-                    else
-                        window->close();
-                },
-                Close::Escape);
-            QTest::qWait(50);
+            closeCaseWindow(window);
         }
     }
 }

@@ -19,23 +19,6 @@ namespace {
 
 class LayerFiles : public MainWindowTest {
 protected:
-    // A picture file of n points.
-    QString picture(const QString& name, int n)
-    {
-        auto pic = std::make_unique<C3DObject>();
-        for (int i = 0; i < n; ++i)
-            pic->AppendPoint(C3DPoint(0.1 + i / 100.0, 0.3, 0.5));
-        const QString path = data.file(name);
-        QDir().mkpath(QFileInfo(path).path());
-        pic->SaveFile(path);
-        return path;
-    }
-    static int pointsIn(const QString& path)
-    {
-        auto pic = std::make_unique<C3DObject>();
-        pic->LoadFile(path);
-        return pic->GetPointCount();
-    }
     void open(const QString& path)
     {
         chosen = path;

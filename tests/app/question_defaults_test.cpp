@@ -68,21 +68,6 @@ protected:
         frame()->Router()->findAction(id)->trigger();
     }
 
-    QString picture(const QString& name, int n)
-    {
-        auto pic = std::make_unique<C3DObject>();
-        for (int i = 0; i < n; ++i)
-            pic->AppendPoint(C3DPoint(0.1 + i / 100.0, 0.3, 0.5));
-        const QString path = data.file(name);
-        pic->SaveFile(path);
-        return path;
-    }
-    static int pointsIn(const QString& path)
-    {
-        auto pic = std::make_unique<C3DObject>();
-        pic->LoadFile(path);
-        return pic->GetPointCount();
-    }
     void open(const QString& path)
     {
         chosen = path;
