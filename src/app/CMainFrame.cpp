@@ -401,7 +401,12 @@ void CMainFrame::addRecentFileItems(QMenu* menu, const QString& placeholder)
         menu->addAction(a);
         m_recentFileItems[k] = a;
     }
-    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateRecentFileItems(); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        // Another running program may have changed the list since it showed.
+        if (m_pApp && m_pApp->ReloadRecentFiles())
+            m_router->refresh(menu);
+        UpdateRecentFileItems();
+    });
     UpdateRecentFileItems();
 }
 

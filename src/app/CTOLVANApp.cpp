@@ -303,7 +303,8 @@ void CTOLVANApp::ExitInstance()
     scanningParameterHooks() = {};
     m_pMainWnd.reset();
     m_pDoc.reset();
-    saveRecentFiles();
+    // The recent-file list was saved at each change; writing it again here
+    // would undo what other running programs added since.
     Profile::sync();
 }
 
@@ -465,6 +466,7 @@ void CTOLVANApp::registerCommands()
         // An entry whose file is gone leaves the list once its failure has
         // been reported, as the framework's list does.
         if (!OpenDocumentFile(path) && !QFileInfo::exists(path)) {
+            ReloadRecentFiles();
             m_recentFiles.removeAll(path);
             saveRecentFiles();
             if (m_pMainWnd)
@@ -487,7 +489,9 @@ void CTOLVANApp::addToRecentFiles(const QString& added)
     const QString path = added;
     if (path.isEmpty())
         return;
-    // One entry per file, however the file was named before.
+    // The list as the profile holds it now, with what other running
+    // programs added; one entry per file, however the file was named before.
+    ReloadRecentFiles();
     m_recentFiles.removeIf([&path](const QString& entry) { return sameFile(entry, path); });
     m_recentFiles.prepend(path);
     while (m_recentFiles.size() > kRecentFiles)
@@ -505,9 +509,19 @@ void CTOLVANApp::loadRecentFiles()
     }
 }
 
+bool CTOLVANApp::ReloadRecentFiles()
+{
+    const QStringList before = m_recentFiles;
+    Profile::sync();
+    loadRecentFiles();
+    return m_recentFiles != before;
+}
+
 void CTOLVANApp::saveRecentFiles() const
 {
     for (int k = 1; k <= kRecentFiles; ++k)
         Profile::writeString(kRecentSection, QStringLiteral("File%1").arg(k),
                              k <= m_recentFiles.size() ? m_recentFiles[k - 1] : QString());
+    // At once, so that other running programs of the user see it.
+    Profile::sync();
 }

@@ -53,6 +53,9 @@ public:
     CTOLVANDoc* Document() const { return m_pDoc.get(); }
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     const QStringList& RecentFiles() const { return m_recentFiles; }
+    // Reads the recent-file list again from the profile, which another
+    // running program of the user may have changed; true when it changed.
+    bool ReloadRecentFiles();
 
     QString m_strDataPath;
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QSettings>
 #include <QSplitter>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -231,6 +232,36 @@ TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
     EXPECT_EQ(frame()->RecentFileItem(0)->text(), recentFileMenuText(0, paths[0]));
     EXPECT_FALSE(frame()->RecentFileItem(1)->isVisible());
     EXPECT_EQ(Profile::getString("Recent File List", "File2", "x"), "");
+}
+
+// Two running programs of the user share one recent-file list: what the
+// other adds stays in the list, shows in the File menu, and is not undone
+// when this program closes.
+TEST_F(MainWindowCommands, TheRecentFilesOfAnotherRunningProgramStay)
+{
+    start();
+    const QString a = picture("a.pic", 1), b = picture("b.pic", 2), c = picture("c.pic", 3);
+    // The other program writes its list to the profile as this one does.
+    const auto otherProgramLists = [](const QStringList& files) {
+        QSettings other(Profile::fileName(), QSettings::NativeFormat);
+        for (int k = 0; k < 9; ++k)
+            other.setValue(QStringLiteral("Recent File List/File%1").arg(k + 1), files.value(k));
+        other.sync();
+    };
+    otherProgramLists({b});
+    answer = MessageAnswer::No;
+    ASSERT_TRUE(app->OpenDocumentFile(a));
+    EXPECT_EQ(app->RecentFiles(), QStringList({a, b}));
+
+    otherProgramLists({c, a, b});
+    openMenu("&File");
+    EXPECT_EQ(frame()->RecentFileItem(0)->text(), recentFileMenuText(0, c));
+    EXPECT_TRUE(frame()->RecentFileItem(2)->isVisible());
+
+    otherProgramLists({b, c, a});
+    app.reset();
+    EXPECT_EQ(Profile::getString("Recent File List", "File1", ""), b);
+    EXPECT_EQ(Profile::getString("Recent File List", "File2", ""), c);
 }
 
 // A name given when New or Open asks whether to save the work first (Yes,
