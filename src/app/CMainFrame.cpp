@@ -401,13 +401,16 @@ void CMainFrame::addRecentFileItems(QMenu* menu, const QString& placeholder)
         menu->addAction(a);
         m_recentFileItems[k] = a;
     }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    // The menu is filled as it first opens: the connection made now is not
+    // called for that opening, so the list is read here too.
+    const auto refresh = [this, menu] {
         // Another running program may have changed the list since it showed.
         if (m_pApp && m_pApp->ReloadRecentFiles())
             m_router->refresh(menu);
         UpdateRecentFileItems();
-    });
-    UpdateRecentFileItems();
+    };
+    connect(menu, &QMenu::aboutToShow, this, refresh);
+    refresh();
 }
 
 void CMainFrame::UpdateRecentFileItems()

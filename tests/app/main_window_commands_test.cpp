@@ -234,6 +234,16 @@ TEST_F(MainWindowCommands, ARecentFileThatIsGoneLeavesTheListAfterItsMessage)
     EXPECT_EQ(Profile::getString("Recent File List", "File2", "x"), "");
 }
 
+// Another running program of the user writes its recent-file list to the
+// profile, as this one does.
+static void otherProgramLists(const QStringList& files)
+{
+    QSettings other(Profile::fileName(), QSettings::NativeFormat);
+    for (int k = 0; k < 9; ++k)
+        other.setValue(QStringLiteral("Recent File List/File%1").arg(k + 1), files.value(k));
+    other.sync();
+}
+
 // Two running programs of the user share one recent-file list: what the
 // other adds stays in the list, shows in the File menu, and is not undone
 // when this program closes.
@@ -241,13 +251,6 @@ TEST_F(MainWindowCommands, TheRecentFilesOfAnotherRunningProgramStay)
 {
     start();
     const QString a = picture("a.pic", 1), b = picture("b.pic", 2), c = picture("c.pic", 3);
-    // The other program writes its list to the profile as this one does.
-    const auto otherProgramLists = [](const QStringList& files) {
-        QSettings other(Profile::fileName(), QSettings::NativeFormat);
-        for (int k = 0; k < 9; ++k)
-            other.setValue(QStringLiteral("Recent File List/File%1").arg(k + 1), files.value(k));
-        other.sync();
-    };
     otherProgramLists({b});
     answer = MessageAnswer::No;
     ASSERT_TRUE(app->OpenDocumentFile(a));
@@ -262,6 +265,24 @@ TEST_F(MainWindowCommands, TheRecentFilesOfAnotherRunningProgramStay)
     app.reset();
     EXPECT_EQ(Profile::getString("Recent File List", "File1", ""), b);
     EXPECT_EQ(Profile::getString("Recent File List", "File2", ""), c);
+}
+
+// The File menu is filled as it first opens; that first opening shows the
+// list as the other program left it too.
+TEST_F(MainWindowCommands, TheFirstOpeningOfTheFileMenuShowsTheOtherProgramsRecentFiles)
+{
+    app = std::make_unique<CTOLVANApp>();
+    ASSERT_TRUE(app->InitInstance({}));
+    const QString b = picture("b.pic", 2);
+    otherProgramLists({b});
+    QMenu* file = nullptr;
+    for (QAction* a : frame()->menuBar()->actions())
+        if (a->text() == "&File")
+            file = a->menu();
+    ASSERT_TRUE(file && file->isEmpty());
+    emit file->aboutToShow();
+    EXPECT_EQ(frame()->RecentFileItem(0)->text(), recentFileMenuText(0, b));
+    EXPECT_TRUE(frame()->RecentFileItem(0)->isEnabled());
 }
 
 // A name given when New or Open asks whether to save the work first (Yes,
