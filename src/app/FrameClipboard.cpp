@@ -75,41 +75,24 @@ FrameClipboard::Range FrameClipboard::range()
 {
     Range r;
     const QString path = rangeFile(m_folder);
-    const fileio::ReadOpen opened = fileio::openForReading(QFile::encodeName(path).constData());
-    if (opened.fd < 0 && !opened.kind && opened.err == ENOENT)
+    const fileio::ReadAll file =
+        fileio::readAtMost(QFile::encodeName(path).constData(), kMaxRecord);
+    if (!file.kind && file.err == ENOENT)
         return r;
     r.state = Range::Unreadable;
-    if (opened.fd < 0) {
-        m_error =
-            opened.kind
-                ? QString::fromStdString(fileio::notAFileText(path.toStdString(), opened.kind))
-                : QStringLiteral("The clipboard's list of frames %1 could not be "
-                                 "read: %2.")
-                      .arg(path, reasonFor(opened.err));
+    if (file.kind) {
+        m_error = QString::fromStdString(fileio::notAFileText(path.toStdString(), file.kind));
         return r;
     }
-    char text[kMaxRecord + 1];
-    std::size_t got = 0;
-    ssize_t n = 0;
-    while (got < sizeof text && (n = ::read(opened.fd, text + got, sizeof text - got)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        got += std::size_t(n);
-    }
-    const int err = errno;
-    ::close(opened.fd);
-    if (n < 0) {
+    if (file.err) {
         m_error = QStringLiteral("The clipboard's list of frames %1 could not be read: %2.")
-                      .arg(path, reasonFor(err));
+                      .arg(path, reasonFor(file.err));
         return r;
     }
-    const std::string record(text, got);
     int from = 0, to = 0, end = 0;
-    if (got > kMaxRecord ||
-        std::sscanf(record.c_str(), "ifrom=%d\nito=%d\n%n", &from, &to, &end) != 2 ||
-        std::size_t(end) != record.size()) {
+    if (file.tooLarge ||
+        std::sscanf(file.bytes.c_str(), "ifrom=%d\nito=%d\n%n", &from, &to, &end) != 2 ||
+        std::size_t(end) != file.bytes.size()) {
         m_error =
             QStringLiteral("The clipboard's list of frames %1 has an unexpected format.").arg(path);
         return r;
