@@ -583,6 +583,9 @@ void CGlobalSettingDlg::OnReset()
 
 void CGlobalSettingDlg::OnOK()
 {
+    // A number typed into the field being edited goes to the engine first,
+    // so that the scanner runs on the settings that OK stores.
+    FieldEdit::takeTyped(this);
     guarded([&] {
         // Every field is checked before anything is stored: a refused field
         // (already reported) writes neither the file nor the profile and

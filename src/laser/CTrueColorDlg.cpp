@@ -183,3 +183,9 @@ void CTrueColorDlg::accept()
     writeEntry();
     QDialog::accept();
 }
+
+void CTrueColorDlg::reject()
+{
+    FieldEdit::takeTyped(this);
+    QDialog::reject();
+}

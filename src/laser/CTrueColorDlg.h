@@ -43,6 +43,9 @@ public:
     QLineEdit* levelEdit(int channel) const;
 
     void accept() override;
+    // Cancel, Escape and the close box keep what was changed, also a level
+    // typed into the field being edited.
+    void reject() override;
 
     int m_nLevel[6];
     QString m_strName;

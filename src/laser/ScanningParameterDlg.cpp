@@ -80,10 +80,7 @@ bool CloseScanningParameterWindow()
     CScanningParameterDlg* dlg = g_pScanningParameterDlg;
     if (!dlg)
         return false;
-    // A field takes its text when the user leaves it; one still being edited
-    // is left here.
-    if (auto* edit = qobject_cast<QLineEdit*>(dlg->focusWidget()); edit && edit->isModified())
-        emit edit->editingFinished();
+    // Closing takes what the user has typed into the field being edited.
     dlg->OnClose();
     return true;
 }
@@ -125,6 +122,7 @@ void CScanningParameterDlg::connectControls()
             edit->setModified(false);
             guarded(handler);
         });
+        FieldEdit::setTakeAction(edit, this, [this, handler] { guarded(handler); });
     };
     auto onSpin = [this](BuddySpin* spin, void (D::*handler)()) {
         connect(spin, &BuddySpin::integerChanged, this, [this, handler] { guarded(handler); });
@@ -494,10 +492,13 @@ void CScanningParameterDlg::OnClose()
 {
     if (m_bClosing)
         return;
+    // The field being edited still goes to the engine and is stored with
+    // the others; one left empty keeps its last value.
+    FieldEdit::takeTyped(this);
     m_bClosing = true;
     const int track = g_nTrack;
     const int sub = m_pDoc->ScanningSub();
-    // The values as last taken: closing does not read the fields again.
+    // The values as last taken: closing reads no other field.
     scanning::writeOnClose(m_values);
     scanning::sendBlanking(track, sub, m_values);
 

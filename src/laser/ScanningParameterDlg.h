@@ -54,8 +54,8 @@ public:
     void OnShowTestPicture();
     void OnBrowseTestPicture();
     void ReloadTestPicture();
-    // Stores the values, puts the edited picture back on the output, and
-    // destroys the window.
+    // Takes a typed value not yet taken, stores the values, puts the edited
+    // picture back on the output, and destroys the window.
     void OnClose();
 
     const ScanningValues& values() const { return m_values; }
@@ -153,9 +153,9 @@ CScanningParameterDlg* OpenScanningParameterWindow(ScanningDocument* doc,
 // Destroys the open window without its closing steps (nothing is stored or
 // sent); used before the document goes away. Returns whether a window was open.
 bool DestroyScanningParameterWindow();
-// Closes the open window as its Close does, after taking what the user has
-// typed into the field being edited, so that nothing typed is lost; used when
-// the program ends and when stored window positions are reset. Returns
+// Closes the open window as its Close does (which takes what the user has
+// typed into the field being edited, so that nothing typed is lost); used
+// when the program ends and when stored window positions are reset. Returns
 // whether a window was open.
 bool CloseScanningParameterWindow();
 

@@ -44,6 +44,12 @@ bool fitsInt(qlonglong v)
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+// The field's property holding what its passes expect: kind, min, max.
+const char* const kExpected = "ddxExpected";
+constexpr double kIntMin = std::numeric_limits<int>::min();
+constexpr double kIntMax = std::numeric_limits<int>::max();
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
 } // namespace
 
 QString Ddx::integerMessage()
@@ -83,8 +89,40 @@ QString Ddx::formatCoordinate(double value)
     return formatDouble(value, 'g', 6);
 }
 
+void Ddx::expect(QLineEdit* edit, Kind kind, double min, double max)
+{
+    // A field is always exchanged the same way; setting the property once
+    // spares the change event that each setting sends to the field.
+    if (!edit->property(kExpected).isValid())
+        edit->setProperty(kExpected, QVariantList{int(kind), min, max});
+}
+
+bool Ddx::accepts(const QLineEdit* edit)
+{
+    const QVariantList expected = edit->property(kExpected).toList();
+    if (expected.size() != 3)
+        return false;
+    const double min = expected[1].toDouble();
+    const double max = expected[2].toDouble();
+    switch (Kind(expected[0].toInt())) {
+    case Kind::Integer: {
+        const auto v = parseWhole(edit->text());
+        return v && double(*v) >= min && double(*v) <= max;
+    }
+    case Kind::Number: {
+        const auto v = parseReal(edit->text());
+        return v && *v >= min && *v <= max;
+    }
+    case Kind::Text: return true;
+    }
+    return false;
+}
+
 void Ddx::fail(QLineEdit* edit, const QString& message)
 {
+    // Passed over: the pass goes on as if the field had not been there.
+    if (s_silentRefusals > 0)
+        return;
     m_failedField = edit;
     if (m_quiet)
         return;
@@ -105,6 +143,7 @@ void Ddx::fail(QLineEdit* edit, const QString& message)
 
 Ddx& Ddx::integer(QLineEdit* edit, int& value)
 {
+    expect(edit, Kind::Integer, kIntMin, kIntMax);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -121,6 +160,7 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value)
 
 Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max)
 {
+    expect(edit, Kind::Integer, min, max);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -131,7 +171,7 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max)
     if (!v) {
         fail(edit, integerMessage());
     } else if (*v < min || *v > max) {
-        if (m_outOfRange == OutOfRange::TakeAndReport && fitsInt(*v))
+        if (takesOutOfRange() && fitsInt(*v))
             value = int(*v);
         fail(edit, integerRangeMessage(min, max));
     } else {
@@ -142,6 +182,7 @@ Ddx& Ddx::integer(QLineEdit* edit, int& value, int min, int max)
 
 Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max)
 {
+    expect(edit, Kind::Integer, -kUnbounded, kUnbounded);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -158,6 +199,7 @@ Ddx& Ddx::integerClamped(QLineEdit* edit, int& value, int min, int max)
 
 Ddx& Ddx::number(QLineEdit* edit, double& value)
 {
+    expect(edit, Kind::Number, -kUnbounded, kUnbounded);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -174,6 +216,7 @@ Ddx& Ddx::number(QLineEdit* edit, double& value)
 
 Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max)
 {
+    expect(edit, Kind::Number, min, max);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -184,7 +227,7 @@ Ddx& Ddx::number(QLineEdit* edit, double& value, double min, double max)
     if (!v) {
         fail(edit, numberMessage());
     } else if (*v < min || *v > max) {
-        if (m_outOfRange == OutOfRange::TakeAndReport)
+        if (takesOutOfRange())
             value = *v;
         fail(edit, numberRangeMessage(min, max));
     } else {
@@ -198,6 +241,7 @@ Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
     static const char* const kShown = "ddxShownText";
     static const char* const kExact = "ddxExactValue";
     static const char* const kWatched = "ddxCoordinateWatched";
+    expect(edit, Kind::Number, -kUnbounded, kUnbounded);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -224,6 +268,7 @@ Ddx& Ddx::coordinate(QLineEdit* edit, double& value)
 
 Ddx& Ddx::numberClamped(QLineEdit* edit, double& value, double min, double max)
 {
+    expect(edit, Kind::Number, -kUnbounded, kUnbounded);
     if (!active())
         return *this;
     if (!isTaking()) {
@@ -260,6 +305,7 @@ Ddx& Ddx::check(QAbstractButton* box, bool& value)
 
 Ddx& Ddx::text(QLineEdit* edit, QString& value)
 {
+    expect(edit, Kind::Text, 0, 0);
     if (!active())
         return *this;
     if (isTaking())

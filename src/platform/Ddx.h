@@ -19,6 +19,9 @@
 // pass does nothing, so the members after it keep their values. A refused
 // value never reaches its member unless the pass is told otherwise
 // (setOutOfRange(TakeAndReport), for dialogs that keep the typed value).
+//
+// Each field remembers what its passes expect of it, so that accepts() can
+// tell whether its text would be taken without running a pass.
 
 #include <QString>
 
@@ -36,6 +39,23 @@ public:
     };
 
     explicit Ddx(Direction direction) : m_direction(direction) {}
+
+    // While one lives, every pass passes over a refused field without a
+    // message and goes on with the next one; the refused field's member keeps
+    // its value. For a window that takes what was typed as it closes: a field
+    // left empty or half typed keeps its last value, and the window closes.
+    class SilentRefusals {
+    public:
+        SilentRefusals() { ++s_silentRefusals; }
+        ~SilentRefusals() { --s_silentRefusals; }
+        SilentRefusals(const SilentRefusals&) = delete;
+        SilentRefusals& operator=(const SilentRefusals&) = delete;
+    };
+
+    // Whether a pass would take the field's text: what the passes over the
+    // field expect (an integer within its range, a number, any text). False
+    // for a field that no pass has met.
+    static bool accepts(const QLineEdit* edit);
 
     bool isTaking() const { return m_direction == Take; }
     // False once a field was refused; the pass has then ended.
@@ -87,8 +107,17 @@ public:
     static QString formatCoordinate(double value);
 
 private:
+    enum class Kind { Integer, Number, Text };
+
     bool active() const { return ok(); }
+    bool takesOutOfRange() const
+    {
+        return m_outOfRange == OutOfRange::TakeAndReport && s_silentRefusals == 0;
+    }
     void fail(QLineEdit* edit, const QString& message);
+    static void expect(QLineEdit* edit, Kind kind, double min, double max);
+
+    inline static int s_silentRefusals = 0;
 
     Direction m_direction;
     OutOfRange m_outOfRange = OutOfRange::Refuse;

@@ -5,6 +5,7 @@
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
 #include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
 #include "platform/widgets/WindowPosition.h"
@@ -195,6 +196,8 @@ void CActivePointDlg::OnInitDialog()
 
 void CActivePointDlg::closeEvent(QCloseEvent* event)
 {
+    // A value typed into a field not yet left still goes to the point.
+    FieldEdit::takeTyped(this);
     WindowPosition::store(kSection, *this);
     // The window is gone for the document from now on, although the object
     // is deleted a moment later: a new window may open at once.

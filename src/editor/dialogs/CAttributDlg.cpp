@@ -4,6 +4,7 @@
 #include "platform/Ddx.h"
 #include "platform/Profile.h"
 #include "platform/widgets/ArrowUpDown.h"
+#include "platform/widgets/FieldEdit.h"
 #include "platform/widgets/ParamDialogRun.h"
 #include "platform/widgets/ParamUpDown.h"
 #include "platform/widgets/WindowPosition.h"
@@ -186,6 +187,8 @@ void CAttributDlg::restorePlacement()
 
 void CAttributDlg::closeEvent(QCloseEvent* event)
 {
+    // A value typed into a field not yet left still goes to the points.
+    FieldEdit::takeTyped(this);
     WindowPosition::store(kSection, *this);
     Profile::writeInt(kSection, QStringLiteral("cx"), width());
     Profile::writeInt(kSection, QStringLiteral("cy"), height());

@@ -1,16 +1,45 @@
 #include "platform/widgets/FieldEdit.h"
 
+#include "platform/Ddx.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
 // Set between the Enter key's returnPressed and the editingFinished after it.
 const char* const kEnterPressed = "fieldEditEnterPressed";
 const char* const kEntryWatch = "FieldEdit::EntryWatch";
+const char* const kTakeAction = "FieldEdit::TakeAction";
+
+// The taking action of a field, a child of the field.
+class TakeAction : public QObject {
+public:
+    TakeAction(QLineEdit* edit, QObject* context, std::function<void()> action)
+        : QObject(edit), m_context(context), m_action(std::move(action))
+    {
+        setObjectName(kTakeAction);
+    }
+
+    void run() const
+    {
+        if (m_context)
+            m_action();
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_action;
+};
+
+TakeAction* takeActionOf(const QLineEdit* edit)
+{
+    return edit->findChild<TakeAction*>(QLatin1String(kTakeAction), Qt::FindDirectChildrenOnly);
+}
 
 // Qt selects a field's text when Tab or a shortcut enters it, but a click
 // places the cursor where it lands, and a window that opens gives its first
@@ -67,6 +96,7 @@ private:
 void FieldEdit::onEditEnded(QLineEdit* edit, QObject* context, std::function<void()> action,
                             Enter enter)
 {
+    setTakeAction(edit, context, action);
     if (enter == Enter::PressesOk)
         QObject::connect(edit, &QLineEdit::returnPressed, context,
                          [edit] { edit->setProperty(kEnterPressed, true); });
@@ -82,6 +112,24 @@ void FieldEdit::onEditEnded(QLineEdit* edit, QObject* context, std::function<voi
                          edit->setModified(false);
                          action();
                      });
+}
+
+void FieldEdit::setTakeAction(QLineEdit* edit, QObject* context, std::function<void()> action)
+{
+    delete takeActionOf(edit);
+    new TakeAction(edit, context, std::move(action));
+}
+
+void FieldEdit::takeTyped(QWidget* window)
+{
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const TakeAction* take = takeActionOf(edit);
+        if (!take || !edit->isModified() || !Ddx::accepts(edit))
+            continue;
+        edit->setModified(false);
+        const Ddx::SilentRefusals silently;
+        take->run();
+    }
 }
 
 void FieldEdit::enter(QLineEdit* edit)

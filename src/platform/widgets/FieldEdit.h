@@ -24,9 +24,25 @@ enum class Enter {
 };
 
 // Calls `action` (while `context` lives) when the user ends editing the field
-// after changing its text.
+// after changing its text. The action is also the field's taking action
+// (setTakeAction).
 void onEditEnded(QLineEdit* edit, QObject* context, std::function<void()> action,
                  Enter enter = Enter::Ends);
+
+// Sets what takes the field's typed text into its window (the action that
+// the end of its editing runs), for takeTyped. `action` is called only while
+// `context` lives.
+void setTakeAction(QLineEdit* edit, QObject* context, std::function<void()> action);
+
+// For the windows that apply every change at once, as they close (their
+// Close, Escape, the close box): a field still being edited has not been
+// taken yet, since closing takes the focus from no field. Each field of the
+// window that the user has changed since it was last taken, and whose text
+// its exchange accepts (Ddx::accepts), is taken now by its taking action,
+// with every refusal passed over silently (Ddx::SilentRefusals). A field left
+// empty or with text that would be refused keeps its last value: the window
+// closes without a message either way.
+void takeTyped(QWidget* window);
 
 // Gives the field the keyboard with its whole text selected, as when the
 // window opens on it (also before the window is shown).
