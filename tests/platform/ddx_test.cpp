@@ -256,3 +256,62 @@ TEST_F(DdxTest, BoolCheckBoxesAndTheMessageTexts)
     EXPECT_EQ(Ddx::numberRangeMessage(0.5, 4096), "Enter a number between 0.5 and 4096.");
     EXPECT_EQ(Ddx::formatNumber(0.01), "0.01");
 }
+
+// Whether a field's text would be taken follows the exchange last used on
+// the field, without a pass.
+TEST_F(DdxTest, AFieldTellsWhetherItsTextWouldBeTaken)
+{
+    auto* clamped = new QLineEdit(&dialog);
+    auto* plain = new QLineEdit(&dialog);
+    auto* text = new QLineEdit(&dialog);
+    int n = 0, m = 0;
+    double x = 0;
+    QString s;
+    EXPECT_FALSE(Ddx::accepts(first)); // no pass has met it
+    Ddx(Ddx::Show)
+        .integer(first, n, 0, 20)
+        .number(second, x, -1, 1)
+        .integerClamped(clamped, m, 1, 15)
+        .integer(plain, n)
+        .text(text, s);
+    const struct {
+        QLineEdit* field;
+        const char* text;
+        bool taken;
+    } rows[] = {
+        {first, "20", true},      {first, " 7 ", true},    {first, "21", false},
+        {first, "", false},       {first, "7x", false},    {second, "-0.5", true},
+        {second, "1.5", false},   {second, "-", false},    {clamped, "99", true},
+        {clamped, "", false},     {plain, "-3", true},     {plain, "3000000000", false},
+        {text, "", true},
+    };
+    for (const auto& row : rows) {
+        row.field->setText(QString::fromLatin1(row.text));
+        EXPECT_EQ(Ddx::accepts(row.field), row.taken) << row.text;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DdxTest, SilentRefusalsPassOverARefusedFieldAndTakeTheRest)
+{
+    int a = 1, b = 2, c = 3;
+    first->setText("");
+    second->setText("99");
+    third->setText("7");
+    {
+        const Ddx::SilentRefusals silently;
+        Ddx dx(Ddx::Take);
+        dx.setOutOfRange(Ddx::OutOfRange::TakeAndReport);
+        dx.integer(first, a).integer(second, b, 0, 20).integer(third, c, 0, 20);
+        EXPECT_TRUE(dx.ok());
+    }
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2); // not even taken and reported
+    EXPECT_EQ(c, 7);
+    EXPECT_TRUE(messages.isEmpty());
+    // Outside the scope the first refusal ends the pass with its message.
+    Ddx dx(Ddx::Take);
+    dx.integer(first, a).integer(third, c, 0, 20);
+    EXPECT_FALSE(dx.ok());
+    EXPECT_EQ(messages, QStringList{"Enter an integer."});
+}
