@@ -27,7 +27,6 @@
 
 using ::testing::Contains;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 namespace {
 
@@ -161,8 +160,7 @@ struct ScanningField {
 // world 0, size 1, offsets 0.
 const ScanningField kScanningFields[] = {
     {"MaxDistDrawn", "1234", "MaxdistDrawn", "displaydynamicint(1, 0, 5, 2, 2, 5, 1500, 1234)"},
-    {"MaxDistBlanked", "1777", "MaxdistBlanked",
-     "displaydynamicint(1, 0, 5, 2, 2, 5, 1777, 1200)"},
+    {"MaxDistBlanked", "1777", "MaxdistBlanked", "displaydynamicint(1, 0, 5, 2, 2, 5, 1777, 1200)"},
     {"PreBlankOn", "7", "PreBlankingON", "displaydynamicint(1, 0, 5, 2, 2, 7, 1500, 1200)"},
     {"PostOff", "9", "PostBlankingOFF", "displaydynamicint(1, 0, 9, 2, 2, 5, 1500, 1200)"},
     {"PreOff", "3", "PreBlankingOFF", "displaydynamicint(1, 0, 5, 2, 3, 5, 1500, 1200)"},
@@ -176,8 +174,7 @@ const ScanningField kScanningFields[] = {
     {"LengthOpt", "9", "OptimizeVal4", "displayopt2dval(1, 5, 10, 5, 9)"},
     {"Size", "0.5", nullptr, "displayworldsetshiftsize(1, 0, 0, 0, 0.5, 0.5, 0, 0, 1, 1, 0)"},
     {"OffsetX", "0.25", nullptr, "displayworldsetshiftsize(1, 0, 16383, 0, 1, 1, 0, 0, 1, 1, 0)"},
-    {"OffsetY", "-0.25", nullptr,
-     "displayworldsetshiftsize(1, 0, 0, -16383, 1, 1, 0, 0, 1, 1, 0)"},
+    {"OffsetY", "-0.25", nullptr, "displayworldsetshiftsize(1, 0, 0, -16383, 1, 1, 0, 0, 1, 1, 0)"},
 };
 
 constexpr Way kScanningWays[] = {Way::CloseButton, Way::Escape, Way::CloseBox, Way::Program};
@@ -198,7 +195,8 @@ protected:
     std::vector<std::string> close(Way way, CScanningParameterDlg* dlg, QLineEdit* edit)
     {
         auto calls = traced([&] {
-            closeBy(way, dlg, edit, QStringLiteral("Close"), [] { CloseScanningParameterWindow(); });
+            closeBy(way, dlg, edit, QStringLiteral("Close"),
+                    [] { CloseScanningParameterWindow(); });
         });
         settle();
         return calls;
@@ -389,6 +387,7 @@ TEST_F(EditingTyped, PointAttributesApplyANumberTypedBeforeTheWindowCloses)
 TEST_F(EditingTyped, TheActivePointTakesANumberTypedBeforeTheWindowCloses)
 {
     using P = CActivePointDlg;
+    // The attribute fields have the ids of the point attributes' fields.
     std::vector<PointField> fields;
     for (const PointField& f : kAttributFields)
         fields.push_back(f);

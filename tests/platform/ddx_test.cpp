@@ -279,10 +279,10 @@ TEST_F(DdxTest, AFieldTellsWhetherItsTextWouldBeTaken)
         const char* text;
         bool taken;
     } rows[] = {
-        {first, "20", true},      {first, " 7 ", true},    {first, "21", false},
-        {first, "", false},       {first, "7x", false},    {second, "-0.5", true},
-        {second, "1.5", false},   {second, "-", false},    {clamped, "99", true},
-        {clamped, "", false},     {plain, "-3", true},     {plain, "3000000000", false},
+        {first, "20", true},    {first, " 7 ", true}, {first, "21", false},
+        {first, "", false},     {first, "7x", false}, {second, "-0.5", true},
+        {second, "1.5", false}, {second, "-", false}, {clamped, "99", true},
+        {clamped, "", false},   {plain, "-3", true},  {plain, "3000000000", false},
         {text, "", true},
     };
     for (const auto& row : rows) {
