@@ -17,6 +17,7 @@
 #include "model/ScanningKeys.h"
 #include "platform/Archive.h"
 #include "platform/FileDialog.h"
+#include "platform/ImageFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
@@ -24,10 +25,8 @@
 #include "platform/WaitCursor.h"
 #include "platform/widgets/WindowPosition.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -175,17 +174,15 @@ void OnBitmapOpen(CTOLVANView& view)
     if (path.isEmpty())
         return;
     // Read through the file gate: a named pipe chosen here would otherwise
-    // hold the whole program in its open.
-    QByteArray bytes;
-    try {
-        bytes = Archive::readFile(path, kMaxImageFile);
-    } catch (const ArchiveError& e) {
-        MessageBox::error(e.message(), &view);
+    // hold the whole program in its open. A file that gives no image keeps
+    // the image shown and the path remembered, and says so.
+    QString error;
+    const QImage image = readImageFile(path, &error, kMaxImageFile);
+    if (image.isNull()) {
+        MessageBox::error(error, &view);
         return;
     }
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    view.m_pBitmap = opaqueImage(reader.read());
+    view.m_pBitmap = opaqueImage(image);
     Profile::writeString(kBitmapSection, kBitmapLoad, path);
     view.Invalidate();
 }
@@ -207,13 +204,14 @@ void OnViewGradient(CTOLVANView& view)
     }
     if (getBmp() == 0) {
         const QString path = dataFolder() + QStringLiteral("Gradient/Gradient.bmp");
-        QImage image;
+        // A Windows bitmap whatever its content says; an unreadable one
+        // leaves the view without a background.
+        QByteArray bytes;
         try {
-            image.loadFromData(Archive::readFile(path, kMaxImageFile), "BMP");
+            bytes = Archive::readFile(path, kMaxImageFile);
         } catch (const ArchiveError&) {
-            // as an unreadable image: no background
         }
-        view.m_pBitmap = opaqueImage(image);
+        view.m_pBitmap = opaqueImage(decodeImage(bytes, QStringLiteral("bmp")));
     }
     if (EditorDocument* doc = view.GetDocument())
         doc->RedrawAllViews();

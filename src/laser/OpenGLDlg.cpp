@@ -407,11 +407,12 @@ void OpenGLDlg::OnOpen()
     const QString path = FileDialog::runSingle(request);
     if (path.isEmpty())
         return;
-    Profile::writeString(OpenGLProfile::kSection, OpenGLProfile::kPath, GetPathDirectory(path));
-    // A file that cannot be read is reported and does not become the
-    // standard setting that every new record loads.
+    // A file that cannot be read (or is no file) is reported and changes
+    // nothing: it does not become the standard setting that every new
+    // record loads.
     if (!m_pSetting->LoadOglFile(path))
         return;
+    Profile::writeString(OpenGLProfile::kSection, OpenGLProfile::kPath, GetPathDirectory(path));
     Profile::writeString(OpenGLProfile::kSection, OpenGLProfile::kFile, path);
     TransferSettings(0);
     UpdateData(false);

@@ -100,7 +100,9 @@ void OpenGLSetting::SetOglDefaults()
 
 bool OpenGLSetting::TryLoadOglFile(const QString& path, QString* error)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Only a missing file is passed over; anything else under the name (a
+    // device, a socket, a pipe) is refused by the gate and reported.
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return true;
     try {
         OpenGLSetting loaded = *this;

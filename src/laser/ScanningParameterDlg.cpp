@@ -404,6 +404,38 @@ void CScanningParameterDlg::OnDefault()
     repaintPreview();
 }
 
+namespace {
+
+// Why the test picture at path cannot be output, or nothing when it can. It
+// is looked at through the file gate: nothing waits on a named pipe, and
+// what is no file, or a file the user may not read, is called what it is.
+QString testPictureRefusal(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return ArchiveError(ArchiveError::FileNotFound, path).message();
+    try {
+        Archive::loadFile(path, [](Archive&) {});
+    } catch (const ArchiveError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+bool CScanningParameterDlg::refuseTestPicture(const QString& path)
+{
+    const QString refusal = testPictureRefusal(path);
+    if (refusal.isEmpty())
+        return false;
+    MessageRequest box;
+    box.text = refusal;
+    box.icon = MessageRequest::Warning;
+    box.parent = this;
+    MessageBox::show(box);
+    return true;
+}
+
 void CScanningParameterDlg::loadTestPictureFile(const QString& path)
 {
     const QString ext = fileExtension(path);
@@ -432,14 +464,8 @@ void CScanningParameterDlg::ReloadTestPicture()
         Profile::getString(kSettingSection, kTestPictureKey, scanning::defaultTestPicture());
     // Without its file the test picture would be an empty output that looks
     // like a fault of the laser: say so, and keep the edited picture on.
-    if (!QFileInfo(path).isFile()) {
-        MessageRequest box;
-        box.text = ArchiveError(ArchiveError::FileNotFound, path).message();
-        box.icon = MessageRequest::Warning;
-        box.parent = this;
-        MessageBox::show(box);
+    if (refuseTestPicture(path))
         return;
-    }
     loadTestPictureFile(path);
     displayframe(g_nTrack, 0, scanning::kTestPictureFrame);
     displayvisualupdate(g_nTrack);
@@ -471,6 +497,10 @@ void CScanningParameterDlg::OnBrowseTestPicture()
     request.parent = this;
     const QString chosen = FileDialog::runSingle(request);
     if (chosen.isEmpty())
+        return;
+    // A choice that cannot be read keeps the last test picture, on the
+    // output and in the profile.
+    if (refuseTestPicture(chosen))
         return;
     m_strTestPicture = chosen;
     m_strTestPictureName = QFileInfo(chosen).fileName();

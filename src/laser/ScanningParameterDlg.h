@@ -84,6 +84,8 @@ private:
     void LoadSettings(bool withSoftSwitches);
     void ApplyWorldShiftSize();
     void stepShiftSize(double& value, int delta);
+    // Says why the test picture at path cannot be output; false when it can.
+    bool refuseTestPicture(const QString& path);
     void loadTestPictureFile(const QString& path);
     void repaintPreview();
     void repaintPaletteStrip();

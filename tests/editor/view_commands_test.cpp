@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -317,18 +318,62 @@ TEST_F(ViewCommandsTest, OpenReadsAnImageWithBlackBehindTransparencyAndRemembers
     EXPECT_EQ(Profile::getString("Bitmap", "load", ""), png);
 
     // The next dialog starts where the last image was; a file that is no
-    // image leaves the view without one.
-    const QString junk = data.file("junk.png");
-    QFile f(junk);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not an image");
-    f.close();
-    fileAnswer = junk;
-    run(kBitmapOpen);
-    EXPECT_EQ(fileRequests.back().folder, data.path());
-    EXPECT_EQ(view->m_pBitmap, nullptr);
-    EXPECT_EQ(Profile::getString("Bitmap", "load", ""), junk);
+    // image, whatever its name says, keeps the image shown and the path
+    // remembered, and says it could not be read.
     EXPECT_TRUE(messages.empty());
+    for (const char* name : {"notes.txt", "junk.png", "junk.gif", "empty.bmp"}) {
+        const QString junk = data.file(name);
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (QFileInfo(junk).baseName() != "empty")
+            f.write("not an image\n");
+        f.close();
+        fileAnswer = junk;
+        messages.clear();
+        run(kBitmapOpen);
+        EXPECT_EQ(fileRequests.back().folder, data.path());
+        ASSERT_NE(view->m_pBitmap, nullptr) << name;
+        EXPECT_EQ(view->m_pBitmap->pixel(1, 0), qRgb(0, 255, 0)) << name;
+        EXPECT_EQ(Profile::getString("Bitmap", "load", ""), png) << name;
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0].text, junk + " could not be read as an image.");
+        EXPECT_EQ(messages[0].icon, MessageRequest::Error);
+    }
+}
+
+// A GIF whose signature is damaged opens by its name, as a file read by
+// name does; the same bytes under a name that says nothing are no image.
+TEST_F(ViewCommandsTest, OpenTakesTheFormatFromTheNameWhenTheContentDoesNotSayIt)
+{
+    makeView({400, 400});
+    // One red pixel: header, screen of 1 x 1 with a table of two colours,
+    // the image and its LZW data (clear, index 0, end), the trailer.
+    const QByteArray gif = QByteArray::fromHex("474958383961" // "GIX89a", not "GIF89a"
+                                               "010001008000 00"
+                                               "ff0000 000000"
+                                               "2c 0000 0000 0100 0100 00"
+                                               "02 02 4401 00"
+                                               "3b");
+    auto write = [this, &gif](const char* name) {
+        const QString path = data.file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gif);
+        return path;
+    };
+    fileAnswer = write("damaged.gif");
+    run(kBitmapOpen);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(view->m_pBitmap, nullptr);
+    EXPECT_EQ(view->m_pBitmap->size(), QSize(1, 1));
+    EXPECT_EQ(view->m_pBitmap->pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(Profile::getString("Bitmap", "load", ""), fileAnswer);
+
+    const QString gifPath = fileAnswer;
+    fileAnswer = write("damaged.img");
+    run(kBitmapOpen);
+    EXPECT_EQ(messageTexts(), QStringList{fileAnswer + " could not be read as an image."});
+    EXPECT_EQ(Profile::getString("Bitmap", "load", ""), gifPath);
 }
 
 // A named pipe chosen as the image answers at once with what it is, and the

@@ -23,8 +23,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -256,6 +261,41 @@ TEST_F(OpenGLDlgTest, OpenLoadsAFileAndMakesItTheStandardSetting)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(setting.m_strName, "Club");
     EXPECT_EQ(Profile::getString("OpenGL", "File", ""), path);
+}
+
+// What is no file under an .ogl name (a link to a device, a socket) is
+// refused with what it is: neither the record nor the profile changes.
+TEST_F(OpenGLDlgTest, OpenOfWhatIsNoFileSaysSoAndStoresNothing)
+{
+    const QString zero = data.file("zero.ogl");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString socket = data.file("socket.ogl");
+    {
+        const QByteArray name = QFile::encodeName(socket);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    Profile::writeString("OpenGL", "File", "standard.ogl");
+    Profile::writeString("OpenGL", "Path", "/settings/");
+    setting.m_strName = "Mine";
+    setting.m_dPointSize = 4;
+    const OpenGLSetting before = setting;
+    OpenGLDlg& d = open();
+    for (const QString& path : {zero, socket}) {
+        fileAnswer = path;
+        d.menuAction(OpenGLDlg::ID_OGL_OPEN)->trigger();
+    }
+    EXPECT_EQ(messages, (QStringList{zero + " is a device, not a file, so nothing was opened.",
+                                     socket + " is a socket, not a file, so nothing was opened."}));
+    EXPECT_EQ(setting, before);
+    EXPECT_EQ(d.edit(1856)->text(), "4");
+    EXPECT_EQ(Profile::getString("OpenGL", "File", ""), "standard.ogl");
+    EXPECT_EQ(Profile::getString("OpenGL", "Path", ""), "/settings/");
 }
 
 TEST_F(OpenGLDlgTest, SaveAsWritesTheRecordAndRemembersTheFile)

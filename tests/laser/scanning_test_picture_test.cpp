@@ -3,9 +3,14 @@
 
 #include "scanning_fixture.h"
 
+#include "PipeWatch.h"
+#include "ReadRefused.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -121,7 +126,7 @@ TEST_F(ScanningTest, BrowsingChoosesStoresAndOutputsATestPicture)
 
     Profile::writeString("Curve", "Path", "/pictures");
     type("World", "2");
-    chosen = data.file("Star.pic");
+    chosen = makeFile(data.file("Star.pic"));
     const int repaints = previewRepaints;
     const auto calls = traced([&] { button("Browse")->click(); });
     EXPECT_EQ(dialogs[1].folder, "/pictures");
@@ -155,4 +160,70 @@ TEST_F(ScanningTest, AMissingTestPictureIsReportedAndTheEditedPictureStaysOn)
     messages.clear();
     open();
     EXPECT_EQ(messages, QStringList{path + " was not found."});
+}
+
+// What cannot be a test picture (a link to a device, a named pipe, a folder,
+// a file the user may not read) is called what it is, chosen or stored, and
+// the last test picture stays: on the output, in the profile and the field.
+TEST_F(ScanningTest, WhatCannotBeReadIsNamedAndTheLastTestPictureStays)
+{
+    const QString last = makeFile(data.file("Ring.pic"));
+    const QString zero = data.file("zero.pic");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString pipe = data.file("pipe.pic");
+    ASSERT_TRUE(makePipe(pipe));
+    const QString folder = data.file("folder.pic");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString secret = makeFile(data.file("secret.pic"));
+    ReadRefused refused(secret);
+    struct Case {
+        QString path;
+        QString message;
+    };
+    std::vector<Case> cases = {
+        {zero, zero + " is a device, not a file, so nothing was opened."},
+        {pipe, pipe + " is a named pipe, not a file, so nothing was opened."},
+        {folder, {}}, // worded by the file layer; it names the folder
+    };
+    if (refused.refused())
+        cases.push_back({secret, secret + " could not be accessed. Permission denied."});
+    else
+        std::printf("this user may read every file: the refused file is not tried\n");
+
+    Profile::writeInt("ScanningParameter", "ShowTestPic", 1);
+    Profile::writeString("Setting", "TestPicture", last);
+    open();
+    ASSERT_TRUE(messages.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        chosen = c.path;
+        std::vector<std::string> calls;
+        EXPECT_TRUE(returnsWithoutWaitingOn(
+            pipe, [&] { calls = traced([&] { button("Browse")->click(); }); }));
+        EXPECT_THAT(calls, IsEmpty());
+        ASSERT_EQ(messages.size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages[0], c.message);
+        }
+        EXPECT_TRUE(messages[0].contains(c.path));
+        EXPECT_FALSE(messages[0].contains("not found"));
+        EXPECT_EQ(Profile::getString("Setting", "TestPicture", ""), last);
+        EXPECT_EQ(edit("Testpicture")->text(), "Ring.pic");
+
+        // Stored, it is named when the test picture is ticked on, and the
+        // edited picture stays on the output.
+        Profile::writeString("Setting", "TestPicture", c.path);
+        box("ShowTestpic")->click();
+        messages.clear();
+        EXPECT_TRUE(returnsWithoutWaitingOn(
+            pipe, [&] { calls = traced([&] { box("ShowTestpic")->click(); }); }));
+        EXPECT_THAT(calls, IsEmpty());
+        EXPECT_EQ(messages.size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.value(0), c.message);
+        }
+        Profile::writeString("Setting", "TestPicture", last);
+    }
+    EXPECT_TRUE(isStill(pipe, S_IFIFO));
 }

@@ -1,15 +1,19 @@
 // Background images opened in a view (Bitmap, Open): any file, whatever its
-// name says, leaves the view either without an image (when Qt's decoders
-// make none of it) or with an opaque image of the decoded size whose pixels
-// are the decoded ones over black. The commands that read the image under
-// the points then keep every depth within 0.25..0.75 and every colour one of
-// the image's or white. The first byte of an input picks the file's suffix.
+// name says, either leaves the view's image and the remembered path as they
+// were and says so (when the program's decoding makes no image of it) or
+// gives the view an opaque image of the decoded size whose pixels are the
+// decoded ones over black. The commands that read the image under the points
+// then keep every depth within 0.25..0.75 and every colour one of the
+// image's or white. The first byte of an input picks the file's suffix.
 
 #include "FuzzSupport.h"
 
-#include "editor/CTOLVANView.h"
 #include "QuietDocument.h"
+#include "editor/CTOLVANView.h"
 #include "platform/FileDialog.h"
+#include "platform/ImageFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
 
 #include <QImageReader>
 
@@ -67,29 +71,48 @@ VEXTOR_FUZZ_TARGET(image)
     const QString path = fuzz::scratchFolder() + QLatin1Char('/') + name;
 
     CTOLVANView& v = view();
+    // An image and a path from before, which a file that gives none keeps.
+    v.m_pBitmap = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    Profile::writeString(QStringLiteral("Bitmap"), QStringLiteral("load"),
+                         QStringLiteral("before"));
+    fuzz::answerDialogs();
+    int messages = 0;
+    MessageBox::setResponder([&messages](const MessageRequest&) {
+        ++messages;
+        return MessageAnswer::Ok;
+    });
     FileDialog::setResponder([&path](const FileDialogRequest&) { return QStringList{path}; });
     v.OnCmdMsg(kBitmapOpen);
     fuzz::answerDialogs();
 
-    const QImage decoded = QImageReader(path).read();
+    // The image as the program decodes it.
+    const QImage decoded = readImageFile(path);
     if (decoded.isNull()) {
-        FUZZ_CHECK(!v.m_pBitmap);
+        FUZZ_CHECK(v.m_pBitmap && v.m_pBitmap->size() == QSize(1, 1));
+        FUZZ_CHECK(Profile::getString(QStringLiteral("Bitmap"), QStringLiteral("load"), {}) ==
+                   QStringLiteral("before"));
+        FUZZ_CHECK(messages == 1);
         return 0;
     }
+    FUZZ_CHECK(messages == 0);
     FUZZ_CHECK(v.m_pBitmap);
     const QImage& shown = *v.m_pBitmap;
     FUZZ_CHECK(shown.size() == decoded.size());
     FUZZ_CHECK(shown.format() == QImage::Format_RGB32);
+    FUZZ_CHECK(Profile::getString(QStringLiteral("Bitmap"), QStringLiteral("load"), {}) == path);
+    // Compared as colours: an indexed image's own comparison and pixel
+    // lookup read past a damaged colour table.
+    const QImage colours = decoded.convertToFormat(QImage::Format_ARGB32);
     // Qt's BMP reader leaves the pixels of a file that ends early unset
     // (seen as two readings that differ): there is nothing to compare.
-    if (QImageReader(path).read() != decoded)
+    if (readImageFile(path).convertToFormat(QImage::Format_ARGB32) != colours)
         return 0;
     // Corners, centre and a spread of pixels.
     const int w = shown.width(), h = shown.height();
     for (int k = 0; k < 64; ++k) {
         const int x = k < 4 ? (k & 1) * (w - 1) : (k * 7919) % w;
         const int y = k < 4 ? (k >> 1) * (h - 1) : (k * 104729) % h;
-        FUZZ_CHECK(shownAs(shown.pixel(x, y), decoded.pixel(x, y)));
+        FUZZ_CHECK(shownAs(shown.pixel(x, y), colours.pixel(x, y)));
     }
 
     // Points across the view and beyond it, every one active.
@@ -112,6 +135,5 @@ VEXTOR_FUZZ_TARGET(image)
                 found = shown.pixel(x, y) == (c | 0xFF000000u);
         FUZZ_CHECK(found || w * h > 4096);
     }
-    v.m_pBitmap.reset();
     return 0;
 }
