@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <climits>
@@ -129,6 +130,24 @@ void removeOwnLeftovers(int dir)
         removeIfLeftBehind(dir, name);
 }
 
+// Why folder, which could not be opened as a folder (ENOTDIR), is none: the
+// first part of it that is something else ("a file"), and what that is; an
+// empty part when there is none any more.
+std::pair<std::string, std::string> notAFolder(const std::string& folder)
+{
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        struct stat st {};
+        if (::stat(part.c_str(), &st) != 0)
+            break;
+        if (!S_ISDIR(st.st_mode))
+            return {part, S_ISREG(st.st_mode) ? "a file" : kindOf(st.st_mode)};
+        if (end == std::string::npos)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 void setSaveStepHookForTest(SaveStepHook hook)
@@ -232,7 +251,14 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
         // be saved elsewhere.
         if (errno == ENOENT || errno == ENOTDIR) {
             m_folderCause = m_notReplaceable = true;
-            m_error = "Its folder " + m_folder + " does not exist";
+            // A file where the folder should be is named as what it is.
+            const auto [part, what] =
+                errno == ENOTDIR ? notAFolder(m_folder) : std::pair<std::string, std::string>();
+            m_error = "Its folder " + m_folder +
+                      (part.empty() ? " does not exist"
+                       : part == m_folder
+                           ? " is " + what + ", not a folder"
+                           : " does not exist: " + part + " is " + what + ", not a folder");
             return;
         }
         fail(errno);

@@ -184,6 +184,10 @@ namespace {
 // else the system's error number.
 [[noreturn]] void throwCannotRead(const QString& path, int err, const char* kind)
 {
+    // The gate gives a folder by the system's number, whose words ("Is a
+    // directory") read as an accident; it is named like the other kinds.
+    if (err == EISDIR)
+        kind = "a folder";
     if (kind)
         throw ArchiveError(
             ArchiveError::NotAFile, path,

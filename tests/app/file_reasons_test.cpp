@@ -8,6 +8,7 @@
 
 #include "app/AnimatorCommandIds.h"
 #include "app/CAnimatorDlg.h"
+#include "app/CommandIds.h"
 #include "engine/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,38 @@ TEST_F(FileReasons, ReasonsReadInEnglishWhateverTheLocale)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].endsWith(c.ending)) << messages[0].toStdString();
     }
+}
+
+// A folder opened, or a file where a folder of the save should be: the
+// message says what is in the way, and the document stays as it was.
+TEST_F(FileReasons, AFolderOrAFileInTheWayIsNamedAsWhatItIs)
+{
+    start();
+    const QString file = picture("good.pic", 2);
+    const QString folder = data.file("shows.pic");
+    QDir().mkpath(folder);
+    struct Case {
+        const char* what;
+        int command;
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {"open a folder", cmd::FileOpen, folder,
+         folder + " is a folder, not a file, so nothing was opened."},
+        {"save into a file", cmd::FileSaveAs, file + "/x.pic",
+         file + "/x.pic could not be saved. Its folder " + file + " is a file, not a folder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        chosen = c.path;
+        frame()->Router()->execute(c.command);
+        EXPECT_EQ(messages.join('\n').toStdString(), c.message.toStdString());
+        EXPECT_EQ(doc()->CurrentLayer().GetPointCount(), 0);
+        EXPECT_TRUE(doc()->GetPathName().isEmpty());
+    }
+    EXPECT_EQ(pointsIn(file), 2);
 }
 
 } // namespace

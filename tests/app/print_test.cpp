@@ -1,7 +1,9 @@
 // Printing the active view: Print (Ctrl+P, the toolbar button, the menu)
-// into a PDF file, read back as pixels; Print Setup; Print Preview.
+// into a PDF file, read back as pixels; Print Setup; Print Preview; a PDF
+// file that is no file or that does not fit on its disk.
 
 #include "MainWindowTestSupport.h"
+#include "OwnMounts.h"
 #include "PipeWatch.h"
 
 #include "app/CommandIds.h"
@@ -11,19 +13,28 @@
 #include "platform/widgets/ParamDialogRun.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <cmath>
+#include <functional>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -56,16 +67,18 @@ protected:
         doc()->RedrawAllViews();
         CTOLVANView* view = frame()->Panes()[1];
         frame()->SetActiveView(view);
+        view->viewport()->repaint(); // the picture on screen, to compare the page with
         return view;
     }
 
+    // Prints to a PDF file, named pdf when the print asks for its file.
     void printInto(const QString& pdf)
     {
         QPrinter& printer = ViewPrinting::printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
+        chosen = pdf;
     }
 };
 
@@ -178,14 +191,13 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     CTOLVANView* view = startWithPicture();
     const QString pdf = data.file("view.pdf");
     printInto(pdf);
-    int dialogsShown = 0;
-    ParamDialog::setResponder([&](QDialog& dialog) {
-        ++dialogsShown;
-        EXPECT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
-        dialog.accept();
-    });
     QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(dialogsShown, 1);
+    // The file is the one question of a print to a file.
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Print to File");
+    EXPECT_EQ(dialogs[0].mode, FileDialogRequest::Save);
+    EXPECT_TRUE(dialogs[0].overwritePrompt);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
     const QByteArray bytes = fileBytes(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
@@ -200,34 +212,24 @@ TEST_F(Printing, PrintMakesOnePdfPageWithTheViewsLinesWhereTheViewHasThem)
     EXPECT_LT(double(area.width()) / area.height(),
               double(view->Image().width()) / view->Image().height() - 0.1);
 
-    // A file that cannot be written: the job does not start, and says so.
-    printInto(data.file("missing/folder/view.pdf"));
+    // A file that cannot be written: nothing is printed, and the message
+    // says why.
+    const QString missing = data.file("missing/folder/view.pdf");
+    printInto(missing);
     QTest::mouseClick(
         frame()->MainToolBar()->widgetForAction(frame()->Router()->findAction(cmd::FilePrint)),
         Qt::LeftButton);
-    EXPECT_EQ(dialogsShown, 2);
-    EXPECT_TRUE(messages.contains("Could not start print job."));
+    EXPECT_EQ(messages.join('\n').toStdString(), (missing + " could not be saved. Its folder " +
+                                                  data.file("missing/folder") + " does not exist.")
+                                                     .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(data.file("missing")));
 
-    // Cancelling the print dialog prints nothing.
-    printInto(data.file("cancelled.pdf"));
-    ParamDialog::setResponder([](QDialog& dialog) { dialog.reject(); });
+    // Cancelling the question prints nothing.
+    printInto({});
     choose("&File", cmd::FilePrint);
-    EXPECT_FALSE(QFile::exists(data.file("cancelled.pdf")));
-}
-
-// Printing to a file that is a named pipe: the job is refused at once with
-// what the file is, where the printer would have waited on the pipe for good.
-TEST_F(Printing, PrintToAPipeAnswersAtOnceAndLeavesThePipe)
-{
-    startWithPicture();
-    const QString pipe = data.file("out.pdf");
-    ASSERT_TRUE(makePipe(pipe));
-    printInto(pipe);
-    ParamDialog::setResponder([](QDialog& dialog) { dialog.accept(); });
-    EXPECT_TRUE(returnsWithoutWaitingOn(
-        pipe, [&] { QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier); }));
-    EXPECT_EQ(messages, QStringList{pipe + " is a named pipe, not a file, so nothing was opened."});
-    EXPECT_TRUE(isStill(pipe, S_IFIFO));
+    EXPECT_EQ(dialogs.size(), 3u);
+    EXPECT_EQ(QDir(data.path()).entryList({"*.pdf", ".*"}, QDir::Files | QDir::Hidden),
+              QStringList{"view.pdf"});
 }
 
 // A pane smaller than the picture's square, scrolled to its far corner: the
@@ -318,8 +320,7 @@ TEST_F(Printing, PrintSetupChoosesPaperAndOrientationForTheRestOfTheRun)
 
     // The next print comes out on a landscape A5 page.
     const QString pdf = data.file("landscape.pdf");
-    printer.setOutputFileName(pdf);
-    ParamDialog::setResponder([](QDialog& dialog) { dialog.accept(); });
+    chosen = pdf;
     choose("&File", cmd::FilePrint);
     static const QRegularExpression box(
         QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
@@ -388,19 +389,243 @@ TEST_F(Printing, AFirstPrintToPdfWorksForAUserWithoutADocumentsFolder)
     } restore{oldHome, oldConfig};
 
     startWithPicture();
-    QPrinter& printer = ViewPrinting::printer();
-    printer.setOutputFileName({}); // as at the first print of a run
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    // The files of earlier prints of this run are in folders that are gone.
+    ViewPrinting::printer().setOutputFormat(QPrinter::PdfFormat);
     QString proposed;
-    ParamDialog::setResponder([&](QDialog& dialog) {
-        proposed = printer.outputFileName();
-        dialog.accept();
+    FileDialog::setResponder([&](const FileDialogRequest& request) {
+        proposed = request.folder + "/" + request.fileName;
+        return QStringList{proposed};
     });
     QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
 
-    EXPECT_FALSE(proposed.isEmpty());
-    EXPECT_FALSE(messages.contains("Could not start print job.")) << proposed.toStdString();
+    EXPECT_EQ(proposed, home.path() + "/Vextor.pdf");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const QByteArray bytes = fileBytes(proposed);
     EXPECT_TRUE(bytes.startsWith("%PDF")) << proposed.toStdString();
     EXPECT_EQ(pageCount(bytes), 1);
+}
+
+namespace {
+
+// Qt's own print dialog answered as a user answers it: the file typed into
+// its Print to File, then Print, and Yes to its "already exists" question.
+void answerAsAUser(QPrintDialog& dialog, const QString& file)
+{
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        name->setText(file);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok))
+            print->click();
+}
+
+// The same for the dialogs Qt opens by itself, outside the program's seams,
+// while the object lives. Each is answered once, from the event loop: a
+// dialog that the answer opens in turn gets its own answer.
+class QtDialogsAnswered {
+public:
+    explicit QtDialogsAnswered(const QString& file)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_answered.contains(modal))
+                return;
+            m_answered << modal;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                QTimer::singleShot(0, box, [box, yes] { yes ? yes->click() : box->accept(); });
+            } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                QTimer::singleShot(0, dialog, [dialog, file] { answerAsAUser(*dialog, file); });
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_answered;
+};
+
+// A file system of a few kilobytes of the test's own: a child process mounts
+// a tmpfs in a mount namespace of its own and keeps it while the object
+// lives; the test reaches it through the child's root in /proc, so nothing
+// is mounted where anyone else sees it.
+class TinyDisk {
+public:
+    TinyDisk(const QString& mountPoint, int kilobytes)
+    {
+        int ready[2], hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+            return;
+        std::fflush(nullptr);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const std::string options = "size=" + std::to_string(kilobytes) + "k";
+            const char ok =
+                ownmounts::enter() && ::mount("tmpfs", QFile::encodeName(mountPoint).constData(),
+                                              "tmpfs", 0, options.c_str()) == 0
+                    ? 1
+                    : 0;
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(hold[0], &c, 1); // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        m_hold = hold[1];
+        char ok = 0;
+        if (m_child > 0 && ::read(ready[0], &ok, 1) == 1 && ok)
+            m_root = QStringLiteral("/proc/%1/root%2").arg(m_child).arg(mountPoint);
+        ::close(ready[0]);
+    }
+    ~TinyDisk()
+    {
+        ::close(m_hold);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    // Empty when no file system could be mounted here.
+    QString file(const QString& name) const
+    {
+        return m_root.isEmpty() ? QString() : m_root + "/" + name;
+    }
+    // Takes the room that is left, in the file `name`.
+    bool fill(const QString& name) const
+    {
+        const int fd = ::open(QFile::encodeName(file(name)).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'x');
+        ssize_t n = 0;
+        while ((n = ::write(fd, block.constData(), size_t(block.size()))) > 0) {
+        }
+        const int err = errno;
+        ::close(fd);
+        return n < 0 && err == ENOSPC;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_hold = -1;
+    QString m_root;
+};
+
+class PrintingToAFile : public Printing {
+protected:
+    void printFromMenu(const QString& file)
+    {
+        chosen = file;
+        QtDialogsAnswered answered(file);
+        ParamDialog::setResponder([&file](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            ASSERT_TRUE(print);
+            answerAsAUser(*print, file);
+        });
+        QTest::keyClick(frame(), Qt::Key_P, Qt::ControlModifier);
+    }
+    void printFromPreview(const QString& file)
+    {
+        chosen = file;
+        QtDialogsAnswered answered(file);
+        bool pressed = false;
+        ParamDialog::setResponder([&pressed](QDialog& dialog) {
+            ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
+            for (QAction* a : dialog.findChildren<QAction*>())
+                if (a->text() == "Print" && !pressed) {
+                    pressed = true;
+                    a->trigger();
+                }
+        });
+        choose("&File", cmd::FilePrintPreview);
+        EXPECT_TRUE(pressed) << "the preview has its Print button";
+    }
+
+    // The two ways to print: File Print, and the Print Preview's own Print
+    // button. A user answers whatever dialog comes up with the file.
+    struct Door {
+        const char* what;
+        void (PrintingToAFile::*print)(const QString& file);
+    };
+    static constexpr Door kDoors[] = {
+        {"File Print", &PrintingToAFile::printFromMenu},
+        {"Print Preview's Print", &PrintingToAFile::printFromPreview},
+    };
+};
+
+} // namespace
+
+// A named pipe as the PDF file: refused at once with what it is, from either
+// way to print, where Qt's print dialog would have opened it to try it, and
+// the printer to write it, each waiting there until someone read the pipe.
+TEST_F(PrintingToAFile, AFileThatIsANamedPipeIsRefusedAtOnceAndLeftAsItIs)
+{
+    startWithPicture();
+    printInto({});
+    const QString pipe = data.file("out.pdf");
+    ASSERT_TRUE(makePipe(pipe));
+    for (const Door& door : kDoors) {
+        SCOPED_TRACE(door.what);
+        messages.clear();
+        EXPECT_TRUE(returnsWithoutWaitingOn(pipe, [&] { (this->*door.print)(pipe); }));
+        EXPECT_EQ(
+            messages.join('\n').toStdString(),
+            (pipe + " is a named pipe, not a file, so nothing was saved there.").toStdString());
+        EXPECT_TRUE(isStill(pipe, S_IFIFO));
+    }
+}
+
+// A disk that fills while the PDF is written keeps the old PDF and says
+// why; once there is room again, the next print makes the whole new PDF.
+TEST_F(PrintingToAFile, AFullDiskKeepsTheOldFileAndTheNextPrintWithRoomIsWhole)
+{
+    startWithPicture();
+    printInto({});
+    QDir().mkpath(data.file("disk"));
+    for (const Door& door : kDoors) {
+        SCOPED_TRACE(door.what);
+        TinyDisk disk(data.file("disk"), 256);
+        if (disk.file("x").isEmpty())
+            GTEST_SKIP() << "no file system may be mounted here";
+        const QString pdf = disk.file("view.pdf");
+        messages.clear();
+        (this->*door.print)(pdf);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const QByteArray old = fileBytes(pdf);
+        ASSERT_TRUE(old.startsWith("%PDF"));
+
+        // The picture changes, the disk fills, and the print fails.
+        C3DPoint a(0.1, 0.9, 0.5), e(0.9, 0.1, 0.5);
+        a.Blank = true;
+        doc()->CurrentLayer().AppendPoint(a);
+        doc()->CurrentLayer().AppendPoint(e);
+        ASSERT_TRUE(disk.fill("filler"));
+        (this->*door.print)(pdf);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(pdf)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith("No space left on device.")) << messages[0].toStdString();
+        EXPECT_EQ(fileBytes(pdf), old);
+        EXPECT_EQ(QDir(disk.file({})).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"filler", "view.pdf"}));
+
+        // With room again, the same file is proposed and printed whole.
+        ASSERT_TRUE(QFile::remove(disk.file("filler")));
+        messages.clear();
+        dialogs.clear();
+        (this->*door.print)(pdf);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        const QByteArray now = fileBytes(pdf);
+        EXPECT_TRUE(now.startsWith("%PDF"));
+        EXPECT_TRUE(now.trimmed().endsWith("%%EOF")) << now.size() << " bytes";
+        EXPECT_EQ(pageCount(now), 1);
+        EXPECT_NE(now, old);
+        for (const FileDialogRequest& r : dialogs)
+            EXPECT_EQ(r.folder + "/" + r.fileName, pdf);
+    }
 }

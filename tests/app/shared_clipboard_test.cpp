@@ -5,13 +5,18 @@
 #include "AnimatorTestSupport.h"
 
 #include "app/AnimatorCommandIds.h"
+#include "app/FrameClipboard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -144,6 +149,51 @@ TEST_F(SharedClipboard, APasteWhileTheOtherProgramCopiesGetsOneWholeCopy)
     }
     finished(other);
     EXPECT_GT(pastes, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Two copies at once are not both let in: a Copy while another program
+// copies waits until that copy has ended and comes after it whole.
+TEST_F(SharedClipboard, ACopyWaitsWhileAnotherProgramCopies)
+{
+    putCounted(0, 3);
+    CAnimatorDlg* dlg = open();
+    setRange(dlg, 0, 0);
+    run(dlg, Copy); // the clipboard's folder is made
+    const QString folder = data.file("clipboard");
+    const QString record = FrameClipboard::rangeFile(folder);
+    ASSERT_TRUE(QFile::remove(record));
+
+    // The other program's copy of its frame 7, held as a copy holds the
+    // clipboard (the lock belongs to the opened folder, so a thread of the
+    // test stands in for the other program). It gives this program's Copy
+    // a while to come in before it records its range and ends.
+    enum { Waiting, Held, Failed };
+    std::atomic<int> state{Waiting};
+    std::atomic<bool> cameIn{false};
+    std::thread other([&] {
+        FrameClipboard clipboard(folder, FrameClipboard::Writing);
+        state = clipboard.held() ? Held : Failed;
+        if (!clipboard.held())
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(record) && waited.elapsed() < 1000)
+            QThread::msleep(10);
+        cameIn = QFile::exists(record);
+        clipboard.setRange(7, 7);
+    });
+    while (state == Waiting)
+        QThread::msleep(5);
+    const bool otherHeld = state == Held;
+    if (otherHeld)
+        run(dlg, Copy);
+    other.join();
+    ASSERT_TRUE(otherHeld);
+    EXPECT_FALSE(cameIn) << "this program's Copy came in while the other program copied";
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ifrom=0\nito=0\n");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 

@@ -213,13 +213,22 @@ TEST_F(DataFolderTest, FileErrorsNameTheSystemsReason)
         QString ending; // the system's reason
     };
     const QString folder = data.file("folder");
+    const QString file = data.file("good.pic");
+    Archive::storeFile(file, [](Archive&) {});
     const Case cases[] = {
-        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); }, "Is a directory."},
+        {"open a folder", [&] { Archive::loadFile(folder, [](Archive&) {}); },
+         folder + " is a folder, not a file, so nothing was opened."},
         {"open a missing file", [&] { Archive::loadFile(data.file("none"), [](Archive&) {}); },
          "No such file or directory."},
         {"save into a missing folder",
          [&] { Archive::storeFile(data.file("no/such/x"), [](Archive&) {}); },
          "Its folder " + data.file("no/such") + " does not exist."},
+        {"save into a file",
+         [&] { Archive::storeFile(data.file("good.pic/x.pic"), [](Archive&) {}); },
+         "Its folder " + file + " is a file, not a folder."},
+        {"save below a file",
+         [&] { Archive::storeFile(data.file("good.pic/sub/x.pic"), [](Archive&) {}); },
+         "Its folder " + file + "/sub does not exist: " + file + " is a file, not a folder."},
         {"save past the size limit",
          [&] {
              FileSizeLimit full;

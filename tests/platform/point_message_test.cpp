@@ -326,10 +326,21 @@ TEST_F(PointServerTest, WithoutARuntimeFolderTheSocketLivesInAFolderOfTheUsersOw
     const QString own = tmp.path() + "/vextor-" + QString::number(::geteuid());
     QTemporaryDir openRuntime;
     ::chmod(QFile::encodeName(openRuntime.path()).constData(), 0755);
-    for (const QString& runtime : {QString(), openRuntime.path()}) {
+    // The desktop's runtime folder, closed to others as it should be, seen
+    // by a program of another user (started with su, say, which keeps the
+    // variable): that user may not make a socket there.
+    QTemporaryDir othersRuntime;
+    const QByteArray others = QFile::encodeName(othersRuntime.path());
+    QStringList runtimes{QString(), openRuntime.path()};
+    if (::chmod(others.constData(), 0700) == 0 && ::chown(others.constData(), 4321, 4321) == 0)
+        runtimes << othersRuntime.path();
+    else
+        std::printf("another user's runtime folder: not made here, not tried\n");
+    for (const QString& runtime : runtimes) {
         SCOPED_TRACE(runtime.toStdString());
         ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime), !runtime.isEmpty());
-        EXPECT_EQ(PointMessageServer::defaultSocketName(), own + "/vextor-points");
+        EXPECT_EQ(PointMessageServer::defaultSocketName().toStdString(),
+                  (own + "/vextor-points").toStdString());
     }
     {
         ScopedEnv xdg("XDG_RUNTIME_DIR", {}, false);
