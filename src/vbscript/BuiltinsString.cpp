@@ -308,8 +308,10 @@ void addStringBuiltins(BuiltinTable& t)
                       const TextArg needle(a[withStart ? 2 : 1], &needleNull);
                       if (hayNull || needleNull)
                           return Value::null();
+                      // An empty text, or a start past its end, has nothing to find,
+                      // not even an empty sought text.
                       const std::size_t from = static_cast<std::size_t>(start - 1);
-                      if (from > hay.size() || (from == hay.size() && needle.size() != 0))
+                      if (from >= hay.size())
                           return Value::longValue(0);
                       if (needle.size() == 0)
                           return Value::longValue(start);
