@@ -2,6 +2,7 @@
 
 #include "vbscript/Runtime.h"
 #include "vbscript/Text.h"
+#include "vbscript/TextBuilder.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -351,7 +352,7 @@ Value concat(Value a, const Value& b)
         const std::size_t total = a.str().size() + right.str().size();
         String& s = a.uniqueString();
         a.textData().reserveBudget(total);
-        s.append(right.str());
+        appendCounted(s, right.str());
         return a;
     }
     String left = a.isNull() ? String() : a.toString();
