@@ -355,12 +355,19 @@ Value concat(Value a, const Value& b)
         appendCounted(s, right.str());
         return a;
     }
-    String left = a.isNull() ? String() : a.toString();
-    const String r = right.isNull() ? String() : right.toString();
-    if (left.size() + r.size() > kMaxStringLength)
+    // A number, a date or Null on one side: the two as texts go into a new
+    // one.
+    const String l = a.isNull() || a.isString() ? String() : a.toString();
+    const String r = right.isNull() || right.isString() ? String() : right.toString();
+    const std::u16string_view lv = a.isString() ? std::u16string_view(a.str()) : l;
+    const std::u16string_view rv = right.isString() ? std::u16string_view(right.str()) : r;
+    if (lv.size() + rv.size() > kMaxStringLength)
         err::raise(err::OutOfMemory);
-    left.append(r);
-    return Value::string(std::move(left));
+    TextBuilder out;
+    out.reserve(lv.size() + rv.size());
+    out.append(lv);
+    out.append(rv);
+    return Value::string(out.take());
 }
 
 Value binaryOp(Op op, const Value& a0, const Value& b0)
