@@ -98,6 +98,13 @@ STOP_BENCH(BM_StopReDim, "", "ReDim c(4000000)");
 STOP_BENCH(BM_StopReDimTwoDimensions, "", "ReDim c(1000, 1000)");
 STOP_BENCH(BM_StopIsNumeric, kBlank, "x = IsNumeric(s)");
 STOP_BENCH(BM_StopSharedArrayGrowth, "ReDim a(4000000)", "b = a\nReDim Preserve a(4000001)");
+// Long texts made in one call, and a long text joined to another.
+STOP_BENCH(BM_StopJoin, "a = Split(Space(3999999))", "x = Join(a, \"ab\")");
+STOP_BENCH(BM_StopReplaceOutput, "", "x = Replace(String(16000000, \"a\"), \"a\", \"bb\")");
+STOP_BENCH(BM_StopSpace, "", "x = Space(30000000)");
+STOP_BENCH(BM_StopString, "", "x = String(30000000, 65)");
+STOP_BENCH(BM_StopConcat, "s = String(30000000, \"a\")", "x = s & \"b\"");
+STOP_BENCH(BM_StopUnescape, "s = String(30000000, \"%\")", "x = Unescape(s)");
 STOP_BENCH(BM_StopExecute,
            // 1.5 MB of statements that are read and never run.
            "c = \"If False Then\" & vbLf & Replace(Space(150000), \" \", \"x = y + 1\" & vbLf) & "

@@ -4,6 +4,7 @@
 #include "vbscript/Builtins.h"
 #include "vbscript/Operators.h"
 #include "vbscript/Text.h"
+#include "vbscript/TextBuilder.h"
 #include "vbscript/TextSearch.h"
 
 #include <optional>
@@ -259,14 +260,12 @@ void addStringBuiltins(BuiltinTable& t)
                          return String(s.substr(b, trailingSpaces(rt, s) - b));
                      });
                  }};
-    t["space"] = {"Space", 1, 1, [](Runtime& rt, Args a) {
-                      const std::size_t n = count(a[0]);
-                      if (n > kMaxStringLength)
-                          err::raise(err::OutOfMemory);
-                      rt.work(n);
-                      return Value::string(String(n, u' '));
+    t["space"] = {"Space", 1, 1, [](Runtime&, Args a) {
+                      TextBuilder out;
+                      out.fill(count(a[0]), u' ');
+                      return Value::string(out.take());
                   }};
-    t["string"] = {"String", 2, 2, [](Runtime& rt, Args a) {
+    t["string"] = {"String", 2, 2, [](Runtime&, Args a) {
                        const std::size_t n = count(a[0]);
                        const Value c = a[1].resolved();
                        if (c.isNull())
@@ -281,10 +280,9 @@ void addStringBuiltins(BuiltinTable& t)
                            ch = fromWindows1252(
                                static_cast<unsigned char>(((code % 256) + 256) % 256));
                        }
-                       if (n > kMaxStringLength)
-                           err::raise(err::OutOfMemory);
-                       rt.work(n);
-                       return Value::string(String(n, ch));
+                       TextBuilder out;
+                       out.fill(n, ch);
+                       return Value::string(out.take());
                    }};
     t["strreverse"] = {"StrReverse", 1, 1, [](Runtime& rt, Args a) {
                            const TextArg s(a[0]);
@@ -308,8 +306,10 @@ void addStringBuiltins(BuiltinTable& t)
                       const TextArg needle(a[withStart ? 2 : 1], &needleNull);
                       if (hayNull || needleNull)
                           return Value::null();
+                      // An empty text, or a start past its end, has nothing to find,
+                      // not even an empty sought text.
                       const std::size_t from = static_cast<std::size_t>(start - 1);
-                      if (from > hay.size() || (from == hay.size() && needle.size() != 0))
+                      if (from >= hay.size())
                           return Value::longValue(0);
                       if (needle.size() == 0)
                           return Value::longValue(start);
@@ -362,21 +362,19 @@ void addStringBuiltins(BuiltinTable& t)
                             return Value::string(String(from));
                         }
                         const TextSearch search(rt, what.view(), textMode);
-                        String out;
+                        TextBuilder out;
                         std::size_t pos = 0, at;
                         std::int32_t done = 0;
                         while ((limit < 0 || done < limit) &&
                                (at = search.first(from, pos)) != npos) {
                             out.append(from.substr(pos, at - pos));
-                            out.append(with.str());
-                            if (out.size() > kMaxStringLength)
-                                err::raise(err::OutOfMemory);
-                            rt.work(with.size() + 1);
+                            out.append(with.view());
+                            rt.work(1);
                             pos = at + what.size();
                             ++done;
                         }
                         out.append(from.substr(pos));
-                        return Value::string(std::move(out));
+                        return Value::string(out.take());
                     }};
     t["strcomp"] = {"StrComp", 2, 3, [](Runtime& rt, Args a) {
                         bool n1, n2;
@@ -417,21 +415,18 @@ void addStringBuiltins(BuiltinTable& t)
                      const Value v = a[0];
                      const ArrayData& items = list(v);
                      const String delim = argString(a, 1, u" ");
-                     String out;
+                     TextBuilder out;
                      for (std::size_t i = 0; i < items.items.size(); ++i) {
-                         const std::size_t before = out.size();
                          if (i)
-                             out += delim;
+                             out.append(delim);
                          const Value& item = items.items[i];
                          if (item.isString())
-                             out += item.str();
+                             out.append(item.str());
                          else if (!item.isNull())
-                             out += item.toString();
-                         if (out.size() > kMaxStringLength)
-                             err::raise(err::OutOfMemory);
-                         rt.work(out.size() - before + 1);
+                             out.append(item.toString());
+                         rt.work(1);
                      }
-                     return Value::string(std::move(out));
+                     return Value::string(out.take());
                  }};
     t["filter"] = {"Filter", 2, 4, [](Runtime& rt, Args a) {
                        const Value v = a[0];

@@ -66,14 +66,10 @@ Value Runtime::eval(const Expr& e)
 [[gnu::always_inline]] inline Value Runtime::applyBinary(const Expr& e, Value l)
 {
     if (e.op == Op::Concat) {
-        const Value r = eval(*e.right);
         // A text of a variable is copied, a text made just now grown in
-        // place: the work counted is what is copied.
-        const bool copies = !l.isString() || l.textData().refs > 1;
-        Value joined = concat(std::move(l), r);
-        if (joined.isString())
-            work(copies ? joined.str().size() : (r.isString() ? r.str().size() : 0));
-        return joined;
+        // place; concat counts what it copies.
+        const Value r = eval(*e.right);
+        return concat(std::move(l), r);
     }
     const Value r = eval(*e.right);
     if (isComparison(e.op))

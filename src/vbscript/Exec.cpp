@@ -6,6 +6,7 @@
 #include "vbscript/Objects.h"
 #include "vbscript/Operators.h"
 #include "vbscript/Runtime.h"
+#include "vbscript/TextBuilder.h"
 #include "vbscript/Work.h"
 
 #include <algorithm>
@@ -192,9 +193,17 @@ void Runtime::execAppend(const Stmt& s)
             throw;
         }
     }
-    for (std::size_t i = 0; i < rights.size(); ++i)
-        if (parts[i].isString())
-            text.append(parts[i].str());
+    const std::size_t before = text.size();
+    try {
+        for (std::size_t i = 0; i < rights.size(); ++i)
+            if (parts[i].isString())
+                appendCounted(text, parts[i].str());
+    } catch (...) {
+        // Stopped on the way.
+        text.resize(before);
+        *var = std::move(current);
+        throw;
+    }
     *var = std::move(current);
 }
 

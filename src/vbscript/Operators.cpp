@@ -2,6 +2,7 @@
 
 #include "vbscript/Runtime.h"
 #include "vbscript/Text.h"
+#include "vbscript/TextBuilder.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -57,8 +58,52 @@ bool exactWithCurrency(const Value& v)
     return v.type() == VT::Currency || v.isIntegerType() || v.isEmpty();
 }
 
+// `p` divided by `divisor` (positive), rounded half to even.
+__int128 roundedQuotient(__int128 p, __int128 divisor)
+{
+    __int128 q = p / divisor;
+    const __int128 rest = p % divisor;
+    const __int128 twice = rest < 0 ? -2 * rest : 2 * rest;
+    if (twice > divisor || (twice == divisor && q % 2 != 0))
+        q += p < 0 ? -1 : 1;
+    return q;
+}
+
+// Currency times a Single, exactly: the Single is m * 2^e with a whole m of
+// at most 24 bits, so the product in ten-thousandths is x * m * 2^e, rounded
+// once, half to even. Rounding the Single to ten-thousandths first would
+// turn a small factor (0.00001) into nothing.
+Value currencyTimesSingle(std::int64_t x, double single)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(single, &exponent);
+    const __int128 p =
+        static_cast<__int128>(x) * static_cast<std::int64_t>(std::ldexp(fraction, 24));
+    const int shift = exponent - 24;
+    if (p == 0)
+        return Value::currencyValue(0);
+    if (shift >= 0) {
+        // |p| >= 1: a shift of 64 or more leaves the range in any case.
+        if (shift >= 64)
+            err::raise(err::Overflow);
+        const __int128 limit = static_cast<__int128>(INT64_MAX) + 1;
+        if ((p < 0 ? -p : p) > (limit >> shift))
+            err::raise(err::Overflow);
+        return Value::currencyValue(p * (static_cast<__int128>(1) << shift));
+    }
+    // |p| < 2^88: beyond 100 places the product is below half a unit.
+    if (-shift > 100)
+        return Value::currencyValue(0);
+    return Value::currencyValue(roundedQuotient(p, static_cast<__int128>(1) << -shift));
+}
+
 Value currencyArithmetic(Op op, const Value& a, const Value& b)
 {
+    if (op == Op::Mul && (a.type() == VT::Single || b.type() == VT::Single)) {
+        const Value& single = a.type() == VT::Single ? a : b;
+        const Value& other = a.type() == VT::Single ? b : a;
+        return currencyTimesSingle(tenThousandths(other), single.toDouble());
+    }
     const __int128 x = tenThousandths(a), y = tenThousandths(b);
     if (op == Op::Add)
         return Value::currencyValue(x + y);
@@ -66,13 +111,7 @@ Value currencyArithmetic(Op op, const Value& a, const Value& b)
         return Value::currencyValue(x - y);
     // The product counts hundred-millionths: back to ten-thousandths,
     // rounded half to even.
-    const __int128 p = x * y;
-    __int128 q = p / 10000;
-    const __int128 rest = p % 10000;
-    const __int128 twice = rest < 0 ? -2 * rest : 2 * rest;
-    if (twice > 10000 || (twice == 10000 && q % 2 != 0))
-        q += p < 0 ? -1 : 1;
-    return Value::currencyValue(q);
+    return Value::currencyValue(roundedQuotient(x * y, 10000));
 }
 
 Value arithmetic(Op op, const Value& a, const Value& b)
@@ -313,15 +352,22 @@ Value concat(Value a, const Value& b)
         const std::size_t total = a.str().size() + right.str().size();
         String& s = a.uniqueString();
         a.textData().reserveBudget(total);
-        s.append(right.str());
+        appendCounted(s, right.str());
         return a;
     }
-    String left = a.isNull() ? String() : a.toString();
-    const String r = right.isNull() ? String() : right.toString();
-    if (left.size() + r.size() > kMaxStringLength)
+    // A number, a date or Null on one side: the two as texts go into a new
+    // one.
+    const String l = a.isNull() || a.isString() ? String() : a.toString();
+    const String r = right.isNull() || right.isString() ? String() : right.toString();
+    const std::u16string_view lv = a.isString() ? std::u16string_view(a.str()) : l;
+    const std::u16string_view rv = right.isString() ? std::u16string_view(right.str()) : r;
+    if (lv.size() + rv.size() > kMaxStringLength)
         err::raise(err::OutOfMemory);
-    left.append(r);
-    return Value::string(std::move(left));
+    TextBuilder out;
+    out.reserve(lv.size() + rv.size());
+    out.append(lv);
+    out.append(rv);
+    return Value::string(out.take());
 }
 
 Value binaryOp(Op op, const Value& a0, const Value& b0)

@@ -15,7 +15,8 @@ class Runtime;
 // compare).
 Value binaryOp(Op op, const Value& a, const Value& b);
 Value unaryOp(Op op, const Value& a);
-// a & b; appends in place when a holds the only reference to its text.
+// a & b; appends in place when a holds the only reference to its text. The
+// characters copied are counted as the running script's work as they go.
 Value concat(Value a, const Value& b);
 // -1, 0 or 1 for a against b; aFixed/bFixed mark a literal operand, to
 // whose type the other side is converted. Neither side may be Null. Texts

@@ -3,6 +3,7 @@
 #include "vbscript/Bridge.h"
 #include "vbscript/DateTime.h"
 #include "vbscript/Text.h"
+#include "vbscript/TextBuilder.h"
 #include "vbscript/Work.h"
 
 #include <algorithm>
@@ -85,7 +86,12 @@ void StringData::reserveBudget(std::size_t units)
         // The library at least doubles a text it grows.
         const std::size_t capacity = std::max(units, 2 * text.capacity());
         recount(counted, std::max(counted, stringBytes(capacity)));
-        text.reserve(capacity);
+        try {
+            reserveCounted(text, capacity);
+        } catch (...) {
+            account(); // stopped on the way: the text keeps its room
+            throw;
+        }
     }
     account();
 }
@@ -514,7 +520,12 @@ String& Value::uniqueString()
             delete copy;
             throw;
         }
-        copy->text = m_str->text;
+        try {
+            appendCounted(copy->text, m_str->text);
+        } catch (...) {
+            delete copy;
+            throw;
+        }
         copy->refs = 1;
         --m_str->refs;
         m_str = copy;

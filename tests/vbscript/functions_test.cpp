@@ -3,6 +3,13 @@
 
 #include "ScriptTestHost.h"
 
+#include <QChar>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace vbstest;
 
 namespace {
@@ -30,6 +37,12 @@ TEST(Functions, Text)
         {"MsgBox InStr(\"\", \"a\") & InStr(\"abc\", \"\") & InStr(3, \"abc\", \"\") & InStr(9, "
          "\"abc\", \"a\") & IsNull(InStr(Null, \"a\"))",
          "0130True"},
+        // Nothing is found in an empty text or after a text's end, not even
+        // an empty text.
+        {"MsgBox InStr(\"\", \"\") & InStr(1, \"\", \"\", 1) & InStr(4, \"abc\", \"\") & "
+         "InStr(2, \"abc\", \"\") & InStrRev(\"\", \"\") & InStrRev(\"abc\", \"\", 4) & "
+         "IsNull(InStr(\"\", Null))",
+         "000200True"},
         {"s = \"XXpXXpXXPXXP\"\nMsgBox InStrRev(s, \"P\", 10, 0) & \" \" & InStrRev(s, \"P\", -1, "
          "1) & \" \" & InStrRev(s, \"P\", 8) & \" \" & InStrRev(\"This is a beautiful day!\", "
          "\"i\", 7) & \" \" & InStrRev(s, \"P\", 12) & \" \" & InStrRev(s, \"P\", 13)",
@@ -105,6 +118,17 @@ TEST(Functions, TextSearchesFindTheSamePlacesInEveryForm)
          "InStr(1, g, \"STRASSE\", 1) & \" \" & Replace(g, \"σ\", \"s\", 1, -1, 1) & \" \" & "
          "Join(Filter(Array(\"Σ\", \"x\", \"ς\"), \"σ\", True, 1), \"\")",
          "8 0 14 12 0 straße sΑs ǅ Ǆ Σς"},
+        // Characters whose folding is marked simple ("S"): capital sharp s,
+        // Greek capitals with prosgegrammeni.
+        {"MsgBox InStr(1, \"STRAẞE\", \"straße\", 1) & StrComp(\"ᾈ\", \"ᾀ\", 1) & "
+         "StrComp(\"ᾼ\", \"ᾳ\", 1) & InStrRev(\"ῌῃ\", \"ῃ\", -1, 1) & Replace(\"ῼ\", \"ῳ\", \"x\", "
+         "1, -1, 1) & StrComp(\"ẞ\", \"ß\", 0)",
+         "1002x1"},
+        // After "aabbaaa" fails, the match goes on from "aa", two borders
+        // down.
+        {"MsgBox InStr(\"bbaaabbaaabbaaaaa\", \"aabbaaaaa\") & InStrRev(\"aaaaabbaaabbaaabb\", "
+         "\"aaaaabbaa\") & InStr(1, \"BBAAABBAAABBAAAAA\", \"aabbaaaaa\", 1)",
+         "919"},
         // A longer sought text, once in capitals and twice as written.
         {"n = String(20, \"a\") & \"b\"\ns = String(50, \"A\") & \"B\" & String(30, \"a\") & "
          "\"b\" & String(25, \"a\") & \"b\"\nMsgBox InStr(s, n) & \" \" & InStr(1, s, n, 1) & "
@@ -113,6 +137,123 @@ TEST(Functions, TextSearchesFindTheSamePlacesInEveryForm)
          "\" \" & InStr(60, s, n, 1)",
          "62 31 88 88 31 48 3 62"},
     });
+}
+
+// The searches against a plain one that tries every place, on texts of two
+// or three letters: random sought texts, each in every text made of a start
+// of it and an end of it (a partial match, then the rest of a match that
+// begins inside it), with a letter or two around. Such texts hold a sought
+// text after every kind of partial match, so a search that skips ahead
+// wrongly after one misses places, forward as well as backward. In text
+// mode the letters come in both cases, and "ẞ" with "ß".
+TEST(Functions, TextSearchesAgreeWithAPlainSearch)
+{
+    const std::vector<std::u16string> alphabets = {u"ab", u"abc", u"aAbB", u"aAẞß"};
+    const auto fold = [](char16_t c) -> char16_t {
+        return c == u'A' ? u'a' : c == u'B' ? u'b' : c == u'ẞ' ? u'ß' : c;
+    };
+    std::mt19937 random(20240601);
+    const auto pick = [&random](std::size_t from, std::size_t to) {
+        return std::uniform_int_distribution<std::size_t>(from, to)(random);
+    };
+    std::string script, expected;
+    for (int turn = 0; turn < 400; ++turn) {
+        const std::u16string& letters = alphabets[static_cast<std::size_t>(turn) % 4];
+        const bool text = letters.size() == 4;
+        const auto randomText = [&](std::size_t length) {
+            std::u16string t;
+            for (std::size_t i = 0; i < length; ++i)
+                t += letters[pick(0, letters.size() - 1)];
+            return t;
+        };
+        const std::u16string sought = randomText(pick(1, 12));
+        const std::u16string before = randomText(pick(0, 2)), after = randomText(pick(0, 2));
+        const std::size_t m = sought.size();
+        const std::string mode = text ? "1" : "0";
+        script += "n = \"" + vbs::toUtf8(sought) + "\": p = \"" + vbs::toUtf8(before) +
+                  "\": q = \"" + vbs::toUtf8(after) +
+                  "\"\nFor a = 0 To Len(n): For b = 0 To a\n"
+                  " h = p & Left(n, a) & Mid(n, b + 1) & q\n"
+                  " r = r & InStr(1, h, n, " +
+                  mode + ") & \",\" & InStrRev(h, n, -1, " + mode +
+                  ") & \",\" & (Len(h) - Len(Replace(h, n, \"\", 1, -1, " + mode +
+                  "))) / Len(n) & \",\" & UBound(Split(h, n, -1, " + mode +
+                  ")) & \" \"\nNext: Next\nr = r & \"[\" & n & \"]|\"\n";
+        for (std::size_t a = 0; a <= m; ++a) {
+            for (std::size_t b = 0; b <= a; ++b) {
+                const std::u16string hay = before + sought.substr(0, a) + sought.substr(b) + after;
+                const std::size_t size = hay.size();
+                const auto standsAt = [&](std::size_t i) {
+                    if (i + m > size)
+                        return false;
+                    for (std::size_t k = 0; k < m; ++k)
+                        if (text ? fold(hay[i + k]) != fold(sought[k]) : hay[i + k] != sought[k])
+                            return false;
+                    return true;
+                };
+                std::size_t first = 0, last = 0, count = 0;
+                for (std::size_t i = 0; i < size; ++i) {
+                    if (standsAt(i)) {
+                        first = first ? first : i + 1;
+                        last = i + 1;
+                    }
+                }
+                for (std::size_t i = 0; i < size;)
+                    i = standsAt(i) ? (++count, i + m) : i + 1;
+                expected += std::to_string(first) + "," + std::to_string(last) + "," +
+                            std::to_string(count) + "," +
+                            (size == 0 ? std::string("-1") : std::to_string(count)) + " ";
+            }
+        }
+        expected += "[" + vbs::toUtf8(sought) + "]|";
+    }
+    // One sought text a line, to show which one differs.
+    const auto lines = [](std::string t) {
+        std::replace(t.begin(), t.end(), '|', '\n');
+        return t;
+    };
+    EXPECT_EQ(lines(run(script + "MsgBox r")), lines(expected));
+}
+
+// Text compare (StrComp, InStr, Filter, a Dictionary's keys) takes two
+// characters as one exactly when Unicode's simple case folding (its C and S
+// entries) folds them alike, over the whole Basic Multilingual Plane. The
+// folding to compare with is Qt's (Unicode 14, as the interpreter's);
+// characters a later Unicode added are left out.
+TEST(Functions, TextCompareFoldsEveryCharacterAsUnicodeDoes)
+{
+    std::u16string all, folded;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const char32_t f = QChar::toCaseFolded(c);
+        if ((c >= 0xD800 && c <= 0xDFFF) || QChar::unicodeVersion(c) > QChar::Unicode_14_0 ||
+            QChar::unicodeVersion(f) > QChar::Unicode_14_0)
+            continue;
+        all += static_cast<char16_t>(c);
+        folded += static_cast<char16_t>(f);
+    }
+    TestHost host;
+    vbs::Interpreter interpreter(host);
+    interpreter.addNamedObject("A", vbs::Value::string(all));
+    interpreter.addNamedObject("Folded", vbs::Value::string(folded));
+    // A character that does not compare equal to its folding ("~"), or
+    // that falls among the keys of another folding ("=").
+    interpreter.run(std::string(
+        "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+        "d.CompareMode = vbTextCompare\n"
+        "For i = 1 To Len(A)\n"
+        " c = Mid(A, i, 1): f = Mid(Folded, i, 1)\n"
+        " If StrComp(c, f, vbTextCompare) <> 0 Then bad = bad & \" \" & Hex(AscW(c)) & \"~\" & "
+        "Hex(AscW(f))\n"
+        " If Not d.Exists(c) Then\n"
+        "  d.Add c, f\n"
+        " ElseIf d(c) <> f Then\n"
+        "  bad = bad & \" \" & Hex(AscW(c)) & \"=\" & Hex(AscW(d(c)))\n"
+        " End If\n"
+        "Next\n"
+        "MsgBox StrComp(A, Folded, 1) & InStr(1, A, Folded, 1) & "
+        "UBound(Filter(Array(A), Folded, True, 1)) & "
+        "\"[\" & bad & \"]\""));
+    EXPECT_EQ(host.shown, "010[]");
 }
 
 TEST(Functions, Mathematics)
@@ -162,6 +303,16 @@ TEST(Functions, Conversions)
         {"MsgBox CCur(\"922337203685477.5808\")", "error 6 line 1: Overflow"},
         {"MsgBox CCur(\"-922337203685477.5809\")", "error 6 line 1: Overflow"},
         {"MsgBox CCur(\"1E15\")", "error 6 line 1: Overflow"},
+        // Doubles at the ends of the range: 922337203685477.58 is the Double
+        // 922337203685477.625, 2^63 ten-thousandths, one past the top.
+        {"MsgBox (CCur(922337203685477.5) > 922337203685477) & (CCur(-922337203685477.5) < "
+         "-922337203685477) & \" \" & CCur(\"922337203685477\") + 0.5 & \" \" & "
+         "CCur(\"-922337203685477\") - 0.5",
+         "TrueTrue 922337203685477.5 -922337203685477.5"},
+        {"MsgBox CCur(922337203685477.58)", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(-922337203685477.58)", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(0) + 922337203685477.58", "error 6 line 1: Overflow"},
+        {"MsgBox CCur(0) - 922337203685477.58", "error 6 line 1: Overflow"},
         {"MsgBox CCur(\"12 34\")", "error 13 line 1: Type mismatch"},
         // Spaces, sign, "$", grouping and exponent as in other conversions;
         // a fifth decimal rounds half to even.
@@ -254,6 +405,20 @@ TEST(Functions, CurrencyArithmeticIsExact)
         {"CCur(\"100000000000.0001\") * CSng(2) & \" \" & TypeName(c * CSng(1)) & \" \" & "
          "TypeName(c * 1.5) & \" \" & TypeName(c * \"2\") & \" \" & (tiny * 0.5 = 0.00005)",
          "200000000000.0002 Currency Double Double True"},
+        // A Single multiplies as the value it holds (0.00001 is
+        // 9.99999974737875E-06 as a Single, 0.1 is 0.100000001490116), and
+        // the product is rounded once, half to even.
+        {"CCur(1000000) * CSng(0.00001) & \" \" & CCur(123456) * CSng(0.00049) & \" \" & "
+         "CCur(10000) * CSng(1.00001) & \" \" & TypeName(CCur(1000000) * CSng(0.00001))",
+         "10 60.4934 10000.1001 Currency"},
+        {"c * CSng(0.1) & \" \" & CSng(0.1) * -c & \" \" & tiny * CSng(0.5) & \" \" & "
+         "CCur(\"0.0003\") * CSng(0.5) & \" \" & -tiny * CSng(1.5) & \" \" & tiny * CSng(1E-30) & "
+         "\" \" & top * CSng(1) & \" \" & bottom * CSng(1) & \" \" & CCur(\"-0.5\") * CSng(2)",
+         "1234567908519.9519 -1234567908519.9519 0 0.0002 -0.0002 0 922337203685477.5807 "
+         "-922337203685477.5808 -1"},
+        {"top * CSng(1.0000001)", "error 6 line 5: Overflow"},
+        {"bottom * CSng(-1)", "error 6 line 5: Overflow"},
+        {"tiny * CSng(3E38)", "error 6 line 5: Overflow"},
         // Division stays Double; a Date outranks Currency.
         {"TypeName(c / 1) & \" \" & TypeName(tiny / CSng(1)) & \" \" & "
          "TypeName(#1/1/2000# + CCur(1)) & \" \" & TypeName(CCur(1) - #1/1/2000#)",

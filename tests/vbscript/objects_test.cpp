@@ -3,6 +3,7 @@
 #include "ScriptTestHost.h"
 
 #include <array>
+#include <string>
 
 using namespace vbstest;
 
@@ -171,6 +172,40 @@ TEST(Objects, IgnoreCaseFoldsEveryLetterAsTextComparisonDoes)
          "re.Replace(\"bBb\", \"-\")",
          "2B11|2---"},
     });
+}
+
+TEST(Objects, IgnoreCaseMatchesWhatTextCompareTakesAsEqualOnEveryCharacter)
+{
+    // For every character of the Basic Multilingual Plane, a case-blind
+    // pattern of it finds exactly the characters that text compare takes
+    // as equal to it: as many as a text-mode Dictionary counts under its
+    // key, and each one equal to it.
+    std::u16string all;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            all += static_cast<char16_t>(c);
+    TestHost host;
+    vbs::Interpreter interpreter(host);
+    interpreter.addNamedObject("A", vbs::Value::string(all));
+    interpreter.run(std::string("Set d = CreateObject(\"Scripting.Dictionary\")\n"
+                                "d.CompareMode = vbTextCompare\n"
+                                "For i = 1 To Len(A): c = Mid(A, i, 1): d(c) = d(c) + 1: Next\n"
+                                "Set re = New RegExp\n"
+                                "re.IgnoreCase = True\n"
+                                "re.Global = True\n"
+                                "For i = 1 To Len(A)\n"
+                                " c = Mid(A, i, 1)\n"
+                                " re.Pattern = \"\\u\" & Right(\"000\" & Hex(AscW(c)), 4)\n"
+                                " Set found = re.Execute(A)\n"
+                                " n = 0\n"
+                                " For Each m In found\n"
+                                "  If StrComp(m.Value, c, vbTextCompare) = 0 Then n = n + 1\n"
+                                " Next\n"
+                                " If n <> d(c) Or found.Count <> d(c) Then bad = bad & \" \" & "
+                                "Hex(AscW(c)) & \":\" & found.Count & \"/\" & d(c)\n"
+                                "Next\n"
+                                "MsgBox (d.Count < Len(A)) & \"[\" & bad & \"]\""));
+    EXPECT_EQ(host.shown, "True[]");
 }
 
 TEST(Objects, RegExpPatternsKeepTheirMeaning)

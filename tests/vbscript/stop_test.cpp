@@ -4,8 +4,10 @@
 
 #include "ScriptTestHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <time.h>
@@ -22,35 +24,47 @@ double threadCpuSeconds()
 }
 
 // MsgBox "arm" marks the start of the long work; the user's Escape comes
-// 0.2 s of the script's CPU later, and from then on the host answers stop.
-// Runs on the script's thread, as the editor's host does.
+// `escapeAfter` seconds of the script's CPU later, and from then on the
+// host answers stop. Runs on the script's thread, as the editor's host does.
 class EscapeHost : public TestHost {
 public:
-    static constexpr double kEscapeAfter = 0.2;
+    explicit EscapeHost(double escapeAfter) : m_escapeAfter(escapeAfter) {}
 
     int msgBox(const vbs::String& prompt, int buttons, const vbs::String& title) override
     {
         if (prompt == u"arm")
-            m_escapeAt = threadCpuSeconds() + kEscapeAfter;
+            m_escapeAt = threadCpuSeconds() + m_escapeAfter;
         return TestHost::msgBox(prompt, buttons, title);
     }
-    bool keepRunning() override { return m_escapeAt < 0 || threadCpuSeconds() < m_escapeAt; }
+    bool keepRunning() override
+    {
+        const double now = threadCpuSeconds();
+        if (m_escapeAt < 0 || now < m_escapeAt)
+            return true;
+        if (m_askedAt < 0)
+            m_askedAt = now;
+        return false;
+    }
     double escapeAt() const { return m_escapeAt; }
+    double askedAt() const { return m_askedAt; }
 
 private:
+    const double m_escapeAfter;
     double m_escapeAt = -1;
+    double m_askedAt = -1; // the first question after the Escape
 };
 
 struct Outcome {
     bool stopped = false;
     int line = 0;
     double cpuAfterEscape = -1; // from the Escape to the end of run()
+    double cpuToQuestion = -1;  // from the Escape to the host's next question
     std::string shown;
 };
 
-Outcome runUntilEscape(const std::string& script)
+Outcome runUntilEscape(const std::string& script, double escapeAfter = 0.2)
 {
-    EscapeHost host;
+    EscapeHost host(escapeAfter);
     Outcome out;
     {
         vbs::Interpreter interpreter(host);
@@ -62,6 +76,8 @@ Outcome runUntilEscape(const std::string& script)
         }
         if (host.escapeAt() >= 0)
             out.cpuAfterEscape = threadCpuSeconds() - host.escapeAt();
+        if (host.askedAt() >= 0)
+            out.cpuToQuestion = host.askedAt() - host.escapeAt();
     }
     out.shown = host.shown;
     return out;
@@ -140,6 +156,12 @@ TEST(Stop, EscapeEndsLongSearchesWithinASecondOfCpu)
         {"s = String(30000000, \"%\")\n", "x = Unescape(s)"},
         {"ReDim a(4000000)\n", "ReDim Preserve a(UBound(a) + 1)"},
         {alternatives, "x = re.Test(String(32, \"a\") & \"cb\")"},
+        // Long texts made in one call, and a long text joined to another.
+        {"a = Split(Space(3999999))\n", "x = Join(a, \"ab\")"},
+        {"", "x = Replace(String(16000000, \"a\"), \"a\", \"bb\")"},
+        {"", "x = Space(30000000)"},
+        {"", "x = String(30000000, 65)"},
+        {"s = String(30000000, \"a\")\n", "x = s & \"b\""},
     };
     for (const auto& [setup, body] : cases) {
         const Outcome o =
@@ -148,6 +170,82 @@ TEST(Stop, EscapeEndsLongSearchesWithinASecondOfCpu)
         EXPECT_EQ(o.shown, "arm") << body;
         EXPECT_GE(o.cpuAfterEscape, 0.0) << body;
         EXPECT_LT(o.cpuAfterEscape, 1.0) << body;
+    }
+}
+
+TEST(Stop, TheHostIsAskedSoonInsideOneLongCall)
+{
+    // The Escape comes as the first call starts. The host must be asked
+    // (and so the window kept alive and the stop seen) long before that call
+    // would end: within a quarter of what one whole call costs, or 0.05 s
+    // when that is less, not only when the call is done.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"s = String(30000000, \"%\")\n", "x = Unescape(s)"},
+        {"s = String(10000000, \"<\")\n", "x = Escape(s)"},
+        {"a = Split(Space(3999999))\n", "x = Join(a, \"ab\")"},
+        {"s = String(16000000, \"a\")\n", "x = Replace(s, \"a\", \"bb\")"},
+        {"", "x = Space(30000000)"},
+        {"", "x = String(30000000, 65)"},
+        {"s = String(30000000, \"a\")\n", "x = s & \"b\""},
+    };
+    for (const auto& [setup, call] : cases) {
+        struct TimingHost : TestHost {
+            int msgBox(const vbs::String& prompt, int buttons, const vbs::String& title) override
+            {
+                (prompt == u"arm" ? armed : done) = threadCpuSeconds();
+                return TestHost::msgBox(prompt, buttons, title);
+            }
+            double armed = 0, done = 0;
+        } timing;
+        {
+            vbs::Interpreter interpreter(timing);
+            interpreter.run(setup + "MsgBox \"arm\"\n" + call + "\nMsgBox \"done\"", 1);
+        }
+        const double cost = timing.done - timing.armed;
+        const Outcome o = runUntilEscape(
+            setup + "MsgBox \"arm\"\nDo\n" + call + "\nLoop\nMsgBox \"finished\"", 0);
+        EXPECT_TRUE(o.stopped) << call;
+        EXPECT_EQ(o.shown, "arm") << call;
+        EXPECT_GE(o.cpuToQuestion, 0.0) << call;
+        EXPECT_LT(o.cpuToQuestion, std::max(cost / 4, 0.05))
+            << call << ": one call costs " << cost << " s";
+    }
+}
+
+TEST(Stop, TheHostIsAskedAsALongTextIsMade)
+{
+    // Asked at every count of work, the host hears from a call that makes
+    // or reads a long text all along the way: at least once per 256K
+    // characters, not once before or after the whole text.
+    struct CountingHost : TestHost {
+        int msgBox(const vbs::String& prompt, int buttons, const vbs::String& title) override
+        {
+            counting = prompt == u"arm";
+            return TestHost::msgBox(prompt, buttons, title);
+        }
+        bool keepRunning() override
+        {
+            questions += counting ? 1 : 0;
+            return true;
+        }
+        bool counting = false;
+        int questions = 0;
+    };
+    const std::vector<std::tuple<std::string, std::string, int>> cases = {
+        {"s = String(30000000, \"%\")\n", "x = Unescape(s)", 30000000},
+        {"s = String(10000000, \"<\")\n", "x = Escape(s)", 10000000},
+        {"", "x = Space(30000000)", 30000000},
+        {"", "x = String(30000000, 65)", 30000000},
+        {"s = String(16000000, \"a\")\n", "x = Replace(s, \"a\", \"bb\")", 32000000},
+        {"a = Split(Space(3999999))\n", "x = Join(a, \"ab\")", 8000000},
+        {"s = String(30000000, \"a\")\n", "x = s & \"b\"", 30000000},
+    };
+    for (const auto& [setup, call, characters] : cases) {
+        CountingHost host;
+        vbs::Interpreter interpreter(host);
+        interpreter.setHostInterval(std::chrono::milliseconds(0));
+        interpreter.run(setup + "MsgBox \"arm\"\n" + call + "\nMsgBox \"done\"", 1);
+        EXPECT_GE(host.questions, characters / (256 * 1024)) << call;
     }
 }
 
