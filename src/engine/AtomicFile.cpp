@@ -232,6 +232,7 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
         // be saved elsewhere.
         if (errno == ENOENT || errno == ENOTDIR) {
             m_folderCause = m_notReplaceable = true;
+            m_errno = errno;
             m_error = "Its folder " + m_folder + " does not exist";
             return;
         }
@@ -343,6 +344,7 @@ bool AtomicFile::linkNamed()
 
 bool AtomicFile::failToRename(int err)
 {
+    m_errno = err;
     // In a sticky folder (such as /tmp) only a file's owner may replace it.
     struct stat folder {};
     struct stat target {};
@@ -359,6 +361,7 @@ bool AtomicFile::failToRename(int err)
 
 bool AtomicFile::failInFolder(int err)
 {
+    m_errno = err;
     if (err == EROFS)
         m_notReplaceable = true;
     if (err == EACCES || err == EPERM) {
@@ -383,8 +386,10 @@ std::string AtomicFile::reason() const
 
 bool AtomicFile::fail(int err)
 {
-    if (m_error.empty())
+    if (m_error.empty()) {
         m_error = errorReason(err);
+        m_errno = err;
+    }
     return false;
 }
 
