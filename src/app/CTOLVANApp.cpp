@@ -132,6 +132,9 @@ void prerenderToolBarPictures()
     InkIconEngine::prerender(paths, kToolBarIconSize);
 }
 
+const QString kSettingsNotKept = QStringLiteral(
+    "\n\nThe settings were left as they are, and changes made in this run are not kept.");
+
 // A settings file that is no file (a named pipe, a device) or far too large
 // is left as it is; the user hears of it once, at the start.
 void tellRefusedSettings(QWidget* parent)
@@ -142,12 +145,27 @@ void tellRefusedSettings(QWidget* parent)
             refused << why;
     if (refused.isEmpty())
         return;
+    const bool firstSettings = !PrivateProfile::refusal().isEmpty() ||
+                               (!Profile::refusal().isEmpty() && !Profile::refusalKeepsValues());
     MessageRequest r;
     r.text = refused.join(QLatin1Char('\n')) +
-             QStringLiteral("\n\nThe settings were left as they are. Vextor starts with its "
-                            "first settings, and the settings of this run are not kept.");
+             (firstSettings
+                  ? QStringLiteral("\n\nThe settings were left as they are. Vextor starts with its "
+                                   "first settings, and the settings of this run are not kept.")
+                  : kSettingsNotKept);
     r.icon = MessageRequest::Warning;
     r.parent = parent;
+    MessageBox::show(r);
+}
+
+// The profile's files refused while the program runs: told once, and the
+// run goes on with its settings in memory.
+void tellSettingsRefusedNow(const QString& why)
+{
+    MessageRequest r;
+    r.text = why + kSettingsNotKept;
+    r.icon = MessageRequest::Warning;
+    r.parent = QApplication::activeWindow();
     MessageBox::show(r);
 }
 
@@ -288,12 +306,16 @@ bool CTOLVANApp::InitInstance(const QStringList& arguments)
     } else
         m_pMainWnd->showMaximized();
     tellRefusedSettings(m_pMainWnd.get());
+    if (Profile::refusal().isEmpty())
+        Profile::setRefusalHandler(tellSettingsRefusedNow);
     m_nExitCode = 0;
     return true;
 }
 
 void CTOLVANApp::ExitInstance()
 {
+    // No window is left to tell of settings refused from now on.
+    Profile::setRefusalHandler(nullptr);
     InkIconEngine::finishPrerender();
     DestroyScanningParameterWindow();
     ClosePreviewWindow();

@@ -251,9 +251,10 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(writeTarget(path))
         // be saved elsewhere.
         if (errno == ENOENT || errno == ENOTDIR) {
             m_folderCause = m_notReplaceable = true;
+            m_errno = errno;
             // A file where the folder should be is named as what it is.
             const auto [part, what] =
-                errno == ENOTDIR ? notAFolder(m_folder) : std::pair<std::string, std::string>();
+                m_errno == ENOTDIR ? notAFolder(m_folder) : std::pair<std::string, std::string>();
             m_error = "Its folder " + m_folder +
                       (part.empty() ? " does not exist"
                        : part == m_folder
@@ -369,6 +370,7 @@ bool AtomicFile::linkNamed()
 
 bool AtomicFile::failToRename(int err)
 {
+    m_errno = err;
     // In a sticky folder (such as /tmp) only a file's owner may replace it.
     struct stat folder {};
     struct stat target {};
@@ -385,6 +387,7 @@ bool AtomicFile::failToRename(int err)
 
 bool AtomicFile::failInFolder(int err)
 {
+    m_errno = err;
     if (err == EROFS)
         m_notReplaceable = true;
     if (err == EACCES || err == EPERM) {
@@ -409,8 +412,10 @@ std::string AtomicFile::reason() const
 
 bool AtomicFile::fail(int err)
 {
-    if (m_error.empty())
+    if (m_error.empty()) {
         m_error = errorReason(err);
+        m_errno = err;
+    }
     return false;
 }
 

@@ -70,6 +70,10 @@ public:
     // Why the save failed as a sentence for a report that names the file
     // already ("The existing file is not writable.").
     std::string reason() const;
+    // The system's error number behind error(), 0 for a refusal: for a
+    // caller that words a failure in its own terms (a full disk, a
+    // permission).
+    int errorNumber() const { return m_errno; }
 
 private:
     bool fail(int err);
@@ -96,6 +100,7 @@ private:
     bool m_existed = false;
     std::string m_reason; // the nameless refusal
     std::string m_error;
+    int m_errno = 0;
 };
 
 // Test seam: the steps of a save, and a function called before each one.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 
 namespace Profile {
 
@@ -29,11 +30,21 @@ int getSiblingInt(const QString& application, const QString& section, const QStr
 bool sync();
 // The profile file itself.
 QString fileName();
-// Why the profile file is left alone, empty while it is used: it is no
-// regular file (a named pipe, a device) or far too large for one. Such a
-// file is neither read nor written; the run starts with first-start values
-// and keeps its settings in memory.
+// Why the profile file is left alone, empty while it is used: it, or the
+// lock file beside it ("Vextor.conf.lock") that guards its writes, is no
+// regular file (a named pipe, a device, a folder), or the profile is far too
+// large for one. Both files are looked at before each read and write of the
+// profile on disk; what is refused is neither read nor written from then
+// on, and the run keeps its settings in memory.
 QString refusal();
+// Whether the run kept the settings it had when its files were refused:
+// false when the profile file was refused at the start (the run has
+// first-start values), true when only the lock file was, or when the files
+// were refused while the program ran.
+bool refusalKeepsValues();
+// Called once, with refusal(), when the files are refused while the program
+// runs (a refusal at the start is for the caller to ask about).
+void setRefusalHandler(std::function<void(const QString&)> handler);
 // The same for any settings file at path: what it is when it is no regular
 // file, or that it holds more than limit bytes; empty for a usable or
 // missing file.

@@ -7,6 +7,7 @@
 
 #include "engine/FileKind.h"
 #include "vbscript/DateTime.h"
+#include "vbscript/FileCopy.h"
 #include "vbscript/Objects.h"
 #include "vbscript/Text.h"
 
@@ -38,29 +39,6 @@ fs::path pathOf(const String& s)
 String textOf(const fs::path& p)
 {
     return fromUtf8(p.string());
-}
-
-bool diskFull(const std::error_code& ec)
-{
-    return ec == std::errc::no_space_on_device || ec == std::errc::file_too_large ||
-           ec.value() == EDQUOT;
-}
-
-[[noreturn]] void raiseFor(const std::error_code& ec, int fallback)
-{
-    if (diskFull(ec))
-        err::raise(err::DiskFull);
-    // What a copy says when the disk took only part of the file.
-    if (ec == std::errc::io_error)
-        err::raise(err::DeviceIO);
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::read_only_file_system)
-        err::raise(err::PermissionDenied);
-    if (ec == std::errc::no_such_file_or_directory)
-        err::raise(fallback);
-    if (ec == std::errc::file_exists || ec == std::errc::directory_not_empty)
-        err::raise(fallback == err::PathNotFound ? err::PathFileAccess : err::FileExists);
-    err::raise(fallback == err::FileNotFound ? err::PathFileAccess : fallback);
 }
 
 double dateOfFile(const fs::path& p)
@@ -171,7 +149,8 @@ public:
             if (file.tooLarge)
                 err::raise(err::OutOfMemory);
             if (file.err)
-                raiseFor(std::error_code(file.err, std::generic_category()), err::FileNotFound);
+                raiseFileError(std::error_code(file.err, std::generic_category()),
+                               err::FileNotFound);
             m_text = decode(file.bytes, unicode);
             return;
         }
@@ -193,7 +172,7 @@ public:
             if (reason == std::errc::no_such_file_or_directory ||
                 reason == std::errc::not_a_directory)
                 err::raise(err::PathNotFound);
-            raiseFor(reason, err::PermissionDenied);
+            raiseFileError(reason, err::PermissionDenied);
         }
         if (unicode && !(mode == ForAppending && existed)) {
             try {
@@ -462,42 +441,6 @@ private:
     bool m_folders;
 };
 
-void copyItem(const fs::path& from, const fs::path& to, bool overwrite, bool folder)
-{
-    std::error_code ec;
-    if (folder ? !fs::is_directory(from, ec) : !fs::is_regular_file(from, ec))
-        err::raise(folder ? err::PathNotFound : err::FileNotFound);
-    fs::path target = to;
-    const std::string t = to.string();
-    if (!t.empty() && (t.back() == '/' || (fs::is_directory(to, ec) && !folder)))
-        target = to / from.filename();
-    if (!overwrite && fs::exists(target, ec))
-        err::raise(err::FileExists);
-    if (folder)
-        fs::copy(from, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                 ec);
-    else
-        fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        raiseFor(ec, err::PathNotFound);
-}
-
-void moveItem(const fs::path& from, const fs::path& to, bool folder)
-{
-    std::error_code ec;
-    if (folder ? !fs::is_directory(from, ec) : !fs::exists(from, ec))
-        err::raise(folder ? err::PathNotFound : err::FileNotFound);
-    fs::path target = to;
-    const std::string t = to.string();
-    if (!t.empty() && (t.back() == '/' || fs::is_directory(to, ec)))
-        target = to / from.filename();
-    if (fs::exists(target, ec))
-        err::raise(err::FileExists);
-    fs::rename(from, target, ec);
-    if (ec)
-        raiseFor(ec, err::PathNotFound);
-}
-
 void removeItem(const fs::path& p, bool folder)
 {
     std::error_code ec;
@@ -508,7 +451,7 @@ void removeItem(const fs::path& p, bool folder)
     else
         fs::remove(p, ec);
     if (ec)
-        raiseFor(ec, folder ? err::PathNotFound : err::FileNotFound);
+        raiseFileError(ec, folder ? err::PathNotFound : err::FileNotFound);
 }
 
 class Entry : public ScriptObject {
@@ -637,7 +580,7 @@ public:
             if (fs::exists(p, ec))
                 err::raise(err::FileExists);
             if (!fs::create_directory(p, ec))
-                raiseFor(ec, err::PathNotFound);
+                raiseFileError(ec, err::PathNotFound);
             return folderObject(p);
         }
         if (name == "createtextfile") {

@@ -20,6 +20,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace {
 
 const QString kProgramFiles = QStringLiteral(VEXTOR_PROGRAM_FILES_DIR);
@@ -204,6 +209,112 @@ TEST_F(FirstStart, ASettingsFileThatIsNoFileIsLeftAsItIsAndToldOnce)
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);
         if (c.type == S_IFREG) {
             EXPECT_EQ(st.st_size, qint64(3) << 30);
+        }
+        Profile::setStorageFolder(testsOwn);
+    }
+}
+
+namespace {
+
+// Runs call; true when it came back without being let go by the folder at
+// path going away (a lock that waits on a folder gets its way after 20 s).
+bool returnsWithoutWaitingOnFolder(const QString& path, const std::function<void()>& call)
+{
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watch([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!done)
+            released = QDir(path).removeRecursively();
+    });
+    call();
+    done = true;
+    watch.join();
+    return !released;
+}
+
+} // namespace
+
+// The lock file that guards the profile's writes, or the profile itself,
+// being no file (a named pipe, a folder) at the start or put there while
+// the program runs: nothing waits on it, opening a picture and the File
+// menu's list answer at once, the path stays as it was, and the program
+// says so once and goes on with its settings in memory.
+TEST_F(FirstStart, ASettingsLockThatIsNoFileHoldsNothingUp)
+{
+    enum When { AtStart, WhileRunning };
+    struct Case {
+        const char* what;
+        When when;
+        const char* name;
+        mode_t type;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"lock a pipe at the start", AtStart, "Vextor.conf.lock", S_IFIFO, "a named pipe"},
+        {"lock a folder at the start", AtStart, "Vextor.conf.lock", S_IFDIR, "a folder"},
+        {"lock a pipe while running", WhileRunning, "Vextor.conf.lock", S_IFIFO, "a named pipe"},
+        {"lock a folder while running", WhileRunning, "Vextor.conf.lock", S_IFDIR, "a folder"},
+        {"profile a pipe while running", WhileRunning, "Vextor.conf", S_IFIFO, "a named pipe"},
+    };
+    const QString testsOwn = QFileInfo(Profile::folder()).path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir profile;
+        Profile::setStorageFolder(profile.path());
+        ASSERT_TRUE(QDir().mkpath(Profile::folder()));
+        // The user's settings, on disk.
+        Profile::writeString("Path_to_Data", "Path", data.path());
+        Profile::writeInt("LaserPreview", "Mode", 0);
+        Profile::writeInt("TOLVANView", "GridX", 23);
+        ASSERT_TRUE(Profile::sync());
+        const QString path = Profile::folder() + "/" + c.name;
+        const auto makeIt = [&] {
+            if (c.type == S_IFDIR)
+                return QDir().mkpath(path);
+            QFile::remove(path);
+            return makePipe(path);
+        };
+        const auto atOnce = [&](const std::function<void()>& call) {
+            return c.type == S_IFDIR ? returnsWithoutWaitingOnFolder(path, call)
+                                     : returnsWithoutWaitingOn(path, call);
+        };
+        const QString picture = this->picture("pics/one.pic", 3);
+        messages.clear();
+        if (c.when == AtStart) {
+            ASSERT_TRUE(makeIt());
+            Profile::setStorageFolder(profile.path()); // as a new run finds it
+            EXPECT_TRUE(atOnce([&] { start({picture}); }));
+        } else {
+            start();
+            ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+            ASSERT_TRUE(makeIt());
+            EXPECT_TRUE(atOnce([&] { EXPECT_TRUE(app->OpenDocumentFile(picture)); }));
+        }
+        ASSERT_TRUE(frame() && frame()->isVisible());
+        EXPECT_EQ(messages.join('|').toStdString(),
+                  (path + " is " + c.kind +
+                   ", not a file.\n\nThe settings were left as they are, and changes made in "
+                   "this run are not kept.")
+                      .toStdString());
+        // The File menu's list, read again as it opens, is this run's own.
+        QMenu* file = frame()->menuBar()->actions().first()->menu();
+        EXPECT_TRUE(atOnce([&] { emit file->aboutToShow(); }));
+        EXPECT_EQ(app->RecentFiles(), QStringList{picture});
+        EXPECT_EQ(Profile::getInt("TOLVANView", "GridX", 15), 23);
+        EXPECT_TRUE(atOnce([&] {
+            EXPECT_TRUE(app->OpenDocumentFile(this->picture("pics/two.pic", 2)));
+            EXPECT_TRUE(frame()->close());
+            app.reset();
+        }));
+        EXPECT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        if (c.type == S_IFDIR) {
+            EXPECT_TRUE(QDir(path).isEmpty());
         }
         Profile::setStorageFolder(testsOwn);
     }

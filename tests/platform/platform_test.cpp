@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "PipeWatch.h"
 #include "TestSupport.h"
 
 #include "engine/AtomicFile.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +67,48 @@ TEST(Profile, GarbageInTheFileReadsAsTheDefaultAndSiblingProgramsAreSeparate)
     }
     EXPECT_EQ(Profile::getSiblingInt("Pendrix", "Design", "Index", 1), 4);
     EXPECT_EQ(Profile::getInt("Design", "Index", 1), 1);
+}
+
+// The sync QSettings asks for itself after a change, and the one as the
+// store goes, look at the lock file first: a named pipe there is neither
+// waited on nor replaced, the values stay readable, and the refusal is told
+// once.
+TEST(Profile, ALockFileThatIsNoFileStopsEveryWriteOfTheProfile)
+{
+    const QString folder = Profile::folder();
+    const QString lock = Profile::fileName() + ".lock";
+    QStringList told;
+    Profile::setRefusalHandler([&told](const QString& why) { told << why; });
+    Profile::writeInt("TOLVANView", "GridX", 23);
+    ASSERT_TRUE(Profile::sync());
+    Profile::writeInt("TOLVANView", "GridY", 24); // a sync of its own is due
+    ASSERT_TRUE(makePipe(lock));
+    EXPECT_TRUE(returnsWithoutWaitingOn(lock, [] {
+        QCoreApplication::processEvents();
+        Profile::writeInt("TOLVANView", "GridX", 25);
+        EXPECT_TRUE(Profile::sync());
+    }));
+    EXPECT_EQ(told.join('|').toStdString(), (lock + " is a named pipe, not a file.").toStdString());
+    EXPECT_EQ(Profile::refusal(), told.value(0));
+    EXPECT_EQ(Profile::getInt("TOLVANView", "GridX", 15), 25);
+    EXPECT_EQ(Profile::getInt("TOLVANView", "GridY", 15), 24);
+    Profile::setRefusalHandler(nullptr);
+
+    // A store with a change still to write goes while the lock is a pipe.
+    Profile::setStorageFolder(QFileInfo(folder).path());
+    Profile::writeInt("TOLVANView", "GridX", 26);
+    EXPECT_TRUE(Profile::refusalKeepsValues());
+    EXPECT_EQ(Profile::getInt("TOLVANView", "GridX", 15), 26);
+    EXPECT_TRUE(returnsWithoutWaitingOn(
+        lock, [&] { Profile::setStorageFolder(QFileInfo(folder).path()); }));
+    EXPECT_TRUE(isStill(lock, S_IFIFO));
+    // What the last sync wrote, read past QSettings (which shares a file's
+    // unwritten changes between its objects).
+    QFile file(Profile::fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("GridX=23")) << text.constData();
+    EXPECT_FALSE(text.contains("GridY")) << text.constData();
 }
 
 TEST(Archive, NumbersAreLittleEndianUnlessABigEndianWordIsAsked)

@@ -1,12 +1,20 @@
 // Scripting.FileSystemObject: text files and folders in a temporary folder.
 
 #include "FileSizeLimit.h"
+#include "OwnMounts.h"
 #include "PipeWatch.h"
 #include "ScriptTestHost.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using namespace vbstest;
 
@@ -33,7 +41,40 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
+    // The names in the folder at name (the temporary folder itself when
+    // empty), hidden ones too: "a.txt|b.txt".
+    std::string names(const QString& name = {}) const
+    {
+        return QDir(name.isEmpty() ? m_dir.path() : m_dir.filePath(name))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name)
+            .join('|')
+            .toStdString();
+    }
     QTemporaryDir m_dir;
+};
+
+// A socket bound at path, open while it lives.
+class BoundSocket {
+public:
+    explicit BoundSocket(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (m_fd >= 0 && std::size_t(name.size()) < sizeof addr.sun_path) {
+            std::memcpy(addr.sun_path, name.constData(), std::size_t(name.size()));
+            m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+        }
+    }
+    ~BoundSocket() { ::close(m_fd); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
 };
 
 TEST_F(FileSystemTest, WritesAndReadsTextFilesLineByLine)
@@ -172,9 +213,7 @@ TEST_F(FileSystemTest, WritesThatFailRaiseAnError)
         {"Unicode", "Set f = fso.CreateTextFile(\"$D/full.txt\", True, True)\n"
                     "f.WriteBlankLines 40",
          "error 61 line 3: Disk full"},
-        // A copy cut short is an I/O error (a disk full from the start is 61).
-        {"CopyFile", "fso.CopyFile \"$D/big.txt\", \"$D/copy.txt\"",
-         "error 57 line 2: Device I/O error"},
+        {"CopyFile", "fso.CopyFile \"$D/big.txt\", \"$D/copy.txt\"", "error 61 line 2: Disk full"},
     };
     write("big.txt", QByteArray(4096, 'b'));
     for (const Case& c : full) {
@@ -204,6 +243,156 @@ TEST_F(FileSystemTest, WritesThatFailRaiseAnError)
     EXPECT_EQ(run("Set f = fso.CreateTextFile(\"$D/locked.txt\", True)"),
               "error 70 line 2: Permission denied");
     EXPECT_EQ(bytes("locked.txt"), QByteArray("kept"));
+}
+
+// A text written over a longer one is all the file holds afterwards, for
+// each way of opening a file for writing.
+TEST_F(FileSystemTest, WritingOverALongerTextLeavesOnlyTheNewText)
+{
+    const char* const opens[] = {
+        "Set f = fso.OpenTextFile(\"$D/t.txt\", 2)",
+        "Set f = fso.OpenTextFile(\"$D/t.txt\", 2, True)",
+        "Set f = fso.CreateTextFile(\"$D/t.txt\", True)",
+        "Set f = fso.GetFile(\"$D/t.txt\").OpenAsTextStream(2)",
+    };
+    for (const char* open : opens) {
+        SCOPED_TRACE(open);
+        write("t.txt", "a long first text");
+        EXPECT_EQ(run(std::string(open) + "\nf.Write \"short\"\nf.Close\n"
+                                          "MsgBox fso.OpenTextFile(\"$D/t.txt\").ReadAll"),
+                  "short");
+        EXPECT_EQ(bytes("t.txt"), "short");
+    }
+}
+
+// A copy on a disk that fills is an error, and the target is as it was: an
+// old file keeps its content, a new one is not made, nor a folder's copy;
+// no temporary is left. With room the same copies are whole.
+TEST_F(FileSystemTest, ACopyIsWholeOrNotMade)
+{
+    const QByteArray old(20000, 'o');
+    const QByteArray copied(20000, 'n');
+    write("old.txt", old);
+    write("src.txt", copied);
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("tree/sub"));
+    write("tree/sub/a.txt", copied);
+    write("tree/b.txt", "b");
+    const std::string before = names();
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"over a file", "fso.CopyFile \"$D/src.txt\", \"$D/old.txt\""},
+        {"to a new file", "fso.CopyFile \"$D/src.txt\", \"$D/new.txt\""},
+        {"by the file object", "fso.GetFile(\"$D/src.txt\").Copy \"$D/new.txt\""},
+        {"a folder", "fso.CopyFolder \"$D/tree\", \"$D/copy\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSizeLimit full(4096);
+        EXPECT_EQ(run(c.script), "error 61 line 2: Disk full");
+        EXPECT_EQ(names(), before);
+        EXPECT_EQ(bytes("old.txt"), old);
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.script), "") << c.what;
+    EXPECT_EQ(bytes("old.txt"), copied);
+    EXPECT_EQ(bytes("new.txt"), copied);
+    EXPECT_EQ(bytes("copy/sub/a.txt"), copied);
+    EXPECT_EQ(bytes("copy/b.txt"), "b");
+}
+
+// On a small file system of its own, filled to the last block: a copy over
+// a file there fails and keeps it; a move from another file system copies
+// and removes the original only once the copy is whole.
+TEST_F(FileSystemTest, CopiesAndMovesOntoAFullFileSystemChangeNothing)
+{
+    RUN_WITH_OWN_MOUNTS([&] {
+        const QString small = m_dir.filePath("small");
+        ASSERT_TRUE(QDir().mkpath(small));
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k"),
+                  0);
+        const QByteArray old(20000, 'o');
+        const QByteArray copied(20000, 'n');
+        write("small/old.txt", old);
+        write("src.txt", copied);
+        write("mover.txt", "moved");
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath("tree/sub"));
+        write("tree/sub/a.txt", "a");
+        // With room a move to another file system is a copy that keeps the
+        // file's time, and the original goes.
+        const QDateTime time = QFileInfo(m_dir.filePath("mover.txt")).lastModified();
+        EXPECT_EQ(run("fso.MoveFile \"$D/mover.txt\", \"$D/small/moved.txt\"\n"
+                      "fso.MoveFolder \"$D/tree\", \"$D/small/tree\""),
+                  "");
+        EXPECT_EQ(bytes("small/moved.txt"), "moved");
+        EXPECT_EQ(QFileInfo(m_dir.filePath("small/moved.txt")).lastModified(), time);
+        EXPECT_EQ(bytes("small/tree/sub/a.txt"), "a");
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("mover.txt")));
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("tree")));
+
+        {
+            // Full to the last byte.
+            QFile fill(m_dir.filePath("small/fill"));
+            ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (fill.write(block) == block.size()) {
+            }
+            while (fill.write("f", 1) == 1) {
+            }
+        }
+        write("mover.txt", copied);
+        const std::string before = names("small");
+        EXPECT_EQ(run("fso.CopyFile \"$D/src.txt\", \"$D/small/old.txt\""),
+                  "error 61 line 2: Disk full");
+        EXPECT_EQ(run("fso.MoveFile \"$D/mover.txt\", \"$D/small/\""),
+                  "error 61 line 2: Disk full");
+        EXPECT_EQ(names("small"), before);
+        EXPECT_EQ(bytes("small/old.txt"), old);
+        EXPECT_EQ(bytes("mover.txt"), copied);
+    });
+}
+
+// What is no file, as a copy's source or target (a named pipe, a link to a
+// device, a socket, or one inside a folder copied), is refused with the
+// file-access error before anything is made or waited on, and stays as it
+// was.
+TEST_F(FileSystemTest, ACopyRefusesWhatIsNoFile)
+{
+    write("src.txt", "text");
+    const QString pipe = m_dir.filePath("pipe");
+    ASSERT_TRUE(makePipe(pipe));
+    ASSERT_TRUE(QFile::link("/dev/zero", m_dir.filePath("zero")));
+    const BoundSocket socket(m_dir.filePath("socket"));
+    ASSERT_TRUE(socket.bound());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("tree/sub"));
+    write("tree/a.txt", "a");
+    ASSERT_TRUE(makePipe(m_dir.filePath("tree/sub/pipe")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("clean"));
+    write("clean/c.txt", "c");
+    const std::string before = names();
+    const char* const scripts[] = {
+        "fso.CopyFile \"$D/src.txt\", \"$D/pipe\"",
+        "fso.CopyFile \"$D/src.txt\", \"$D/zero\"",
+        "fso.CopyFile \"$D/src.txt\", \"$D/socket\"",
+        "fso.GetFile(\"$D/src.txt\").Copy \"$D/pipe\"",
+        "fso.CopyFile \"$D/pipe\", \"$D/copy.txt\"",
+        "fso.CopyFile \"$D/zero\", \"$D/copy.txt\"",
+        "fso.CopyFolder \"$D/tree\", \"$D/copy\"",
+        "fso.CopyFolder \"$D/clean\", \"$D/pipe\"",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        std::string result;
+        EXPECT_TRUE(returnsWithoutWaitingOn(pipe, [&] { result = run(script); }));
+        EXPECT_EQ(result, "error 75 line 2: Path/File access error");
+        EXPECT_EQ(names(), before);
+        EXPECT_TRUE(isStill(pipe, S_IFIFO));
+        EXPECT_TRUE(isStill(m_dir.filePath("zero"), S_IFLNK));
+        EXPECT_TRUE(isStill(m_dir.filePath("socket"), S_IFSOCK));
+        EXPECT_EQ(names("tree"), "a.txt|sub");
+    }
 }
 
 // A named pipe where a text file is expected answers at once with an error
