@@ -11,6 +11,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/C3DObject.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -40,6 +42,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -47,8 +50,12 @@
 // Xlib's names of event types would hide Qt's.
 constexpr int kXKeyPress = KeyPress;
 constexpr int kXKeyRelease = KeyRelease;
+constexpr int kXButtonPress = ButtonPress;
+constexpr int kXButtonRelease = ButtonRelease;
 #undef KeyPress
 #undef KeyRelease
+#undef ButtonPress
+#undef ButtonRelease
 
 namespace {
 
@@ -132,7 +139,7 @@ protected:
     // anything else; the key's release is then left to it.
     QStringList openAndClose(const std::function<void()>& open, Close how,
                              QWidget* opener = nullptr,
-                             const std::function<void(Qt::Key)>& rightAfter = {})
+                             const std::function<void(Qt::Key, QDialog*)>& rightAfter = {})
     {
         QStringList seen;
         QPointer<QDialog> last;
@@ -168,7 +175,7 @@ protected:
                     return;
                 }
                 QTest::keyPress(keys, key);
-                rightAfter(key);
+                rightAfter(key, dialog);
             };
             switch (how) {
             case Close::Escape: closingKey(Qt::Key_Escape); break;
@@ -265,19 +272,54 @@ public:
     {
         XSetInputFocus(m_display, Window(window.winId()), RevertToParent, CurrentTime);
     }
+    // The window that keys typed now go to.
+    Window focused()
+    {
+        Window window = None;
+        int revert = 0;
+        XGetInputFocus(m_display, &window, &revert);
+        return window;
+    }
     // A key going down or up in the window, with the modifiers held.
     void key(const QWidget& window, KeySym sym, unsigned int state, bool press)
+    {
+        key(Window(window.winId()), sym, state, press);
+    }
+    void key(Window window, KeySym sym, unsigned int state, bool press)
     {
         XKeyEvent e{};
         e.type = press ? kXKeyPress : kXKeyRelease;
         e.display = m_display;
-        e.window = Window(window.winId());
+        e.window = window;
         e.root = DefaultRootWindow(m_display);
         e.time = CurrentTime;
         e.state = state;
         e.keycode = XKeysymToKeycode(m_display, sym);
         e.same_screen = True;
         XSendEvent(m_display, e.window, True, press ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&e));
+    }
+    // The first mouse button going down or up at a point of the widget, in
+    // its window.
+    void button(const QWidget& widget, QPoint at, bool press)
+    {
+        const QWidget* window = widget.window();
+        const QPoint inWindow = widget.mapTo(window, at);
+        const QPoint global = widget.mapToGlobal(at);
+        XButtonEvent e{};
+        e.type = press ? kXButtonPress : kXButtonRelease;
+        e.display = m_display;
+        e.window = Window(window->winId());
+        e.root = DefaultRootWindow(m_display);
+        e.time = CurrentTime;
+        e.x = inWindow.x();
+        e.y = inWindow.y();
+        e.x_root = global.x();
+        e.y_root = global.y();
+        e.state = press ? 0 : Button1Mask;
+        e.button = Button1;
+        e.same_screen = True;
+        XSendEvent(m_display, e.window, True, press ? ButtonPressMask : ButtonReleaseMask,
                    reinterpret_cast<XEvent*>(&e));
     }
     void flush() { XSync(m_display, False); }
@@ -494,10 +536,55 @@ TEST_F(DialogFocus, AFieldThatGetsItsFocusBackKeepsItsCursor)
     }
 }
 
-// The key typed with no pause after the one that closes a dialog reaches the
-// main window, which the window manager activates first; it is the tool
-// window's all the same, and the editor keeps its picture, its layer and
-// its title. Its release, and the closing key's, come there too.
+// Where the keys typed together with the one that closes a dialog arrive,
+// depending on when the X server takes them: the main window, which the
+// window manager activates first; the dialog's own window, when they came
+// before the dialog went but are read after it; or the opener, as the window
+// under the pointer while no window has the focus, before the window manager
+// activates the main window.
+enum class Arrival { MainWindow, GoneDialog, OpenerFirst };
+
+// Runs `fn` with the X window of the first dialog that shows, as that window
+// is about to go (from then on the platform no longer knows it), or when
+// asked to, for a dialog whose window stays.
+class AsFirstDialogGoes : public QObject {
+public:
+    explicit AsFirstDialogGoes(std::function<void(Window)> fn) : m_fn(std::move(fn))
+    {
+        qApp->installEventFilter(this);
+    }
+    void run()
+    {
+        if (auto fn = std::exchange(m_fn, {}); fn && m_window)
+            fn(m_window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_window)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal()) {
+                m_window = Window(dialog->winId());
+                m_handle = dialog->windowHandle();
+            }
+        if (event->type() == QEvent::PlatformSurface && m_handle && watched == m_handle &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            run();
+        return false;
+    }
+
+private:
+    std::function<void(Window)> m_fn;
+    Window m_window = None;
+    QPointer<QWindow> m_handle;
+};
+
+// The keys typed with no pause after the one that closes a dialog are the
+// tool window's wherever they arrive: it gets each of them, and the editor
+// keeps its picture, its layer and its title. Their releases, and the
+// closing key's, come there too. A key typed a moment later, where the X
+// server then sends keys, acts in the tool window as well.
 TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
 {
     TypedAhead x;
@@ -507,9 +594,6 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
     doc().SaveUndo();
     doc().CurrentLayer().AppendPoint(C3DPoint(0.7, 0.7, 0.5));
     app->MainFrame()->UpdateTitle();
-    const Picture drawn = pictureOf(doc());
-    const QString title = app->MainFrame()->windowTitle();
-    const bool modified = app->MainFrame()->isWindowModified();
     const struct {
         const char* what;
         Qt::Key key;
@@ -520,55 +604,197 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
         {"Delete", Qt::Key_Delete, XK_Delete, false},
         {"7", Qt::Key_7, XK_7, false},
     };
-    for (const DialogCase& c : dialogCases()) {
-        for (const auto& k : keys) {
-            SCOPED_TRACE(std::string(c.what) + ", then " + k.what);
-            QPointer<QWidget> window = openByCommand(c.window);
-            ASSERT_NE(window, nullptr);
-            QWidget* main = app->MainFrame();
-            KeysReaching reaching(window);
-            const auto typeAhead = [&](Qt::Key closing) {
-                x.focus(*main);
-                x.key(*main, closing == Qt::Key_Escape ? XK_Escape : XK_Return, 0, false);
-                const unsigned int state = k.control ? ControlMask : 0;
-                if (k.control)
-                    x.key(*main, XK_Control_L, 0, true);
-                x.key(*main, k.sym, state, true);
-                x.key(*main, k.sym, state, false);
-                if (k.control)
-                    x.key(*main, XK_Control_L, state, false);
-                x.flush();
-            };
-            const std::vector<Close> closes = c.closes;
-            const Close how = std::find(closes.begin(), closes.end(), Close::Escape) != closes.end()
-                                  ? Close::Escape
-                                  : Close::Enter;
-            EXPECT_FALSE(openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
-                << "no dialog showed";
-            ASSERT_TRUE(window);
-            // A refused number is refused again whenever its window loses
-            // the keys (the played window manager may turn to the main
-            // window after the program's own request): that box is closed.
-            QTimer refusedAgain;
-            refusedAgain.setInterval(50);
-            QObject::connect(&refusedAgain, &QTimer::timeout, [] {
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    modal->close();
-            });
-            refusedAgain.start();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
-                5000))
-                << "the window did not get the key";
-            refusedAgain.stop();
-            EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
-            EXPECT_EQ(main->windowTitle(), title);
-            EXPECT_EQ(main->isWindowModified(), modified);
-            EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
-            EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
-            closeCaseWindow(window);
+    const struct {
+        const char* what;
+        Arrival where;
+    } arrivals[] = {
+        {"at the main window", Arrival::MainWindow},
+        {"at the dialog that went", Arrival::GoneDialog},
+        {"at the tool window before the main window", Arrival::OpenerFirst},
+    };
+    const std::vector<DialogCase> cases = dialogCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const DialogCase& c = cases[i];
+        for (const auto& a : arrivals) {
+            for (std::size_t j = 0; j < std::size(keys); ++j) {
+                // Every key at the main window; at the others, one key a
+                // case, each in turn.
+                if (a.where != Arrival::MainWindow && j != (i + std::size_t(a.where)) % 3)
+                    continue;
+                const auto& k = keys[j];
+                SCOPED_TRACE(std::string(c.what) + ", then " + k.what + " " + a.what);
+                QPointer<QWidget> window = openByCommand(c.window);
+                ASSERT_NE(window, nullptr);
+                QWidget* main = app->MainFrame();
+                const Picture drawn = pictureOf(doc());
+                const QString title = main->windowTitle();
+                const bool modified = main->isWindowModified();
+                KeysReaching reaching(window);
+                // The window manager, busy with the dialog that went, answers
+                // no request until it has turned to the main window.
+                bool turned = a.where == Arrival::MainWindow;
+                DialogReturn::setActivationRequest([&](QWidget& w) {
+                    if (turned)
+                        w.activateWindow();
+                });
+                const auto typed = [&](Window to, Qt::Key closingKey) {
+                    x.key(to, closingKey == Qt::Key_Escape ? XK_Escape : XK_Return, 0, false);
+                    const unsigned int state = k.control ? ControlMask : 0;
+                    if (k.control)
+                        x.key(to, XK_Control_L, 0, true);
+                    x.key(to, k.sym, state, true);
+                    x.key(to, k.sym, state, false);
+                    if (k.control)
+                        x.key(to, XK_Control_L, state, false);
+                    x.flush();
+                };
+                const std::vector<Close> closes = c.closes;
+                const Close how =
+                    std::find(closes.begin(), closes.end(), Close::Escape) != closes.end()
+                        ? Close::Escape
+                        : Close::Enter;
+                const Qt::Key closing = how == Close::Escape ? Qt::Key_Escape : Qt::Key_Return;
+                // The closing key went down at the dialog; where the rest
+                // arrives, and when.
+                AsFirstDialogGoes going([&](Window dialog) {
+                    if (a.where == Arrival::MainWindow)
+                        return;
+                    typed(a.where == Arrival::GoneDialog ? dialog : Window(window->winId()),
+                          closing);
+                    x.focus(*main);
+                    x.flush();
+                    turned = true;
+                });
+                const auto typeAhead = [&](Qt::Key, QDialog*) {
+                    if (a.where == Arrival::MainWindow) {
+                        x.focus(*main);
+                        typed(Window(main->winId()), closing);
+                    }
+                };
+                EXPECT_FALSE(
+                    openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
+                    << "no dialog showed";
+                going.run(); // a dialog that stays: its window is still there
+                ASSERT_TRUE(window);
+                // A refused number is refused again whenever its window loses
+                // the keys (the played window manager may turn to the main
+                // window after the program's own request): that box is closed.
+                QTimer refusedAgain;
+                refusedAgain.setInterval(50);
+                QObject::connect(&refusedAgain, &QTimer::timeout, [] {
+                    if (QWidget* modal = QApplication::activeModalWidget())
+                        modal->close();
+                });
+                refusedAgain.start();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
+                    5000))
+                    << "the window did not get the key";
+                // A moment later the user types on, where the keys go then
+                // (the window manager turned to the main window late).
+                if (a.where != Arrival::MainWindow) {
+                    QTest::qWait(100);
+                    x.key(x.focused(), XK_Delete, 0, true);
+                    x.key(x.focused(), XK_Delete, 0, false);
+                    x.flush();
+                    QTest::qWait(100);
+                }
+                refusedAgain.stop();
+                EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
+                EXPECT_EQ(main->windowTitle(), title);
+                EXPECT_EQ(main->isWindowModified(), modified);
+                EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
+                EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
+                DialogReturn::setActivationRequest({});
+                closeCaseWindow(window);
+            }
         }
     }
+}
+
+// A click on the main window right after a tool window's dialog closed is the
+// user's turn to it, though the window manager activated the main window
+// just before the press reached it: the click does its work there (the point
+// tool puts a point), and the main window keeps the keys.
+TEST_F(DialogFocus, AClickRightAfterADialogClosesGoesWhereItWasMade)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    doc().OnCmdMsg(cmd::ToolPoint);
+    QWidget* main = app->MainFrame();
+    CTOLVANView* view = app->MainFrame()->Panes()[0];
+    ASSERT_NE(view, nullptr);
+    for (const DialogCase& c : dialogCases()) {
+        if (c.what != std::string("animator: Save as") &&
+            c.what != std::string("point attributes: Color"))
+            continue;
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> window = openByCommand(c.window);
+        ASSERT_NE(window, nullptr);
+        const int before = doc().CurrentLayer().GetPointCount();
+        const QPoint at = view->viewport()->rect().center();
+        EXPECT_FALSE(openAndClose([&] { c.open(window); }, Close::Escape, window,
+                                  [&](Qt::Key, QDialog*) {
+                                      // What the window manager does with a
+                                      // click on a window that is not active.
+                                      x.focus(*main);
+                                      x.key(*main, XK_Escape, 0, false);
+                                      x.button(*view->viewport(), at, true);
+                                      x.button(*view->viewport(), at, false);
+                                      x.flush();
+                                  })
+                         .isEmpty())
+            << "no dialog showed";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return doc().CurrentLayer().GetPointCount() == before + 2; }, 5000))
+            << "the click put no point";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 5000));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1500))
+            << "the tool window took the keys back";
+        KeysReaching reaching(main);
+        x.key(x.focused(), XK_Shift_L, 0, true);
+        x.key(x.focused(), XK_Shift_L, 0, false);
+        x.flush();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reaching.got(Qt::Key_Shift); }, 2000))
+            << "the main window did not get the key";
+        ASSERT_TRUE(window);
+        closeCaseWindow(window);
+    }
+}
+
+// The window manager may give the keys to another tool window when a
+// dialog goes, one that does not own the dialog's opener, and pass over
+// the program's request for the opener (still busy with the dialog): the
+// keys typed there are the opener's all the same and bring it back.
+TEST_F(DialogFocus, KeysThatReachAnotherToolWindowBringTheOpenerBack)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    QPointer<QWidget> other = openByCommand(cmd::EditPointAttributes);
+    ASSERT_NE(other, nullptr);
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    const Picture drawn = pictureOf(doc());
+    KeysReaching reaching(window);
+    bool typed = false;
+    DialogReturn::setActivationRequest([&](QWidget& w) {
+        if (typed)
+            w.activateWindow();
+    });
+    openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
+                 Close::Escape, window,
+                 [&](Qt::Key, QDialog*) {
+                     x.focus(*other);
+                     x.key(*other, XK_Escape, 0, false);
+                     x.key(*other, XK_7, 0, true);
+                     x.key(*other, XK_7, 0, false);
+                     x.flush();
+                     typed = true;
+                 });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == window && reaching.got(Qt::Key_7); }, 5000))
+        << "the keys stayed with the other window";
+    EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
 }
 
 // The user who typed in the tool window after its question closed and then
@@ -624,7 +850,7 @@ TEST_F(DialogFocus, TheOpenerIsActivatedAgainWhenTheRequestIsLost)
     const Picture drawn = pictureOf(doc());
     openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
                  Close::Escape, window,
-                 [&](Qt::Key) {
+                 [&](Qt::Key, QDialog*) {
                      x.focus(*main);
                      x.key(*main, XK_Escape, 0, false);
                      x.key(*main, XK_Delete, 0, true);
