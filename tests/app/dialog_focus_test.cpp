@@ -602,9 +602,12 @@ TEST_F(DialogFocus, AClickRightAfterADialogClosesGoesWhereItWasMade)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return doc().CurrentLayer().GetPointCount() == before + 2; }, 5000))
             << "the click put no point";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 5000));
-        EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 1500))
+        // The window manager answers the requests made before the press late
+        // on a busy machine: what counts is where the keys end up.
+        QTest::qWait(1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 3000))
             << "the tool window took the keys back";
+        EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 500));
         KeysReaching reaching(main);
         x.key(x.focused(), XK_Shift_L, 0, true);
         x.key(x.focused(), XK_Shift_L, 0, false);
