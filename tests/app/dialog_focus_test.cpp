@@ -11,6 +11,7 @@
 #include "app/CTOLVANApp.h"
 #include "app/CTOLVANDoc.h"
 #include "app/CommandIds.h"
+#include "editor/CTOLVANView.h"
 #include "laser/CLaserDlg.h"
 #include "laser/ScanningParameterDlg.h"
 #include "model/C3DObject.h"
@@ -40,15 +41,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-// Xlib's names of event types would hide Qt's.
-constexpr int kXKeyPress = KeyPress;
-constexpr int kXKeyRelease = KeyRelease;
-#undef KeyPress
-#undef KeyRelease
+// Last: Xlib's macros would hide names of the headers above.
+#include "TypedAheadSupport.h"
 
 namespace {
 
@@ -132,7 +129,7 @@ protected:
     // anything else; the key's release is then left to it.
     QStringList openAndClose(const std::function<void()>& open, Close how,
                              QWidget* opener = nullptr,
-                             const std::function<void(Qt::Key)>& rightAfter = {})
+                             const std::function<void(Qt::Key, QDialog*)>& rightAfter = {})
     {
         QStringList seen;
         QPointer<QDialog> last;
@@ -168,7 +165,7 @@ protected:
                     return;
                 }
                 QTest::keyPress(keys, key);
-                rightAfter(key);
+                rightAfter(key, dialog);
             };
             switch (how) {
             case Close::Escape: closingKey(Qt::Key_Escape); break;
@@ -244,71 +241,6 @@ QAbstractButton* buttonNamed(QWidget* window, const QString& text)
             return b;
     return nullptr;
 }
-
-// Plays what the window manager and the X server do with keys typed right
-// after the key that closes a dialog: the window manager gives the focus to
-// the main window first, and the keys typed then reach it, through the X
-// server as real keys do.
-class TypedAhead {
-public:
-    TypedAhead() : m_display(XOpenDisplay(nullptr)) {}
-    ~TypedAhead()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    TypedAhead(const TypedAhead&) = delete;
-    TypedAhead& operator=(const TypedAhead&) = delete;
-    bool open() const { return m_display != nullptr; }
-
-    void focus(const QWidget& window)
-    {
-        XSetInputFocus(m_display, Window(window.winId()), RevertToParent, CurrentTime);
-    }
-    // A key going down or up in the window, with the modifiers held.
-    void key(const QWidget& window, KeySym sym, unsigned int state, bool press)
-    {
-        XKeyEvent e{};
-        e.type = press ? kXKeyPress : kXKeyRelease;
-        e.display = m_display;
-        e.window = Window(window.winId());
-        e.root = DefaultRootWindow(m_display);
-        e.time = CurrentTime;
-        e.state = state;
-        e.keycode = XKeysymToKeycode(m_display, sym);
-        e.same_screen = True;
-        XSendEvent(m_display, e.window, True, press ? KeyPressMask : KeyReleaseMask,
-                   reinterpret_cast<XEvent*>(&e));
-    }
-    void flush() { XSync(m_display, False); }
-
-private:
-    Display* m_display;
-};
-
-// The keys that reach a window's widgets, as they reach them (a shortcut is
-// asked for first).
-class KeysReaching : public QObject {
-public:
-    explicit KeysReaching(const QWidget* window) : m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-    bool got(int key) const { return m_keys.contains(key); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == m_window)
-                m_keys.insert(static_cast<QKeyEvent*>(event)->key());
-        return false;
-    }
-
-private:
-    const QWidget* m_window;
-    QSet<int> m_keys;
-};
 
 // A library frame and a clipboard that two questions of the animator would
 // clear, and a catalogue saved, so that New asks only whether to clear it.
@@ -494,10 +426,19 @@ TEST_F(DialogFocus, AFieldThatGetsItsFocusBackKeepsItsCursor)
     }
 }
 
-// The key typed with no pause after the one that closes a dialog reaches the
-// main window, which the window manager activates first; it is the tool
-// window's all the same, and the editor keeps its picture, its layer and
-// its title. Its release, and the closing key's, come there too.
+// Where the keys typed together with the one that closes a dialog arrive,
+// depending on when the X server takes them: the main window, which the
+// window manager activates first; the dialog's own window, when they came
+// before the dialog went but are read after it; or the opener, as the window
+// under the pointer while no window has the focus, before the window manager
+// activates the main window.
+enum class Arrival { MainWindow, GoneDialog, OpenerFirst };
+
+// The keys typed with no pause after the one that closes a dialog are the
+// tool window's wherever they arrive: it gets each of them, and the editor
+// keeps its picture, its layer and its title. Their releases, and the
+// closing key's, come there too. A key typed a moment later, where the X
+// server then sends keys, acts in the tool window as well.
 TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
 {
     TypedAhead x;
@@ -507,9 +448,6 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
     doc().SaveUndo();
     doc().CurrentLayer().AppendPoint(C3DPoint(0.7, 0.7, 0.5));
     app->MainFrame()->UpdateTitle();
-    const Picture drawn = pictureOf(doc());
-    const QString title = app->MainFrame()->windowTitle();
-    const bool modified = app->MainFrame()->isWindowModified();
     const struct {
         const char* what;
         Qt::Key key;
@@ -520,55 +458,208 @@ TEST_F(DialogFocus, AKeyTypedRightAfterADialogClosesReachesTheWindowItCameFrom)
         {"Delete", Qt::Key_Delete, XK_Delete, false},
         {"7", Qt::Key_7, XK_7, false},
     };
-    for (const DialogCase& c : dialogCases()) {
-        for (const auto& k : keys) {
-            SCOPED_TRACE(std::string(c.what) + ", then " + k.what);
-            QPointer<QWidget> window = openByCommand(c.window);
-            ASSERT_NE(window, nullptr);
-            QWidget* main = app->MainFrame();
-            KeysReaching reaching(window);
-            const auto typeAhead = [&](Qt::Key closing) {
-                x.focus(*main);
-                x.key(*main, closing == Qt::Key_Escape ? XK_Escape : XK_Return, 0, false);
-                const unsigned int state = k.control ? ControlMask : 0;
-                if (k.control)
-                    x.key(*main, XK_Control_L, 0, true);
-                x.key(*main, k.sym, state, true);
-                x.key(*main, k.sym, state, false);
-                if (k.control)
-                    x.key(*main, XK_Control_L, state, false);
-                x.flush();
-            };
-            const std::vector<Close> closes = c.closes;
-            const Close how = std::find(closes.begin(), closes.end(), Close::Escape) != closes.end()
-                                  ? Close::Escape
-                                  : Close::Enter;
-            EXPECT_FALSE(openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
-                << "no dialog showed";
-            ASSERT_TRUE(window);
-            // A refused number is refused again whenever its window loses
-            // the keys (the played window manager may turn to the main
-            // window after the program's own request): that box is closed.
-            QTimer refusedAgain;
-            refusedAgain.setInterval(50);
-            QObject::connect(&refusedAgain, &QTimer::timeout, [] {
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    modal->close();
-            });
-            refusedAgain.start();
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
-                5000))
-                << "the window did not get the key";
-            refusedAgain.stop();
-            EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
-            EXPECT_EQ(main->windowTitle(), title);
-            EXPECT_EQ(main->isWindowModified(), modified);
-            EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
-            EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
-            closeCaseWindow(window);
+    const struct {
+        const char* what;
+        Arrival where;
+    } arrivals[] = {
+        {"at the main window", Arrival::MainWindow},
+        {"at the dialog that went", Arrival::GoneDialog},
+        {"at the tool window before the main window", Arrival::OpenerFirst},
+    };
+    const std::vector<DialogCase> cases = dialogCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const DialogCase& c = cases[i];
+        for (const auto& a : arrivals) {
+            for (std::size_t j = 0; j < std::size(keys); ++j) {
+                // Every key at the main window; at the others, one key a
+                // case, each in turn.
+                if (a.where != Arrival::MainWindow && j != (i + std::size_t(a.where)) % 3)
+                    continue;
+                const auto& k = keys[j];
+                SCOPED_TRACE(std::string(c.what) + ", then " + k.what + " " + a.what);
+                QPointer<QWidget> window = openByCommand(c.window);
+                ASSERT_NE(window, nullptr);
+                QWidget* main = app->MainFrame();
+                const Picture drawn = pictureOf(doc());
+                const QString title = main->windowTitle();
+                const bool modified = main->isWindowModified();
+                KeysReaching reaching(window);
+                // The window manager, busy with the dialog that went, answers
+                // no request until it has turned to the main window.
+                bool turned = a.where == Arrival::MainWindow;
+                DialogReturn::setActivationRequest([&](QWidget& w) {
+                    if (turned)
+                        w.activateWindow();
+                });
+                const auto typed = [&](Window to, Qt::Key closingKey) {
+                    x.key(to, closingKey == Qt::Key_Escape ? XK_Escape : XK_Return, 0, false);
+                    const unsigned int state = k.control ? ControlMask : 0;
+                    if (k.control)
+                        x.key(to, XK_Control_L, 0, true);
+                    x.key(to, k.sym, state, true);
+                    x.key(to, k.sym, state, false);
+                    if (k.control)
+                        x.key(to, XK_Control_L, state, false);
+                    x.flush();
+                };
+                const std::vector<Close> closes = c.closes;
+                const Close how =
+                    std::find(closes.begin(), closes.end(), Close::Escape) != closes.end()
+                        ? Close::Escape
+                        : Close::Enter;
+                const Qt::Key closing = how == Close::Escape ? Qt::Key_Escape : Qt::Key_Return;
+                // The closing key went down at the dialog; where the rest
+                // arrives, and when.
+                AsFirstDialogGoes going([&](Window dialog) {
+                    if (a.where == Arrival::MainWindow)
+                        return;
+                    typed(a.where == Arrival::GoneDialog ? dialog : Window(window->winId()),
+                          closing);
+                    x.focus(*main);
+                    x.flush();
+                    turned = true;
+                });
+                const auto typeAhead = [&](Qt::Key, QDialog*) {
+                    if (a.where == Arrival::MainWindow) {
+                        x.focus(*main);
+                        typed(Window(main->winId()), closing);
+                    }
+                };
+                EXPECT_FALSE(
+                    openAndClose([&] { c.open(window); }, how, window, typeAhead).isEmpty())
+                    << "no dialog showed";
+                going.run(); // a dialog that stays: its window is still there
+                ASSERT_TRUE(window);
+                // A refused number is refused again whenever its window loses
+                // the keys (the played window manager may turn to the main
+                // window after the program's own request): that box is closed.
+                QTimer refusedAgain;
+                refusedAgain.setInterval(50);
+                QObject::connect(&refusedAgain, &QTimer::timeout, [] {
+                    if (QWidget* modal = QApplication::activeModalWidget())
+                        modal->close();
+                });
+                refusedAgain.start();
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return reaching.got(k.key) && QApplication::activeWindow() == window; },
+                    5000))
+                    << "the window did not get the key";
+                // A moment later the user types on, where the keys go then
+                // (the window manager turned to the main window late).
+                if (a.where != Arrival::MainWindow) {
+                    QTest::qWait(100);
+                    x.key(x.focused(), XK_Delete, 0, true);
+                    x.key(x.focused(), XK_Delete, 0, false);
+                    x.flush();
+                    QTest::qWait(100);
+                }
+                refusedAgain.stop();
+                EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
+                EXPECT_EQ(main->windowTitle(), title);
+                EXPECT_EQ(main->isWindowModified(), modified);
+                EXPECT_EQ(frameCount(0), 3) << "the library was cleared";
+                EXPECT_EQ(Profile::getInt("clipboard", "top", 0), 9) << "the clipboard was cleared";
+                DialogReturn::setActivationRequest({});
+                closeCaseWindow(window);
+            }
         }
     }
+}
+
+// A click on the main window right after a tool window's dialog closed is the
+// user's turn to it, though the window manager activated the main window
+// just before the press reached it: the click does its work there (the point
+// tool puts a point), and the main window keeps the keys.
+TEST_F(DialogFocus, AClickRightAfterADialogClosesGoesWhereItWasMade)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    doc().OnCmdMsg(cmd::ToolPoint);
+    QWidget* main = app->MainFrame();
+    CTOLVANView* view = app->MainFrame()->Panes()[0];
+    ASSERT_NE(view, nullptr);
+    for (const DialogCase& c : dialogCases()) {
+        if (c.what != std::string("animator: Save as") &&
+            c.what != std::string("point attributes: Color"))
+            continue;
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> window = openByCommand(c.window);
+        ASSERT_NE(window, nullptr);
+        const int before = doc().CurrentLayer().GetPointCount();
+        const QPoint at = view->viewport()->rect().center();
+        EXPECT_FALSE(openAndClose([&] { c.open(window); }, Close::Escape, window,
+                                  [&](Qt::Key, QDialog*) {
+                                      // What the window manager does with a
+                                      // click on a window that is not active.
+                                      x.focus(*main);
+                                      x.key(*main, XK_Escape, 0, false);
+                                      x.button(*view->viewport(), at, true);
+                                      x.button(*view->viewport(), at, false);
+                                      x.flush();
+                                  })
+                         .isEmpty())
+            << "no dialog showed";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return doc().CurrentLayer().GetPointCount() == before + 2; }, 5000))
+            << "the click put no point";
+        // The window manager answers the requests made before the press late
+        // on a busy machine: what counts is where the keys end up.
+        QTest::qWait(1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 3000))
+            << "the tool window took the keys back";
+        EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() != main; }, 500));
+        KeysReaching reaching(main);
+        x.key(x.focused(), XK_Shift_L, 0, true);
+        x.key(x.focused(), XK_Shift_L, 0, false);
+        x.flush();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reaching.got(Qt::Key_Shift); }, 2000))
+            << "the main window did not get the key";
+        ASSERT_TRUE(window);
+        closeCaseWindow(window);
+    }
+}
+
+// The window manager may give the keys to another tool window when a
+// dialog goes, one that does not own the dialog's opener, and answer the
+// program's requests for the opener with that window too while it is busy
+// with the dialog: keys typed there then are the opener's all the same and
+// bring it back.
+TEST_F(DialogFocus, KeysThatReachAnotherToolWindowBringTheOpenerBack)
+{
+    TypedAhead x;
+    ASSERT_TRUE(x.open());
+    QPointer<QWidget> other = openByCommand(cmd::EditPointAttributes);
+    ASSERT_NE(other, nullptr);
+    QPointer<QWidget> window = openByCommand(cmd::ViewAnimator);
+    ASSERT_NE(window, nullptr);
+    const Picture drawn = pictureOf(doc());
+    KeysReaching reaching(window);
+    bool typed = false;
+    DialogReturn::setActivationRequest([&](QWidget& w) {
+        if (typed)
+            w.activateWindow();
+        else if (other)
+            other->activateWindow();
+    });
+    openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
+                 Close::Escape, window,
+                 [&](Qt::Key, QDialog*) {
+                     x.focus(*other);
+                     x.key(*other, XK_Escape, 0, false);
+                     x.flush();
+                 });
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == other; }, 1000));
+    QTest::qWait(100);
+    ASSERT_EQ(QApplication::activeWindow(), other.data());
+    typed = true;
+    x.key(*other, XK_7, 0, true);
+    x.key(*other, XK_7, 0, false);
+    x.flush();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == window && reaching.got(Qt::Key_7); }, 5000))
+        << "the keys stayed with the other window";
+    EXPECT_TRUE(pictureOf(doc()) == drawn) << "the editor took the key";
 }
 
 // The user who typed in the tool window after its question closed and then
@@ -624,7 +715,7 @@ TEST_F(DialogFocus, TheOpenerIsActivatedAgainWhenTheRequestIsLost)
     const Picture drawn = pictureOf(doc());
     openAndClose([&] { actionNamed(window, QStringLiteral("Clear clipboard"))->trigger(); },
                  Close::Escape, window,
-                 [&](Qt::Key) {
+                 [&](Qt::Key, QDialog*) {
                      x.focus(*main);
                      x.key(*main, XK_Escape, 0, false);
                      x.key(*main, XK_Delete, 0, true);

@@ -1,5 +1,6 @@
 #include "platform/widgets/DialogReturn.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,10 +10,13 @@
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -45,7 +49,7 @@ bool isDialog(const QWidget* w)
     return w && w->isWindow() && w->isModal() && w->windowType() != Qt::Popup;
 }
 
-class Watch : public QObject {
+class Watch : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit Watch(QObject* parent) : QObject(parent)
     {
@@ -83,12 +87,38 @@ protected:
         case QEvent::KeyRelease: return keyEvent(watched, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:
-            // The user turns to a window: what is active now is the user's
-            // choice, and keys typed before it are no longer the opener's.
             if (event->spontaneous())
-                endReturn();
+                pressed(windowOf(watched));
             break;
         default: break;
+        }
+        return false;
+    }
+
+    // A key that the X server sent to a dialog's window just before the
+    // dialog went (typed together with the key that closed it) is read only
+    // once the window is gone, and the platform would drop it as addressed
+    // to no window of the program. It is the opener's: it is readdressed to
+    // the opener's window and held or delivered from there like any other.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (m_goneWindows.isEmpty() || eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int type = event->response_type & ~0x80;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        // Press and release events share one layout.
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        if (!m_goneWindows.contains(key->event))
+            return false;
+        if (!returning()) {
+            m_goneWindows.clear();
+            return false;
+        }
+        if (const WId opener = m_returnTo->internalWinId()) {
+            key->event = xcb_window_t(opener);
+            key->child = XCB_NONE;
         }
         return false;
     }
@@ -98,8 +128,8 @@ private:
     // reaches another window of the program (the window manager activated
     // it first) is the opener's: held, and delivered once the opener is
     // active. Its shortcut check is answered there too, so that Ctrl+Z never
-    // runs the other window's command. A key typed in the opener is the
-    // user's own: the return is over.
+    // runs the other window's command. A key typed in the opener once it is
+    // active is the user's own: the return is over.
     bool keyEvent(QObject* watched, QKeyEvent* event)
     {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -107,8 +137,7 @@ private:
             return false; // seen again at the window's focus widget
         const bool own = event->spontaneous();
         if (!returning()) {
-            m_held.clear();
-            m_heldKeys.clear();
+            handOverHeld();
             if (own && event->type() == QEvent::KeyPress)
                 m_returnTo = nullptr;
             return false;
@@ -117,13 +146,18 @@ private:
         if (window == m_returnTo) {
             if (!own)
                 return false; // delivered by the watch itself
-            // Keys held for the opener come first, in the order typed: this
-            // one waits with them while the opener is not active yet.
-            deliverHeld();
-            if (m_held.empty()) {
-                if (event->type() == QEvent::KeyPress)
-                    m_returnTo = nullptr;
-                return false;
+            // Keys held for the opener come first, in the order typed. A key
+            // that reaches the opener before it is active (the X server sends
+            // it to the window under the pointer while no window has the
+            // focus) is typed ahead as well: the window manager has still to
+            // choose a window, and the return must outlast its choice.
+            if (QApplication::activeWindow() == m_returnTo) {
+                deliverHeld();
+                if (m_held.empty()) {
+                    if (event->type() == QEvent::KeyPress)
+                        m_returnTo = nullptr;
+                    return false;
+                }
             }
         } else if (!belongsToOpener(window) ||
                    (!own && event->type() != QEvent::ShortcutOverride)) {
@@ -138,7 +172,7 @@ private:
         case QEvent::KeyPress:
             // The keys reaching another window show that the window manager
             // gave it the focus, even one that does not own the opener.
-            if (m_held.empty() && QApplication::activeWindow() != m_returnTo)
+            if (m_held.empty() && keysAskForOpener())
                 requestActive(*m_returnTo);
             m_heldKeys.insert(key);
             m_held.emplace_back(event->clone());
@@ -183,12 +217,62 @@ private:
         }
     }
 
+    // The return is over with keys still held (the window manager never
+    // made the opener active, or the user pressed a mouse button first):
+    // they go to the opener all the same, where the user typed them, rather
+    // than being lost.
+    void handOverHeld()
+    {
+        deliverAnyway(m_returnTo, std::exchange(m_held, {}));
+        m_heldKeys.clear();
+        m_goneWindows.clear();
+    }
+
+    static void deliverAnyway(const QPointer<QWidget>& opener,
+                              const std::vector<std::unique_ptr<QKeyEvent>>& held)
+    {
+        for (const auto& key : held) {
+            if (!opener || !opener->isVisible() || QApplication::activeModalWidget())
+                break;
+            QWidget* focus = opener->focusWidget();
+            QApplication::sendEvent(focus ? focus : opener.data(), key.get());
+        }
+    }
+
     void endReturn()
     {
         m_returnTo = nullptr;
         m_held.clear();
         m_heldKeys.clear();
+        m_goneWindows.clear();
     }
+
+    // The user pressed a mouse button in a window of the program: that is
+    // the user's choice, and the press does there what it does without a
+    // return. The window manager may have made the window active just before
+    // the press reached it, and the return asked for the opener then; a
+    // request for the window pressed goes after that one, so that it stays
+    // active. Keys held for the opener were typed before the press: they go
+    // to the opener once the press is done.
+    void pressed(QWidget* window)
+    {
+        if (returning() && window && window != m_returnTo && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip && !QApplication::activeModalWidget())
+            requestActive(*window);
+        if (!m_held.empty()) {
+            auto held = std::make_shared<std::vector<std::unique_ptr<QKeyEvent>>>(
+                std::exchange(m_held, {}));
+            QTimer::singleShot(0, this, [opener = QPointer<QWidget>(m_returnTo), held] {
+                deliverAnyway(opener, *held);
+            });
+        }
+        endReturn();
+    }
+
+    // Keys held for the opener ask for it to be made active: the window
+    // that has them (another tool window, say) may be one that the return
+    // would otherwise leave as the window manager chose.
+    bool keysAskForOpener() const { return QApplication::activeWindow() != m_returnTo; }
 
     struct Opener {
         QPointer<QWidget> window;
@@ -244,6 +328,8 @@ private:
             focus->setFocus(Qt::ActiveWindowFocusReason);
         endReturn();
         m_returnTo = window;
+        if (const WId id = dialog->internalWinId())
+            m_goneWindows.insert(quint32(id));
         m_since.start();
         requestActive(*window);
         m_retry.start();
@@ -252,8 +338,7 @@ private:
     void activateAgain()
     {
         if (!returning()) {
-            m_held.clear();
-            m_heldKeys.clear();
+            handOverHeld();
             return;
         }
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
@@ -263,7 +348,7 @@ private:
             deliverHeld();
             return;
         }
-        if (!active || owns(active, m_returnTo))
+        if (!active || owns(active, m_returnTo) || (!m_held.empty() && keysAskForOpener()))
             requestActive(*m_returnTo);
         m_retry.start();
     }
@@ -286,6 +371,19 @@ private:
         requestActive(*m_returnTo);
     }
 
+    // The window of the program that an event reaches: a mouse press reaches
+    // the platform's window first, then the widget.
+    static QWidget* windowOf(QObject* watched)
+    {
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            return widget->window();
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == window)
+                    return w;
+        return nullptr;
+    }
+
     static bool owns(const QWidget* owner, const QWidget* window)
     {
         for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
@@ -296,7 +394,8 @@ private:
 
     bool returning() const
     {
-        return m_returnTo && m_returnTo->isVisible() && m_since.elapsed() < kSettleMs;
+        return m_returnTo && m_returnTo->isVisible() && m_since.isValid() &&
+               m_since.elapsed() < kSettleMs;
     }
 
     QHash<const QObject*, Opener> m_openers;
@@ -305,6 +404,8 @@ private:
     // them (their releases follow them).
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
     QSet<int> m_heldKeys;
+    // The windows of the dialogs that gave the keys back to the opener.
+    QSet<quint32> m_goneWindows;
     QElapsedTimer m_since;
     QTimer m_retry;
 };
@@ -315,7 +416,9 @@ void DialogReturn::install()
 {
     if (!qApp || qApp->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
         return;
-    qApp->installEventFilter(new Watch(qApp));
+    auto* watch = new Watch(qApp);
+    qApp->installEventFilter(watch);
+    qApp->installNativeEventFilter(watch);
 }
 
 void DialogReturn::setActivationRequest(std::function<void(QWidget&)> request)

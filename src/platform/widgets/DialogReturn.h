@@ -9,9 +9,12 @@
 // looks active.
 //
 // Keys typed ahead belong to the opener too: one that reaches another window
-// of the program while the opener is being given the keys back is held and
+// of the program, or the opener before it is active, or the dialog's window
+// as it goes, while the opener is being given the keys back is held and
 // delivered to the opener, in the order typed, once it is active. Only the
-// user's own turn (a click, or a key typed in the opener) ends the return.
+// user's own turn ends the return: a key typed in the active opener, or a
+// mouse button pressed in any window of the program, which then gets the
+// press and the keys as it would without the return.
 
 #include <functional>
 
