@@ -106,6 +106,38 @@ bool answers(const char* name)
     return true;
 }
 
+bool windowSettledAt(unsigned long window, const QRect& geometry)
+{
+    Display* display = x11Display();
+    if (!display || !window)
+        return true;
+    // Qt's own error handler ignores the errors of a window that has just
+    // gone; each call then reports failure.
+    Window root = 0, parent = 0, child = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, Window(window), &root, &parent, &children, &count))
+        return true;
+    if (children)
+        XFree(children);
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, Window(window), &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, Window(window), root, 0, 0, &rootX, &rootY, &child))
+        return true;
+    if (!geometry.isEmpty() && QRect(rootX, rootY, int(width), int(height)) != geometry)
+        return false;
+    if (parent == root)
+        return true;
+    int frameX = 0, frameY = 0;
+    unsigned frameWidth = 0, frameHeight = 0;
+    if (!XGetGeometry(display, parent, &root, &frameX, &frameY, &frameWidth, &frameHeight, &border,
+                      &depth))
+        return true;
+    return x >= 0 && y >= 0 && x + int(width) <= int(frameWidth) &&
+           y + int(height) <= int(frameHeight);
+}
+
 void setLockKeyProvider(std::function<std::optional<LockKeyStates>()> p)
 {
     provider() = std::move(p);

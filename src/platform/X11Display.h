@@ -6,6 +6,8 @@
 // extension) there is no answer and nothing is done. Neither call waits for
 // the server beyond one round trip.
 
+#include <QRect>
+
 #include <functional>
 #include <optional>
 
@@ -29,6 +31,17 @@ bool switchOffMonitor();
 // application object exists; Qt's own X11 platform aborts on one that does
 // not).
 bool answers(const char* name);
+
+// Whether the X server has the top-level window `window` where Qt says it
+// is (`geometry`: its client area on the root window, in native pixels; an
+// empty one is not compared) and
+// wholly inside the frame that the window manager keeps around it. A window
+// manager resizes a window and its frame one after the other (growing the
+// window to the larger of both sizes first), so between those steps the
+// window sticks out of its frame; and the events telling Qt about the last
+// step may still be on their way. True on any other platform, for a window
+// without a frame, and when the server cannot tell (the window is gone).
+bool windowSettledAt(unsigned long window, const QRect& geometry);
 
 // Replaces the lock-key query (tests); an empty function restores it.
 void setLockKeyProvider(std::function<std::optional<LockKeyStates>()> provider);

@@ -1,6 +1,7 @@
 #include "platform/widgets/WindowPosition.h"
 
 #include "platform/Profile.h"
+#include "platform/X11Display.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -265,6 +266,8 @@ void putFrameAt(QWidget& window, QPoint pos)
 // Such a window is worked on once its size has changed (its place and frame
 // may change before its size, which is still the maximised one then), and
 // again when its frame changes; the watch ends once both have changed.
+// It works only on a window that the window system has where Qt says it is
+// and inside its frame, never on a size the window passes through.
 class FramingWatch : public QObject {
 public:
     FramingWatch(QWidget& window, std::function<void(QWidget&)> work)
@@ -315,6 +318,10 @@ private:
             m_settle.start(); // not framed yet: look again
             return;
         }
+        if (!settledOnServer(*m_window)) {
+            m_settle.start(); // the window manager is still at work: look again
+            return;
+        }
         const QMargins margins = marginsOf(*m_window);
         if (margins != m_seenMargins) {
             m_seenMargins = margins; // the frame has just changed: wait for quiet
@@ -336,9 +343,25 @@ private:
     // No frame came, or a window manager keeps the same frame in both states.
     void givenUp()
     {
-        if (m_reframing && m_window && m_window->isVisible() && plausiblyFramed(*m_window))
+        if (m_reframing && m_window && m_window->isVisible() && plausiblyFramed(*m_window) &&
+            settledOnServer(*m_window))
             m_work(*m_window);
         finish();
+    }
+    // Whether the window system has the window where Qt says it is, and
+    // inside its frame. A window manager restoring a maximised window may
+    // first grow it to the larger of both sizes (the maximised width with the
+    // normal height, say) and then shrink it to the normal size; on a busy
+    // machine the program can see the first step well before the second.
+    // Fitting that passing size would ask the window manager, once it has
+    // restored the window, for the fitted passing size: the maximised width
+    // would stay.
+    static bool settledOnServer(const QWidget& w)
+    {
+        const qreal ratio = w.devicePixelRatioF();
+        // Only at a ratio of 1 are Qt's coordinates the server's.
+        const QRect native = ratio == 1.0 ? w.geometry() : QRect();
+        return X11Display::windowSettledAt(w.winId(), native);
     }
     // A frame around the client with a title bar above it.
     static bool plausiblyFramed(const QWidget& w)

@@ -71,7 +71,8 @@ QRect fitOnScreen(const QRect& frame);
 // lies on by fitOnScreen: now, with its frame as far as it is known, and
 // again once the window manager has framed it (the same watch as place).
 // A window framed already (one just restored from maximised) is brought
-// only once the window manager has given it its new size, and again when
+// only once the window manager has given it its new size (the one it ends
+// at, not one it passes through on a busy machine), and again when
 // its new frame comes. A window that lies on the screen keeps its size and
 // place; a maximised, full-screen or minimised window is left as it is.
 void keepOnScreen(QWidget& window);
