@@ -50,6 +50,17 @@ public:
     {
         XSetInputFocus(m_display, Window(window.winId()), RevertToParent, CurrentTime);
     }
+    // The user turns to the window. On a loaded machine the toolkit can miss
+    // a focus change and still count another window as active while the X
+    // focus is on this one already; asking again changes nothing there, so
+    // the focus leaves and comes back, as a turn away and back would.
+    void turnTo(const QWidget& window)
+    {
+        if (focused() == Window(window.winId()))
+            XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
+        focus(window);
+        XFlush(m_display);
+    }
     // The window that keys typed now go to.
     Window focused()
     {

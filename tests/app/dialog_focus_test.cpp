@@ -676,13 +676,17 @@ TEST_F(DialogFocus, AKeyTypedInTheToolWindowEndsTheReturn)
     typeKey(Qt::Key_End);
     QWidget* main = app->MainFrame();
     // The user turns by the window manager's keys (again, should the
-    // window manager on a loaded machine take the first for its own).
+    // window manager on a loaded machine take the first for its own), at the
+    // pace of a user rather than at every look.
+    QElapsedTimer sinceTurn;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             if (QApplication::activeWindow() == main)
                 return true;
-            x.focus(*main);
-            x.flush();
+            if (!sinceTurn.isValid() || sinceTurn.elapsed() >= 250) {
+                x.turnTo(*main);
+                sinceTurn.start();
+            }
             return false;
         },
         5000));
