@@ -360,7 +360,7 @@ protected:
         std::vector<double> expected = column(f);
         if (std::string(typed) == f.typed)
             for (int i : changed)
-                expected[std::size_t(i - 1)] = std::stod(typed);
+                expected[std::size_t(i - 1)] = QByteArray(typed).toDouble();
         QPointer<QWidget> guard(window);
         typeInto(edit, QString::fromLatin1(typed));
         closeBy(way, window, edit, {}, program);
